@@ -1,0 +1,47 @@
+// Generation time against the size of the message, beside a plain memcpy of
+// the same bytes: the generator should stay linear and within a small factor.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+
+#include "Generateur.h"
+
+namespace {
+
+TAppelBOX messageOf(std::size_t bytes) {
+  TAppelBOX a = AppelBOXInitial();
+  a.Boutons = 3;
+  a.Sortie = soCase;
+  // Lines of about the width of the message field, with an apostrophe in each.
+  a.Lignes.clear();
+  std::size_t total = 0;
+  while (total < bytes) {
+    a.Lignes.push_back("Une ligne de message ordinaire, avec l'apostrophe et l'\xE9t\xE9 !");
+    total += a.Lignes.back().size();
+  }
+  return a;
+}
+
+void Generate(benchmark::State& state) {
+  const TAppelBOX a = messageOf(static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(GenererSourceBOX(a));
+  state.SetBytesProcessed(state.iterations() * state.range(0));
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(Generate)->RangeMultiplier(8)->Range(64, 1 << 20)->Complexity(benchmark::oN);
+
+void Memcpy(benchmark::State& state) {
+  std::string from(static_cast<std::size_t>(state.range(0)), 'x');
+  std::string to(from.size(), '\0');
+  for (auto _ : state) {
+    std::memcpy(to.data(), from.data(), from.size());
+    benchmark::DoNotOptimize(to.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(Memcpy)->RangeMultiplier(8)->Range(64, 1 << 20);
+
+}  // namespace
+
+BENCHMARK_MAIN();

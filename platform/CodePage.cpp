@@ -1,0 +1,39 @@
+#include "CodePage.h"
+
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+QString fromCp1252(std::string_view bytes) {
+  QStringDecoder decoder("windows-1252");
+  return decoder.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+}
+
+bool isCp1252(char32_t codePoint) {
+  QStringEncoder encoder("windows-1252");
+  if (codePoint >= 0xD800 && codePoint <= 0xDFFF) return false;  // a surrogate is no character
+  const QByteArray bytes = encoder.encode(QString::fromUcs4(&codePoint, 1));
+  return !encoder.hasError() && bytes.size() == 1;
+}
+
+std::optional<std::string> toCp1252(const QString& text, qsizetype* firstUnencodable) {
+  QStringEncoder encoder("windows-1252");
+  const QByteArray bytes = encoder.encode(text);
+  // The encoder drops a lone surrogate silently, so count what came out.
+  if (!encoder.hasError() && bytes.size() == text.size())
+    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+  if (firstUnencodable) {
+    // Find the culprit one code point at a time; only reached on failure.
+    for (qsizetype i = 0; i < text.size(); ++i) {
+      char32_t cp = text.at(i).unicode();
+      const bool pair = text.at(i).isHighSurrogate() && i + 1 < text.size() &&
+                        text.at(i + 1).isLowSurrogate();
+      if (pair) cp = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
+      if (!isCp1252(cp) || (text.at(i).isSurrogate() && !pair)) {
+        *firstUnencodable = i;
+        break;
+      }
+      if (pair) ++i;
+    }
+  }
+  return std::nullopt;
+}

@@ -1,0 +1,330 @@
+// The call descriptions' tables and the source generator, byte for byte.
+#include <QTest>
+#include <numeric>
+
+#include "Appel.h"
+#include "Generateur.h"
+#include "PascalSource.h"
+
+using Lines = std::vector<std::string>;
+Q_DECLARE_METATYPE(TAppelDLG)
+Q_DECLARE_METATYPE(TAppelBOX)
+Q_DECLARE_METATYPE(Lines)
+
+namespace {
+
+const std::string kInitialText = "'Ici votre message'+#13+'En multiligne...'";
+
+TAppelDLG dlg(int style, int buttons, TSortie form = soStandart, bool help = false,
+              std::string context = "0") {
+  TAppelDLG a = AppelDLGInitial();
+  a.Style = style;
+  a.Boutons = buttons;
+  a.Sortie = form;
+  a.Aide = help;
+  a.Contexte = std::move(context);
+  return a;
+}
+
+TAppelBOX box(int style, int buttons, int def = 1, TSortie form = soStandart) {
+  TAppelBOX a = AppelBOXInitial();
+  a.Style = style;
+  a.Boutons = buttons;
+  a.Defaut = def;
+  a.Sortie = form;
+  return a;
+}
+
+template <typename T>
+T withLines(T a, Lines lines) {
+  a.Lignes = std::move(lines);
+  return a;
+}
+
+Lines ifForm(const std::string& first) {
+  return {first,
+          "    {ici le code pour le bouton gauche enfonc\xE9}",
+          "    end",
+          "else begin",
+          "    {ici le code pour le bouton droit enfonc\xE9}",
+          "    end;"};
+}
+
+Lines caseForm(const std::string& first, const std::vector<std::string>& results) {
+  static const char* positions[] = {"gauche", "central", "droit"};
+  Lines l{first, ""};
+  for (std::size_t i = 0; i < results.size(); ++i) {
+    const char* pos = results.size() == 2 && i == 1 ? "droit" : positions[i];
+    l.push_back("     " + results[i] + " : begin");
+    l.push_back(std::string("            {ici le code pour le bouton ") + pos + " enfonc\xE9}");
+    l.push_back("            end;");
+    l.push_back("");
+  }
+  l.push_back("     end;");
+  return l;
+}
+
+std::string join(const Lines& lines, const std::string& sep) {
+  std::string s;
+  for (std::size_t i = 0; i < lines.size(); ++i) s += (i ? sep : "") + lines[i];
+  return s;
+}
+
+QByteArray show(const Lines& lines) {
+  QByteArray out;
+  for (const auto& l : lines) out += QByteArray::fromStdString(l).toPercentEncoding(" ',[]()+#") + "\n";
+  return out;
+}
+
+void compareLines(const Lines& got, const Lines& expected) {
+  if (got != expected) {
+    QFAIL(("generated:\n" + show(got) + "expected:\n" + show(expected)).constData());
+  }
+}
+
+// What must hold for any generated source: short lines, short literals,
+// and every text argument recoverable exactly.
+void checkWellFormed(const Lines& lines, const std::vector<std::string>& texts) {
+  for (const auto& l : lines) QVERIFY2(l.size() <= LongueurMaxLigne, "line over 1023 characters");
+  const auto read = readStringExpressions(lines);
+  QVERIFY2(read.has_value(), "a literal is not closed");
+  QVERIFY(read->longestLiteral <= LongueurMaxLitteral);
+  QCOMPARE(read->values, texts);
+}
+
+}  // namespace
+
+class ModelTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void tables();
+  void generateDLG_data();
+  void generateDLG();
+  void generateBOX_data();
+  void generateBOX();
+  void textSurvives_data();
+  void textSurvives();
+};
+
+void ModelTest::tables() {
+  QCOMPARE(BoutonsBOX[4], std::string_view("R\xE9" "essayer  Annuler"));
+  QCOMPARE(StylesBOX[4], std::string_view("Pas d'icone"));
+  QCOMPARE(BoutonsDLG[5], std::string_view("Abandon  Retenter  Ignorer"));
+  QCOMPARE(TailleBoutons(-1), 0);
+  QCOMPARE(TailleBoutons(6), 0);
+  // Forms and default buttons offered by set size.
+  QVERIFY(SortieOfferte(1, soStandart) && !SortieOfferte(1, soIf) && !SortieOfferte(1, soCase));
+  QVERIFY(SortieOfferte(2, soIf) && !SortieOfferte(2, soCase));
+  QVERIFY(SortieOfferte(3, soCase) && !SortieOfferte(3, soIf));
+  QVERIFY(DefautOffert(1, 1) && !DefautOffert(1, 2));
+  QVERIFY(DefautOffert(2, 2) && !DefautOffert(2, 3));
+  QVERIFY(DefautOffert(3, 3) && !DefautOffert(3, 0));
+
+  const TAppelDLG d = AppelDLGInitial();
+  QCOMPARE(d.Lignes, (Lines{"Ici votre message", "En multiligne..."}));
+  QVERIFY(d.Style == 0 && d.Boutons == 0 && !d.Aide && d.Contexte == "0" && d.Sortie == soStandart);
+  const TAppelBOX b = AppelBOXInitial();
+  QCOMPARE(b.Titre, std::string("Titre de la fen\xEAtre"));
+  QVERIFY(b.Style == 0 && b.Boutons == 0 && b.Defaut == 1 && b.Sortie == soStandart);
+}
+
+void ModelTest::generateDLG_data() {
+  QTest::addColumn<TAppelDLG>("call");
+  QTest::addColumn<Lines>("expected");
+
+  const std::string head = "MessageDlg(" + kInitialText;
+  QTest::newRow("initial") << AppelDLGInitial()
+                           << Lines{head + ", mtWarning, [mbOk], 0);"};
+
+  const char* types[] = {"mtWarning", "mtError", "mtInformation", "mtConfirmation", "mtCustom"};
+  for (int s = 0; s < 5; ++s)
+    QTest::addRow("type %d", s) << dlg(s, 0)
+                                << Lines{head + ", " + types[s] + ", [mbOk], 0);"};
+
+  const char* sets[] = {"mbOk", "mbOk, mbCancel", "mbYes, mbNo", "mbYes, mbNo, mbCancel",
+                        "mbAbort, mbRetry", "mbAbort, mbRetry, mbIgnore"};
+  for (int b = 0; b < 6; ++b) {
+    QTest::addRow("set %d", b) << dlg(0, b, soStandart, false, "12")
+                               << Lines{head + ", mtWarning, [" + sets[b] + "], 0);"};
+    QTest::addRow("set %d help", b) << dlg(0, b, soStandart, true, "12")
+                                    << Lines{head + ", mtWarning, [" + sets[b] + ", mbHelp], 12);"};
+  }
+
+  const std::string e = head + ", mtConfirmation, ";
+  QTest::newRow("if OK Cancel") << dlg(3, 1, soIf)
+                                << ifForm("IF " + e + "[mbOk, mbCancel], 0) = mrOK then begin");
+  QTest::newRow("if Yes No") << dlg(3, 2, soIf)
+                             << ifForm("IF " + e + "[mbYes, mbNo], 0) = mrYES then begin");
+  QTest::newRow("if Abort Retry") << dlg(3, 4, soIf)
+                                  << ifForm("IF " + e + "[mbAbort, mbRetry], 0) = mrABORT then begin");
+  QTest::newRow("case Yes No Cancel")
+      << dlg(3, 3, soCase)
+      << caseForm("Case " + e + "[mbYes, mbNo, mbCancel], 0) of", {"mrYES", "mrNO", "mrCANCEL"});
+  QTest::newRow("case Abort Retry Ignore help")
+      << dlg(3, 5, soCase, true, "7")
+      << caseForm("Case " + e + "[mbAbort, mbRetry, mbIgnore, mbHelp], 7) of",
+                  {"mrABORT", "mrRETRY", "mrIGNORE"});
+
+  // Message joining.
+  QTest::newRow("one line") << withLines(dlg(0, 0), {"Bonjour"})
+                            << Lines{"MessageDlg('Bonjour', mtWarning, [mbOk], 0);"};
+  QTest::newRow("three lines, empty middle")
+      << withLines(dlg(0, 0), {"a", "", "c"})
+      << Lines{"MessageDlg('a'+#13+''+#13+'c', mtWarning, [mbOk], 0);"};
+  QTest::newRow("empty message") << withLines(dlg(0, 0), {""})
+                                 << Lines{"MessageDlg('', mtWarning, [mbOk], 0);"};
+  QTest::newRow("no line at all") << withLines(dlg(0, 0), {})
+                                  << Lines{"MessageDlg('', mtWarning, [mbOk], 0);"};
+  QTest::newRow("8-bit text kept") << withLines(dlg(0, 0), {"\xE9t\xE9 \x80"})
+                                   << Lines{"MessageDlg('\xE9t\xE9 \x80', mtWarning, [mbOk], 0);"};
+
+  // Help context.
+  QTest::newRow("help, empty context") << dlg(0, 0, soStandart, true, "")
+                                       << Lines{head + ", mtWarning, [mbOk, mbHelp], 0);"};
+  QTest::newRow("help, blank-holed context") << dlg(0, 0, soStandart, true, "1 2")
+                                             << Lines{head + ", mtWarning, [mbOk, mbHelp], 12);"};
+  QTest::newRow("help, leading zeros kept") << dlg(0, 0, soStandart, true, "0042")
+                                            << Lines{head + ", mtWarning, [mbOk, mbHelp], 0042);"};
+  QTest::newRow("no help ignores context") << dlg(0, 0, soStandart, false, "99")
+                                           << Lines{head + ", mtWarning, [mbOk], 0);"};
+
+  // Apostrophes are doubled.
+  QTest::newRow("apostrophe") << withLines(dlg(0, 0), {"l'\xE9t\xE9", "'"})
+                              << Lines{"MessageDlg('l''\xE9t\xE9'+#13+'''', mtWarning, [mbOk], 0);"};
+  // Control characters go outside the quotes.
+  QTest::newRow("tab") << withLines(dlg(0, 0), {"a\tb", "\t"})
+                       << Lines{"MessageDlg('a'+#9+'b'+#13+#9, mtWarning, [mbOk], 0);"};
+
+  // Forms the window never offers still give valid source.
+  QTest::newRow("if on one button") << dlg(0, 0, soIf)
+                                    << ifForm("IF " + head + ", mtWarning, [mbOk], 0) = mrOK then begin");
+  QTest::newRow("if on three buttons")
+      << dlg(0, 3, soIf)
+      << ifForm("IF " + head + ", mtWarning, [mbYes, mbNo, mbCancel], 0) = mrYES then begin");
+  QTest::newRow("case on two buttons")
+      << dlg(0, 2, soCase) << caseForm("Case " + head + ", mtWarning, [mbYes, mbNo], 0) of", {"mrYES", "mrNO"});
+  QTest::newRow("case on one button")
+      << dlg(0, 0, soCase) << caseForm("Case " + head + ", mtWarning, [mbOk], 0) of", {"mrOK"});
+
+  // Out-of-range indices read as the first entry.
+  QTest::newRow("style and set out of range")
+      << dlg(9, -3) << Lines{head + ", mtWarning, [mbOk], 0);"};
+  QTest::newRow("form out of range") << dlg(0, 0, static_cast<TSortie>(7))
+                                     << Lines{head + ", mtWarning, [mbOk], 0);"};
+}
+
+void ModelTest::generateDLG() {
+  QFETCH(TAppelDLG, call);
+  QFETCH(Lines, expected);
+  compareLines(GenererSourceDLG(call), expected);
+}
+
+void ModelTest::generateBOX_data() {
+  QTest::addColumn<TAppelBOX>("call");
+  QTest::addColumn<Lines>("expected");
+
+  const std::string head =
+      "Application.MessageBox(" + kInitialText + ", 'Titre de la fen\xEAtre', ";
+  QTest::newRow("initial") << AppelBOXInitial()
+                           << Lines{head + "MB_OK or MB_ICONEXCLAMATION or MB_DEFBUTTON1);"};
+
+  const char* icons[] = {" or MB_ICONEXCLAMATION", " or MB_ICONSTOP", " or MB_ICONINFORMATION",
+                         " or MB_ICONQUESTION", ""};
+  for (int s = 0; s < 5; ++s)
+    QTest::addRow("icon %d", s) << box(s, 0)
+                                << Lines{head + "MB_OK" + icons[s] + " or MB_DEFBUTTON1);"};
+  const char* sets[] = {"MB_OK", "MB_OKCANCEL", "MB_YESNO", "MB_YESNOCANCEL", "MB_RETRYCANCEL",
+                        "MB_ABORTRETRYIGNORE"};
+  for (int b = 0; b < 6; ++b)
+    QTest::addRow("set %d", b) << box(0, b)
+                               << Lines{head + sets[b] + " or MB_ICONEXCLAMATION or MB_DEFBUTTON1);"};
+  for (int d = 1; d <= 3; ++d)
+    QTest::addRow("default %d, no icon", d)
+        << box(4, 3, d) << Lines{head + "MB_YESNOCANCEL or MB_DEFBUTTON" + std::to_string(d) + ");"};
+
+  const std::string q = " or MB_ICONQUESTION or MB_DEFBUTTON2)";
+  QTest::newRow("if OK Cancel") << box(3, 1, 2, soIf)
+                                << ifForm("IF " + head + "MB_OKCANCEL" + q + " = idOK then begin");
+  QTest::newRow("if Yes No") << box(3, 2, 2, soIf)
+                             << ifForm("IF " + head + "MB_YESNO" + q + " = idYES then begin");
+  QTest::newRow("if Retry Cancel") << box(3, 4, 2, soIf)
+                                   << ifForm("IF " + head + "MB_RETRYCANCEL" + q + " = idRETRY then begin");
+  QTest::newRow("case Yes No Cancel")
+      << box(3, 3, 2, soCase)
+      << caseForm("Case " + head + "MB_YESNOCANCEL" + q + " of", {"idYES", "idNO", "idCANCEL"});
+  QTest::newRow("case Abort Retry Ignore")
+      << box(3, 5, 2, soCase)
+      << caseForm("Case " + head + "MB_ABORTRETRYIGNORE" + q + " of", {"idABORT", "idRETRY", "idIGNORE"});
+  QTest::newRow("case on Retry Cancel")
+      << box(3, 4, 2, soCase)
+      << caseForm("Case " + head + "MB_RETRYCANCEL" + q + " of", {"idRETRY", "idCANCEL"});
+
+  TAppelBOX noTitle = box(0, 0);
+  noTitle.Titre = "";
+  QTest::newRow("empty title")
+      << noTitle
+      << Lines{"Application.MessageBox(" + kInitialText + ", '', MB_OK or MB_ICONEXCLAMATION or MB_DEFBUTTON1);"};
+  TAppelBOX quoted = withLines(box(4, 0), {"C'est"});
+  quoted.Titre = "L'\xE9t\xE9";
+  QTest::newRow("apostrophes in message and title")
+      << quoted << Lines{"Application.MessageBox('C''est', 'L''\xE9t\xE9', MB_OK or MB_DEFBUTTON1);"};
+  QTest::newRow("default out of range") << box(0, 0, 0)
+                                        << Lines{head + "MB_OK or MB_ICONEXCLAMATION or MB_DEFBUTTON1);"};
+}
+
+void ModelTest::generateBOX() {
+  QFETCH(TAppelBOX, call);
+  QFETCH(Lines, expected);
+  compareLines(GenererSourceBOX(call), expected);
+}
+
+// Long and unusual text: literals are cut and lines continued, and reading the
+// source back gives the exact message and title.
+void ModelTest::textSurvives_data() {
+  QTest::addColumn<Lines>("message");
+  QTest::addColumn<std::string>("title");
+  QTest::addColumn<int>("form");
+  QTest::addColumn<int>("callLines");  // lines the MessageDlg call takes, -1 for several
+
+  QTest::newRow("initial") << AppelDLGInitial().Lignes << std::string("Titre") << int(soCase) << 1;
+  QTest::newRow("255-character line, one literal")
+      << Lines{std::string(255, 'x')} << std::string(255, 't') << int(soStandart) << 1;
+  QTest::newRow("256-character line") << Lines{std::string(256, 'x')} << std::string("t")
+                                      << int(soIf) << 1;
+  QTest::newRow("300-character title") << Lines{"m"} << std::string(300, 'T') << int(soStandart)
+                                       << 1;
+  QTest::newRow("apostrophes at the cut")
+      << Lines{std::string(254, 'a') + "''''" + std::string(300, '\'')} << std::string(200, '\'')
+      << int(soCase) << 1;
+  QTest::newRow("long message needs continuation lines")
+      << Lines(40, std::string(100, 'z')) << std::string(1000, 'y') << int(soCase) << -1;
+  QTest::newRow("control bytes and 8-bit text")
+      << Lines{std::string("\x00\x01\r\n\x1f", 5), "\xFF\x80'"} << std::string("\t") << int(soIf)
+      << 1;
+}
+
+void ModelTest::textSurvives() {
+  QFETCH(Lines, message);
+  QFETCH(std::string, title);
+  QFETCH(int, form);
+  QFETCH(int, callLines);
+  const int formLines = form == soStandart ? 0 : (form == soIf ? 5 : 14);
+  const std::string joined = join(message.empty() ? Lines{""} : message, "\r");
+
+  TAppelDLG d = withLines(dlg(1, form == soCase ? 3 : 2, TSortie(form), true, "5"), message);
+  const Lines dl = GenererSourceDLG(d);
+  checkWellFormed(dl, {joined});
+  if (callLines > 0)
+    QCOMPARE(int(dl.size()), callLines + formLines);
+  else
+    QVERIFY(int(dl.size()) > 1 + formLines);
+
+  TAppelBOX b = withLines(box(2, form == soCase ? 5 : 1, 1, TSortie(form)), message);
+  b.Titre = title;
+  const Lines bl = GenererSourceBOX(b);
+  checkWellFormed(bl, {joined, title});
+  QVERIFY(bl.size() >= dl.size());
+}
+
+QTEST_GUILESS_MAIN(ModelTest)
+#include "test_model.moc"

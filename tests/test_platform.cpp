@@ -1,0 +1,54 @@
+// The platform stand-ins.
+#include <QTest>
+
+#include "CodePage.h"
+
+class PlatformTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void codePage_data();
+  void codePage();
+  void everyByteRoundTrips();
+};
+
+void PlatformTest::codePage_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<QByteArray>("bytes");  // empty when the text cannot be encoded
+  QTest::addColumn<int>("firstBad");
+
+  QTest::newRow("ascii") << QString("Ici votre message") << QByteArray("Ici votre message") << -1;
+  QTest::newRow("accents, euro, oe") << QString::fromUtf8("été € œ") << QByteArray("\xE9t\xE9 \x80 \x9C")
+                                     << -1;
+  QTest::newRow("CJK") << QString::fromUtf8("ab中") << QByteArray() << 2;
+  QTest::newRow("emoji") << QString::fromUtf8("é😀x") << QByteArray() << 1;
+  QTest::newRow("lone surrogate") << (QString("a") + QChar(0xD800)) << QByteArray() << 1;
+}
+
+void PlatformTest::codePage() {
+  QFETCH(QString, text);
+  QFETCH(QByteArray, bytes);
+  QFETCH(int, firstBad);
+  qsizetype bad = -1;
+  const auto encoded = toCp1252(text, &bad);
+  QCOMPARE(encoded.has_value(), firstBad < 0);
+  QCOMPARE(int(bad), firstBad);
+  if (encoded) {
+    QCOMPARE(QByteArray::fromStdString(*encoded), bytes);
+    QCOMPARE(fromCp1252(*encoded), text);
+  }
+}
+
+// Every byte the model can hold decodes to a character that encodes back to it.
+void PlatformTest::everyByteRoundTrips() {
+  for (int b = 1; b < 256; ++b) {
+    const std::string byte(1, static_cast<char>(b));
+    const QString text = fromCp1252(byte);
+    QCOMPARE(text.size(), 1);
+    const auto back = toCp1252(text);
+    QVERIFY2(back && *back == byte, qPrintable(QString::number(b, 16)));
+    QVERIFY(isCp1252(text.at(0).unicode()));
+  }
+}
+
+QTEST_GUILESS_MAIN(PlatformTest)
+#include "test_platform.moc"

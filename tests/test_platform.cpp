@@ -1,7 +1,10 @@
 // The platform stand-ins.
 #include <QTest>
 
+#include <QLabel>
+
 #include "CodePage.h"
+#include "Fonts.h"
 
 class PlatformTest : public QObject {
   Q_OBJECT
@@ -9,6 +12,7 @@ class PlatformTest : public QObject {
   void codePage_data();
   void codePage();
   void everyByteRoundTrips();
+  void windowsFontsAdopted();
 };
 
 void PlatformTest::codePage_data() {
@@ -50,5 +54,32 @@ void PlatformTest::everyByteRoundTrips() {
   }
 }
 
-QTEST_GUILESS_MAIN(PlatformTest)
+// The window's font and a child's own bold font both shrink once; other
+// families stay as they are.
+void PlatformTest::windowsFontsAdopted() {
+  QWidget window;
+  QFont base("MS Sans Serif");
+  base.setPixelSize(11);
+  window.setFont(base);
+  auto* plain = new QLabel("a", &window);
+  auto* bold = new QLabel("b", &window);
+  QFont b = base;
+  b.setPixelSize(13);
+  b.setBold(true);
+  bold->setFont(b);
+  auto* other = new QLabel("c", &window);
+  QFont arial("Arial");
+  arial.setPixelSize(11);
+  other->setFont(arial);
+
+  adoptWindowsFonts(&window);
+  QCOMPARE(plain->font().family(), QString("Liberation Sans"));
+  QCOMPARE(plain->font().pixelSize(), 10);
+  QCOMPARE(bold->font().pixelSize(), 12);
+  QVERIFY(bold->font().bold());
+  QCOMPARE(other->font().family(), QString("Arial"));
+  QCOMPARE(other->font().pixelSize(), 11);
+}
+
+QTEST_MAIN(PlatformTest)
 #include "test_platform.moc"

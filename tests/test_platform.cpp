@@ -2,6 +2,7 @@
 #include <QTest>
 
 #include <QLabel>
+#include <QPixmap>
 
 #include "CodePage.h"
 #include "Fonts.h"
@@ -13,6 +14,7 @@ class PlatformTest : public QObject {
   void codePage();
   void everyByteRoundTrips();
   void windowsFontsAdopted();
+  void picturesLoad();
 };
 
 void PlatformTest::codePage_data() {
@@ -79,6 +81,15 @@ void PlatformTest::windowsFontsAdopted() {
   QVERIFY(bold->font().bold());
   QCOMPARE(other->font().family(), QString("Arial"));
   QCOMPARE(other->font().pixelSize(), 11);
+}
+
+// The pictures are compiled in and the SVG loader is present at run time.
+void PlatformTest::picturesLoad() {
+  for (const char* name : {"warning", "error", "information", "confirmation"}) {
+    const QPixmap p(QString(":/platform/pictures/%1.svg").arg(name));
+    QVERIFY2(!p.isNull(), name);
+    QCOMPARE(p.size(), QSize(32, 32));
+  }
 }
 
 QTEST_MAIN(PlatformTest)

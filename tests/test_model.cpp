@@ -209,7 +209,7 @@ void ModelTest::generateDLG_data() {
   // Out-of-range indices read as the first entry.
   QTest::newRow("style and set out of range")
       << dlg(9, -3) << Lines{head + ", mtWarning, [mbOk], 0);"};
-  QTest::newRow("form out of range") << dlg(0, 0, static_cast<TSortie>(7))
+  QTest::newRow("form out of range") << dlg(0, 0, static_cast<TSortie>(3))
                                      << Lines{head + ", mtWarning, [mbOk], 0);"};
 }
 

@@ -8,8 +8,6 @@ namespace {
 
 using Lignes = std::vector<std::string>;
 
-constexpr std::string_view Saut = "'+#13+'";  // what joins two message lines in the source
-
 constexpr std::array<std::string_view, 5> PiecesStyleDLG{
     ", mtWarning, ", ", mtError, ", ", mtInformation, ", ", mtConfirmation, ", ", mtCustom, "};
 
@@ -221,7 +219,7 @@ std::vector<std::string> GenererSourceBOX(const TAppelBOX& Appel) {
   appel.Ajouter(", ");
   appel.Ajouter(ConstantesBoutonsBOX[static_cast<std::size_t>(boutons)]);
   appel.Ajouter(Choisir(PiecesStyleBOX, Appel.Style));
-  appel.Ajouter(Choisir(PiecesDefaut, Appel.Defaut - 1));
+  appel.Ajouter(Choisir(PiecesDefaut, DefautOffert(3, Appel.Defaut) ? Appel.Defaut - 1 : 0));
   appel.Ajouter(")");
   return Envelopper(std::move(appel), Appel.Sortie, ResultatsBOX[static_cast<std::size_t>(boutons)],
                     TailleBoutons(boutons));

@@ -1,6 +1,6 @@
 // The call descriptions' tables and the source generator, byte for byte.
 #include <QTest>
-#include <numeric>
+#include <limits>
 
 #include "Appel.h"
 #include "Generateur.h"
@@ -268,6 +268,10 @@ void ModelTest::generateBOX_data() {
   quoted.Titre = "L'\xE9t\xE9";
   QTest::newRow("apostrophes in message and title")
       << quoted << Lines{"Application.MessageBox('C''est', 'L''\xE9t\xE9', MB_OK or MB_DEFBUTTON1);"};
+  QTest::newRow("indices at the ends of int")
+      << box(std::numeric_limits<int>::min(), std::numeric_limits<int>::max(),
+             std::numeric_limits<int>::min())
+      << Lines{head + "MB_OK or MB_ICONEXCLAMATION or MB_DEFBUTTON1);"};
   QTest::newRow("default out of range") << box(0, 0, 0)
                                         << Lines{head + "MB_OK or MB_ICONEXCLAMATION or MB_DEFBUTTON1);"};
 }

@@ -11,6 +11,7 @@ packages=(
   fonts-liberation
   libbenchmark-dev
   xvfb x11-utils xauth imagemagick
+  desktop-file-utils appstream
 )
 
 missing=()

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Installs the build into a scratch prefix and checks what a desktop needs.
+set -euo pipefail
+build=$1 prefix=$2 id=$3
+rm -rf "$prefix"
+cmake --install "$build" --prefix "$prefix" >/dev/null
+fail=0
+need() { [ -s "$prefix/$1" ] || { echo "missing after install: $1"; fail=1; }; }
+need share/applications/$id.desktop
+need share/metainfo/$id.metainfo.xml
+need share/icons/hicolor/scalable/apps/$id.svg
+for s in 16 24 32 48 64 128 256; do
+  f=share/icons/hicolor/${s}x${s}/apps/$id.png
+  need "$f"
+  if [ -s "$prefix/$f" ]; then
+    got=$(identify -format '%wx%h' "$prefix/$f")
+    [ "$got" = "${s}x${s}" ] || { echo "$f is $got"; fail=1; }
+  fi
+done
+if [ -e "$build/ui/dialogcrafter" ]; then
+  need bin/dialogcrafter
+  exec_line=$(grep '^Exec=' "$prefix/share/applications/$id.desktop" | cut -d= -f2 | cut -d' ' -f1)
+  [ -x "$prefix/bin/$exec_line" ] || { echo "the menu entry starts $exec_line, which is not installed"; fail=1; }
+fi
+exit $fail

@@ -1,0 +1,33 @@
+// Renders the application's SVG icon as PNG files of the given sizes, for
+// desktops and tools that do not read SVG icons.
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
+
+int main(int argc, char** argv) {
+  QGuiApplication app(argc, argv);
+  if (argc < 4) {
+    qCritical("usage: render_icon icon.svg output-folder size...");
+    return 2;
+  }
+  QSvgRenderer svg(QString::fromLocal8Bit(argv[1]));
+  if (!svg.isValid()) {
+    qCritical("cannot read %s", argv[1]);
+    return 1;
+  }
+  for (int i = 3; i < argc; ++i) {
+    const int size = QString(argv[i]).toInt();
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    svg.render(&painter);
+    painter.end();
+    const QString out = QString("%1/%2.png").arg(QString::fromLocal8Bit(argv[2])).arg(size);
+    if (!image.save(out)) {
+      qCritical("cannot write %s", qPrintable(out));
+      return 1;
+    }
+  }
+  return 0;
+}

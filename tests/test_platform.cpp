@@ -1,11 +1,24 @@
 // The platform stand-ins.
 #include <QTest>
 
+#include <QApplication>
+#include <QClipboard>
+#include <QInputMethodEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPixmap>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTextBlock>
+#include <QVBoxLayout>
 
 #include "CodePage.h"
+#include "CodePageEdits.h"
 #include "Fonts.h"
+#include "FormFill.h"
+#include "MaskEdit.h"
+#include "RadioGroup.h"
+#include "SpeedButton.h"
 
 class PlatformTest : public QObject {
   Q_OBJECT
@@ -15,6 +28,30 @@ class PlatformTest : public QObject {
   void everyByteRoundTrips();
   void windowsFontsAdopted();
   void picturesLoad();
+
+  void pittsburg_data();
+  void pittsburg();
+  void unknownPatternIsPlain();
+
+  void radioGroupSignals_data();
+  void radioGroupSignals();
+  void radioGroupItems();
+  void tabStopOnChecked_data();
+  void tabStopOnChecked();
+
+  void qtInputMask_data();
+  void qtInputMask();
+  void maskEditText_data();
+  void maskEditText();
+
+  void speedButton();
+
+  void withoutUnencodable_data();
+  void withoutUnencodable();
+  void memoTypedPastedComposed();
+  void memoShiftReturnStartsALine();
+  void lineEditTypedAndPasted();
+  void displayedLinesBeforeShown();
 };
 
 void PlatformTest::codePage_data() {
@@ -90,6 +127,419 @@ void PlatformTest::picturesLoad() {
     QVERIFY2(!p.isNull(), name);
     QCOMPARE(p.size(), QSize(32, 32));
   }
+}
+
+// ---- Background fill
+
+namespace {
+// Three colours far apart, so every pixel tells which one it was painted in.
+QPalette distinctPalette() {
+  QPalette palette;
+  palette.setColor(QPalette::Button, QColor(200, 0, 0));
+  palette.setColor(QPalette::Light, QColor(0, 200, 0));
+  palette.setColor(QPalette::Dark, QColor(0, 0, 200));
+  return palette;
+}
+
+QImage paintedFill(const QString& pattern, QSize size) {
+  TDCFormFill fill;
+  fill.setPalette(distinctPalette());
+  fill.setPattern(pattern);
+  fill.resize(size);
+  return fill.grab().toImage();
+}
+
+// The palette colour a pixel mostly is; an antialiased edge pixel counts as
+// the colour that covers most of it.
+QString colourAt(const QImage& image, QPoint at) {
+  const QColor c = image.pixelColor(at);
+  if (c.red() > 150 && c.green() < 50 && c.blue() < 50) return "face";
+  if (c.green() > 150 && c.red() < 50 && c.blue() < 50) return "highlight";
+  if (c.blue() > 150 && c.red() < 50 && c.green() < 50) return "shadow";
+  return c.name();
+}
+}  // namespace
+
+void PlatformTest::pittsburg_data() {
+  QTest::addColumn<QPoint>("at");
+  QTest::addColumn<QString>("colour");
+  QTest::newRow("top-left corner") << QPoint(0, 0) << "highlight";
+  QTest::newRow("top edge") << QPoint(12, 0) << "highlight";
+  QTest::newRow("left edge") << QPoint(0, 12) << "highlight";
+  QTest::newRow("bottom edge") << QPoint(12, 29) << "shadow";
+  QTest::newRow("right edge") << QPoint(29, 12) << "shadow";
+  QTest::newRow("face, top left") << QPoint(2, 2) << "face";
+  QTest::newRow("face, top right") << QPoint(27, 2) << "face";
+  QTest::newRow("face, bottom left") << QPoint(2, 27) << "face";
+  QTest::newRow("face above the stud") << QPoint(14, 4) << "face";
+  QTest::newRow("stud's highlight") << QPoint(14, 16) << "highlight";
+  QTest::newRow("stud's shadow below") << QPoint(14, 27) << "shadow";
+  QTest::newRow("stud's shadow right") << QPoint(25, 16) << "shadow";
+  QTest::newRow("second column's edge") << QPoint(30, 12) << "highlight";
+  QTest::newRow("second column's stud") << QPoint(44, 16) << "highlight";
+  QTest::newRow("second column's right edge") << QPoint(59, 12) << "shadow";
+  QTest::newRow("second row's edge") << QPoint(12, 30) << "highlight";
+  QTest::newRow("second row's stud") << QPoint(14, 46) << "highlight";
+  QTest::newRow("cut tile at the right edge") << QPoint(74, 46) << "highlight";
+}
+
+// 30 x 30 tiles from the top-left corner, each raised with a stud on it.
+void PlatformTest::pittsburg() {
+  QFETCH(QPoint, at);
+  QFETCH(QString, colour);
+  const QImage image = paintedFill("Pittsburg", QSize(75, 65));
+  QCOMPARE(colourAt(image, at), colour);
+}
+
+void PlatformTest::unknownPatternIsPlain() {
+  for (const QString& pattern : {QString(), QString("pittsburg"), QString("Chicago")}) {
+    const QImage image = paintedFill(pattern, QSize(40, 35));
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        QVERIFY2(colourAt(image, {x, y}) == "face", qPrintable(pattern));
+  }
+}
+
+// ---- Radio group
+
+namespace {
+// On the indicator: a radio button reacts to clicks on its indicator and caption only.
+void clickRadio(QAbstractButton* button) {
+  QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(7, button->height() / 2));
+}
+
+void showActive(QWidget* window) {
+  window->show();
+  QApplication::setActiveWindow(window);
+  QVERIFY(QTest::qWaitForWindowActive(window));
+}
+
+// Each character as a keyboard would send it, those beyond the basic plane whole.
+void typeText(QWidget* widget, const QString& text) {
+  for (char32_t c : text.toUcs4())
+    QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString::fromUcs4(&c, 1),
+                        Qt::NoModifier);
+}
+}  // namespace
+
+void PlatformTest::radioGroupSignals_data() {
+  QTest::addColumn<QString>("action");
+  QTest::addColumn<QList<int>>("signalled");
+  QTest::addColumn<int>("indexAfter");
+  QTest::newRow("mouse on another item") << "click 2" << QList<int>{2} << 2;
+  QTest::newRow("mouse on the selected item") << "click 0" << QList<int>{} << 0;
+  QTest::newRow("arrow key") << "down" << QList<int>{1} << 1;
+  QTest::newRow("space on the selected item") << "space" << QList<int>{} << 0;
+  QTest::newRow("set another") << "set 2" << QList<int>{2} << 2;
+  QTest::newRow("set the selected") << "set 0" << QList<int>{} << 0;
+  QTest::newRow("set none") << "set -1" << QList<int>{-1} << -1;
+  QTest::newRow("set outside the items") << "set 3" << QList<int>{-1} << -1;
+}
+
+// The signal tells real changes of the selection only, whatever makes them.
+void PlatformTest::radioGroupSignals() {
+  QFETCH(QString, action);
+  QFETCH(QList<int>, signalled);
+  QFETCH(int, indexAfter);
+  TRadioGroup group;
+  group.setTitle(" Style ");
+  group.setItems({"un", "deux", "trois"});
+  group.setItemIndex(0);
+  group.resize(122, 97);
+  showActive(&group);
+  group.Buttons(0)->setFocus();
+  QSignalSpy spy(&group, &TRadioGroup::itemIndexChanged);
+
+  const QStringList words = action.split(' ');
+  if (words[0] == "click") clickRadio(group.Buttons(words[1].toInt()));
+  if (words[0] == "down") QTest::keyClick(group.Buttons(0), Qt::Key_Down);
+  if (words[0] == "space") QTest::keyClick(group.Buttons(0), Qt::Key_Space);
+  if (words[0] == "set") group.setItemIndex(words[1].toInt());
+
+  QList<int> got;
+  for (const QList<QVariant>& call : spy) got.append(call.at(0).toInt());
+  QCOMPARE(got, signalled);
+  QCOMPARE(group.ItemIndex(), indexAfter);
+  for (int i = 0; i < 3; ++i) QCOMPARE(group.Buttons(i)->isChecked(), i == indexAfter);
+}
+
+void PlatformTest::radioGroupItems() {
+  TRadioGroup group;
+  group.setTitle(" Boutons ");
+  group.resize(182, 145);
+  const QStringList items{"OK", "OK  Annuler", "Oui  Non", "Oui  Non  Annuler"};
+  group.setItems(items);
+  QCOMPARE(group.Items(), items);
+  QCOMPARE(group.ItemIndex(), -1);
+  QVERIFY(!group.Buttons(-1) && !group.Buttons(4));
+
+  // One column below the caption, top to bottom, inside the box.
+  int previousBottom = group.fontMetrics().height();
+  for (int i = 0; i < items.size(); ++i) {
+    const QRadioButton* b = group.Buttons(i);
+    QCOMPARE(b->text(), items[i]);
+    QVERIFY(b->height() >= b->sizeHint().height());
+    QVERIFY(b->y() >= previousBottom);
+    QVERIFY(group.rect().contains(b->geometry()));
+    previousBottom = b->geometry().bottom() + 1;
+  }
+
+  group.setItemIndex(3);
+  group.setItems({"Oui", "Non"});
+  QCOMPARE(group.findChildren<QRadioButton*>().size(), 2);
+  QCOMPARE(group.ItemIndex(), -1);
+  group.setItemIndex(1);
+  QCOMPARE(group.ItemIndex(), 1);
+}
+
+void PlatformTest::tabStopOnChecked_data() {
+  QTest::addColumn<bool>("radioGroup");
+  QTest::newRow("radio group") << true;
+  QTest::newRow("group box of radio buttons") << false;
+}
+
+// Tab enters a set of radio buttons on the checked one and leaves it at once;
+// the arrow keys move within it.
+void PlatformTest::tabStopOnChecked() {
+  QFETCH(bool, radioGroup);
+  QWidget window;
+  auto* before = new QLineEdit(&window);
+  QGroupBox* box = radioGroup ? new TRadioGroup(&window) : new QGroupBox(&window);
+  auto* after = new QLineEdit(&window);
+  auto* layout = new QVBoxLayout(&window);
+  layout->addWidget(before);
+  layout->addWidget(box);
+  layout->addWidget(after);
+  QList<QAbstractButton*> buttons;
+  if (radioGroup) {
+    // As a window's designer file does it: tab order first, items later.
+    QWidget::setTabOrder(before, box);
+    QWidget::setTabOrder(box, after);
+    auto* group = static_cast<TRadioGroup*>(box);
+    group->setItems({"un", "deux", "trois"});
+    group->setItemIndex(1);
+    for (int i = 0; i < 3; ++i) buttons.append(group->Buttons(i));
+  } else {
+    auto* boxLayout = new QVBoxLayout(box);
+    for (const char* caption : {"un", "deux", "trois"}) {
+      buttons.append(new QRadioButton(caption, box));
+      boxLayout->addWidget(buttons.last());
+    }
+    QWidget::setTabOrder(before, buttons[0]);
+    QWidget::setTabOrder(buttons[0], buttons[1]);
+    QWidget::setTabOrder(buttons[1], buttons[2]);
+    QWidget::setTabOrder(buttons[2], after);
+    buttons[1]->setChecked(true);
+    keepTabStopOnChecked(box);
+  }
+  showActive(&window);
+
+  before->setFocus();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  QCOMPARE(QApplication::focusWidget(), buttons[1]);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  QCOMPARE(QApplication::focusWidget(), after);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+  QCOMPARE(QApplication::focusWidget(), buttons[1]);
+
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+  QCOMPARE(QApplication::focusWidget(), buttons[2]);
+  QVERIFY(buttons[2]->isChecked());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+  QCOMPARE(QApplication::focusWidget(), before);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  QCOMPARE(QApplication::focusWidget(), buttons[2]);
+}
+
+// ---- Masked edit
+
+void PlatformTest::qtInputMask_data() {
+  QTest::addColumn<QString>("editMask");
+  QTest::addColumn<QString>("qt");
+  QTest::newRow("optional digits, blank shown as a space") << "9999;1; " << "0000; ";
+  QTest::newRow("required digits, default blank") << "000" << "999;_";
+  QTest::newRow("letters, letters or digits, anything") << "LlAaCc" << "AaNnXx;_";
+  QTest::newRow("case") << ">LL<ll<>cc" << ">AA<aa!xx;_";
+  QTest::newRow("literals") << "(000) 000-0000;1;_" << "(999) 999-9999;_";
+  QTest::newRow("literals that Qt reads as mask") << "N0-X9" << "\\N9-\\X0;_";
+  QTest::newRow("escaped mask characters") << "\\0\\L9" << "\\0L0;_";
+  QTest::newRow("blank placeholder") << "00_00" << "99 99;_";
+  QTest::newRow("no mask") << "" << "";
+}
+
+void PlatformTest::qtInputMask() {
+  QFETCH(QString, editMask);
+  QFETCH(QString, qt);
+  QCOMPARE(TMaskEdit::qtInputMask(editMask), qt);
+}
+
+void PlatformTest::maskEditText_data() {
+  QTest::addColumn<bool>("clear");
+  QTest::addColumn<QString>("typed");  // over the whole field
+  QTest::addColumn<QString>("shown");
+  QTest::addColumn<QString>("text");
+  QTest::newRow("as it starts") << false << "" << "0   " << "0";
+  QTest::newRow("digits") << false << "12" << "12  " << "12";
+  QTest::newRow("letters refused") << false << "a1b2" << "12  " << "12";
+  QTest::newRow("four digits at most") << false << "123456" << "1234" << "1234";
+  QTest::newRow("blanks only") << true << "" << "    " << "";
+  QTest::newRow("blank inside kept") << false << " 1 2" << " 1 2" << " 1 2";
+}
+
+// Up to four optional digits, blank positions shown as spaces; the text
+// reads back without its trailing blanks.
+void PlatformTest::maskEditText() {
+  QFETCH(bool, clear);
+  QFETCH(QString, typed);
+  QFETCH(QString, shown);
+  QFETCH(QString, text);
+  TMaskEdit edit;
+  edit.setEditMask("9999;1; ");
+  edit.setText("0   ");
+  showActive(&edit);
+  if (clear || !typed.isEmpty()) {
+    edit.selectAll();
+    QTest::keyClick(&edit, Qt::Key_Delete);
+    edit.home(false);
+    QTest::keyClicks(&edit, typed);
+  }
+  QCOMPARE(edit.EditMask(), QString("9999;1; "));
+  QCOMPARE(edit.displayText(), shown);
+  QCOMPARE(edit.Text(), text);
+}
+
+// ---- Tool button
+
+// Reached by mouse only, and its picture and caption both fit a 90 x 30 button.
+void PlatformTest::speedButton() {
+  QWidget window;
+  auto* edit = new QLineEdit(&window);
+  auto* button = new TSpeedButton(&window);
+  QFont windowFont("Liberation Sans");
+  windowFont.setPixelSize(10);
+  window.setFont(windowFont);
+  QPixmap red(16, 16);
+  red.fill(Qt::red);
+  button->setIcon(QIcon(red));
+  button->setIconSize(QSize(16, 16));
+  button->setText("Construire");
+  button->setGeometry(10, 40, 90, 30);
+  showActive(&window);
+  edit->setFocus();
+
+  QSignalSpy clicked(button, &QToolButton::clicked);
+  QTest::mouseClick(button, Qt::LeftButton);
+  QCOMPARE(clicked.size(), 1);
+  QCOMPARE(QApplication::focusWidget(), edit);
+  QCOMPARE(button->focusPolicy(), Qt::NoFocus);
+
+  // Where the picture's red and the caption's dark pixels lie.
+  QTest::mouseMove(edit);
+  const QImage image = button->grab().toImage();
+  QRect picture, caption;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      if (c.red() > 200 && c.green() < 60 && c.blue() < 60) picture |= QRect(x, y, 1, 1);
+      else if (c.lightness() < 110) caption |= QRect(x, y, 1, 1);
+    }
+  QCOMPARE(picture.size(), QSize(16, 16));
+  QVERIFY(qAbs(picture.center().x() - 45) <= 1);
+  QVERIFY2(caption.top() > picture.bottom(), "the caption lies under the picture");
+  QVERIFY2(caption.bottom() < 29 && caption.left() > 0 && caption.right() < 89,
+           "the caption is not cut");
+  QVERIFY(qAbs(caption.center().x() - 45) <= 2);
+}
+
+// ---- Fields of the code page
+
+void PlatformTest::withoutUnencodable_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<QString>("kept");
+  QTest::newRow("all encodable") << QString::fromUtf8("l'été € œ") << QString::fromUtf8("l'été € œ");
+  QTest::newRow("CJK") << QString::fromUtf8("a中b") << "ab";
+  QTest::newRow("emoji") << QString::fromUtf8("é😀x") << QString::fromUtf8("éx");
+  QTest::newRow("lone surrogates") << (QString("a") + QChar(0xD800) + "b" + QChar(0xDC00)) << "ab";
+  QTest::newRow("line separator") << (QString("a") + QChar::LineSeparator + "b") << "ab";
+  QTest::newRow("empty") << "" << "";
+}
+
+void PlatformTest::withoutUnencodable() {
+  QFETCH(QString, text);
+  QFETCH(QString, kept);
+  QCOMPARE(::withoutUnencodable(text), kept);
+}
+
+// Typed, pasted and composed text goes in without what the code page lacks,
+// as one undoable step, with the cursor after it.
+void PlatformTest::memoTypedPastedComposed() {
+  CodePageMemo memo;
+  showActive(&memo);
+  memo.setFocus();
+  typeText(&memo, QString::fromUtf8("é€œ中😀a"));
+  QCOMPARE(memo.toPlainText(), QString::fromUtf8("é€œa"));
+
+  QApplication::clipboard()->setText(QString::fromUtf8("b中c😀\nœ"));
+  QTest::keySequence(&memo, QKeySequence::Paste);
+  QCOMPARE(memo.toPlainText(), QString::fromUtf8("é€œabc\nœ"));
+  QCOMPARE(memo.textCursor().position(), memo.toPlainText().size());
+  memo.undo();
+  QCOMPARE(memo.toPlainText(), QString::fromUtf8("é€œa"));
+  memo.moveCursor(QTextCursor::End);
+
+  QInputMethodEvent composed;
+  composed.setCommitString(QString::fromUtf8("x中y"));
+  QApplication::sendEvent(&memo, &composed);
+  QCOMPARE(memo.toPlainText(), QString::fromUtf8("é€œaxy"));
+
+  QApplication::clipboard()->setText(QString::fromUtf8("中"));
+  QTest::keySequence(&memo, QKeySequence::Paste);
+  QCOMPARE(memo.toPlainText(), QString::fromUtf8("é€œaxy"));
+}
+
+// A soft line break would hide a line end the code page cannot write.
+void PlatformTest::memoShiftReturnStartsALine() {
+  CodePageMemo memo;
+  showActive(&memo);
+  QTest::keyClicks(&memo, "a");
+  QTest::keyClick(&memo, Qt::Key_Return, Qt::ShiftModifier);
+  QTest::keyClicks(&memo, "b");
+  QCOMPARE(memo.document()->blockCount(), 2);
+  QCOMPARE(memo.document()->firstBlock().text(), QString("a"));
+  QCOMPARE(memo.displayedLines(), (QStringList{"a", "b"}));
+}
+
+void PlatformTest::lineEditTypedAndPasted() {
+  CodePageEdit edit;
+  showActive(&edit);
+  edit.setText("abcd");
+  edit.setCursorPosition(2);
+  QApplication::clipboard()->setText(QString::fromUtf8("中é😀"));
+  QTest::keySequence(&edit, QKeySequence::Paste);
+  QCOMPARE(edit.text(), QString::fromUtf8("abécd"));
+  QCOMPARE(edit.cursorPosition(), 3);
+  edit.undo();
+  QCOMPARE(edit.text(), QString("abcd"));
+
+  edit.end(false);
+  typeText(&edit, QString::fromUtf8("中€😀"));
+  QCOMPARE(edit.text(), QString::fromUtf8("abcd€"));
+  edit.setText(QString::fromUtf8("x中"));
+  QCOMPARE(edit.text(), QString("x"));
+}
+
+// A window not shown yet reads its memo as it will show it.
+void PlatformTest::displayedLinesBeforeShown() {
+  QWidget window;
+  auto* memo = new CodePageMemo(&window);
+  memo->setGeometry(0, 0, 90, 61);
+  memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  memo->setPlainText("un deux trois quatre cinq six sept");
+  const QStringList hidden = memo->displayedLines();
+  QVERIFY2(hidden.size() > 2, qPrintable(hidden.join('|')));
+  window.resize(200, 100);
+  showActive(&window);
+  QCOMPARE(memo->displayedLines(), hidden);
 }
 
 QTEST_MAIN(PlatformTest)

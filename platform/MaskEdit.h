@@ -1,0 +1,36 @@
+// A single-line edit whose input follows an edit mask written the way the
+// windows' desktop writes it: "characters;keep literals;blank".
+#pragma once
+
+#include <QLineEdit>
+#include <QString>
+
+class TMaskEdit : public QLineEdit {
+  Q_OBJECT
+  Q_PROPERTY(QString editMask READ EditMask WRITE setEditMask)
+
+ public:
+  explicit TMaskEdit(QWidget* parent = nullptr);
+
+  // Mask characters: 0 digit, 9 optional digit, # optional digit or sign,
+  // L letter, l optional letter, A letter or digit, a optional one, C any
+  // character, c optional one, > upper case, < lower case, <> no case change,
+  // \ takes the next character literally, _ a blank; anything else is shown
+  // as it is. Then, after ';', "1" keeps the literals in Text() and "0" drops
+  // them; after a second ';', the character shown for an empty position
+  // ('_' when not given).
+  void setEditMask(const QString& mask);
+  QString EditMask() const { return editMask_; }
+
+  // The text as shown (literals dropped when the mask says so), trailing
+  // blanks and empty positions removed: "0   " reads "0", an empty field "".
+  QString Text() const;
+
+  // Qt's input mask for a mask of the form above.
+  static QString qtInputMask(const QString& editMask);
+
+ private:
+  QString editMask_;
+  bool keepLiterals_ = true;
+  QChar blank_{u' '};
+};

@@ -90,6 +90,7 @@ void TRadioGroup::setItemIndex(int index) {
   }
   // An exclusive group keeps one button checked; let go of it for a moment.
   QAbstractButton* checked = group_->checkedButton();
+  if (!checked) return;
   group_->setExclusive(false);
   checked->setChecked(false);
   group_->setExclusive(true);

@@ -272,6 +272,10 @@ void PlatformTest::radioGroupItems() {
   QCOMPARE(group.Items(), items);
   QCOMPARE(group.ItemIndex(), -1);
   QVERIFY(!group.Buttons(-1) && !group.Buttons(4));
+  QSignalSpy spy(&group, &TRadioGroup::itemIndexChanged);
+  group.setItemIndex(7);
+  QCOMPARE(group.ItemIndex(), -1);
+  QCOMPARE(spy.size(), 0);
 
   // One column below the caption, top to bottom, inside the box.
   int previousBottom = group.fontMetrics().height();

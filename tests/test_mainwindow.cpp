@@ -1,0 +1,782 @@
+// The main window: its controls as it opens, the rules its handlers apply,
+// and the calls it reads from each page.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSvgRenderer>
+#include <QSvgWidget>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <memory>
+
+#include "CodePage.h"
+#include "CodePageEdits.h"
+#include "Fiche_Generale.h"
+#include "Fonts.h"
+#include "FormFill.h"
+#include "MaskEdit.h"
+#include "RadioGroup.h"
+#include "SpeedButton.h"
+
+namespace {
+QStringList decoded(const std::vector<std::string>& lines) {
+  QStringList text;
+  for (const std::string& line : lines) text.append(fromCp1252(line));
+  return text;
+}
+
+// Each character as a keyboard would send it.
+void typeText(QWidget* widget, const QString& text) {
+  for (char32_t c : text.toUcs4())
+    QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString::fromUcs4(&c, 1),
+                        Qt::NoModifier);
+}
+
+// A radio button or check box reacts to clicks on its indicator and caption.
+void clickIndicator(QAbstractButton* button) {
+  QVERIFY(button);
+  QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(7, button->height() / 2));
+}
+}  // namespace
+
+class MainWindowTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<TFormGenerale> form;
+
+  template <class T = QWidget>
+  T* child(const QString& name) const {
+    return form->findChild<T*>(name);
+  }
+  TRadioGroup* group(const QString& name) const { return child<TRadioGroup>(name); }
+  QAbstractButton* button(const QString& name) const { return child<QAbstractButton>(name); }
+  void pick(const QString& groupName, int index) {
+    clickIndicator(group(groupName)->Buttons(index));
+  }
+  void showPage(int page) { child<QTabWidget>("PageControl1")->setCurrentIndex(page); }
+
+ private slots:
+  void initTestCase();
+  void init();
+  void cleanup();
+
+  void initialControls_data();
+  void initialControls();
+  void windowAsItOpens();
+  void itemsFromTheTables();
+  void picturesAreTheDrawings();
+  void captionsFit();
+  void tabOrder_data();
+  void tabOrder();
+
+  void buttonSetRules_data();
+  void buttonSetRules();
+  void selectedItemAgainChangesNothing_data();
+  void selectedItemAgainChangesNothing();
+  void stylePicture_data();
+  void stylePicture();
+  void helpCheck();
+
+  void memoLines_data();
+  void memoLines();
+  void initialCallsAreTheModels();
+  void readDLG_data();
+  void readDLG();
+  void readBOX_data();
+  void readBOX();
+  void eachPageReadsItsOwnControls();
+};
+
+void MainWindowTest::initTestCase() {
+  QApplication::setApplicationName("DialogCrafter");
+  mapWindowsFonts();
+}
+
+void MainWindowTest::init() {
+  form = std::make_unique<TFormGenerale>();
+  form->show();
+  QApplication::setActiveWindow(form.get());
+  QVERIFY(QTest::qWaitForWindowActive(form.get()));
+}
+
+void MainWindowTest::cleanup() { form.reset(); }
+
+// ---- As it opens
+
+void MainWindowTest::initialControls_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QString>("kind");
+  QTest::addColumn<QString>("parent");
+  QTest::addColumn<QRect>("geometry");
+  QTest::addColumn<QString>("caption");
+  QTest::addColumn<bool>("enabled");
+  QTest::addColumn<int>("checked");  // -1: no check mark
+  QTest::addColumn<bool>("hidden");
+
+  auto row = [](const char* name, const char* kind, const char* parent, QRect geometry,
+                const QString& caption, bool enabled = true, int checked = -1,
+                bool hidden = false) {
+    QTest::newRow(name) << name << kind << parent << geometry << caption << enabled << checked
+                        << hidden;
+  };
+  const QString lines = "Ici votre message\nEn multiligne...";
+  row("DCFormFill2", "TDCFormFill", "Panel1", {2, 2, 510, 390}, "Pittsburg");
+  row("Label1", "QLabel", "Panel1", {32, 10, 128, 13}, "Votre message (multiligne) :");
+  row("Memo1", "CodePageMemo", "Panel1", {31, 32, 452, 61}, lines);
+  row("RadioStyleDLG", "TRadioGroup", "Panel1", {31, 116, 122, 97}, " Style ");
+  row("RadioBoutonsDLG", "TRadioGroup", "Panel1", {181, 116, 182, 145}, " Boutons ");
+  row("CheckAide", "QCheckBox", "Panel1", {40, 280, 221, 17},
+      "Bouton d'Aide -- valeur de contexte d'aide :", true, 0);
+  row("context", "TMaskEdit", "Panel1", {267, 277, 86, 21}, "0   ");
+  row("SortieDLG", "QGroupBox", "Panel1", {391, 212, 92, 91}, "");
+  row("StandartDLG", "QRadioButton", "SortieDLG", {6, 15, 70, 17}, "Standart", true, 1);
+  row("If_DLG", "QRadioButton", "SortieDLG", {6, 40, 80, 17}, "If..then..else", false, 0);
+  row("Case_DLG", "QRadioButton", "SortieDLG", {6, 65, 50, 17}, "Case", false, 0);
+  row("VoirDLG", "TSpeedButton", "Panel1", {392, 122, 90, 30}, "Visionner");
+  row("ConstruireDLG", "TSpeedButton", "Panel1", {392, 182, 90, 30}, "Construire");
+  row("warning", "QSvgWidget", "Panel1", {77, 226, 32, 32}, "");
+  row("error", "QSvgWidget", "Panel1", {77, 226, 32, 32}, "", true, -1, true);
+  row("information", "QSvgWidget", "Panel1", {77, 226, 32, 32}, "", true, -1, true);
+  row("confirmation", "QSvgWidget", "Panel1", {77, 226, 32, 32}, "", true, -1, true);
+
+  row("DCFormFill1", "TDCFormFill", "Panel2", {2, 2, 510, 390}, "Pittsburg");
+  row("Label2", "QLabel", "Panel2", {32, 10, 89, 13}, QString::fromUtf8("Titre de la fenêtre :"));
+  row("TitreBox", "CodePageEdit", "Panel2", {31, 32, 452, 21},
+      QString::fromUtf8("Titre de la fenêtre"));
+  row("Label3", "QLabel", "Panel2", {32, 70, 128, 13}, "Votre message (multiligne) :");
+  row("Memo2", "CodePageMemo", "Panel2", {31, 92, 452, 61}, lines);
+  row("RadioStyleBox", "TRadioGroup", "Panel2", {31, 176, 122, 97}, " Style ");
+  row("RadioBoutonsBOX", "TRadioGroup", "Panel2", {181, 176, 182, 127}, " Boutons ");
+  row("GroupSortie", "QGroupBox", "Panel2", {391, 272, 92, 91}, "");
+  row("Standart", "QRadioButton", "GroupSortie", {6, 15, 70, 17}, "Standart", true, 1);
+  row("IF_", "QRadioButton", "GroupSortie", {6, 40, 80, 17}, "If..then..else", false, 0);
+  row("Case_", "QRadioButton", "GroupSortie", {6, 65, 50, 17}, "Case", false, 0);
+  row("GroupDefaut", "QGroupBox", "Panel2", {31, 326, 242, 37},
+      QString::fromUtf8(" Bouton par défaut "));
+  row("Premier", "QRadioButton", "GroupDefaut", {10, 13, 63, 17}, "Premier", true, 1);
+  row("Second", "QRadioButton", "GroupDefaut", {83, 13, 72, 17}, "Second", true, 0);
+  row("Troisieme", "QRadioButton", "GroupDefaut", {163, 13, 72, 17}, QString::fromUtf8("Troisième"),
+      true, 0);
+  row("SpeedButton2", "TSpeedButton", "Panel2", {392, 182, 90, 30}, "Visionner");
+  row("SpeedButton3", "TSpeedButton", "Panel2", {392, 242, 90, 30}, "Construire");
+  row("Exclamation", "QSvgWidget", "Panel2", {77, 286, 32, 32}, "");
+  row("Stop", "QSvgWidget", "Panel2", {77, 286, 32, 32}, "", true, -1, true);
+  row("Information2", "QSvgWidget", "Panel2", {77, 286, 32, 32}, "", true, -1, true);
+  row("Question", "QSvgWidget", "Panel2", {77, 286, 32, 32}, "", true, -1, true);
+}
+
+// Every control of both pages, as the window first shows them; on the second
+// page Second and Troisieme start enabled, on the first context does.
+void MainWindowTest::initialControls() {
+  QFETCH(QString, name);
+  QFETCH(QString, kind);
+  QFETCH(QString, parent);
+  QFETCH(QRect, geometry);
+  QFETCH(QString, caption);
+  QFETCH(bool, enabled);
+  QFETCH(int, checked);
+  QFETCH(bool, hidden);
+
+  QWidget* w = child(name);
+  QVERIFY(w);
+  QCOMPARE(w->metaObject()->className(), kind);
+  QCOMPARE(w->parentWidget()->objectName(), parent);
+  QCOMPARE(w->geometry(), geometry);
+  QString shown;
+  if (auto* fill = qobject_cast<TDCFormFill*>(w)) shown = fill->pattern();
+  if (auto* label = qobject_cast<QLabel*>(w)) shown = label->text();
+  if (auto* b = qobject_cast<QAbstractButton*>(w)) shown = b->text();
+  if (auto* box = qobject_cast<QGroupBox*>(w)) shown = box->title();
+  if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) shown = memo->toPlainText();
+  if (auto* edit = qobject_cast<QLineEdit*>(w)) shown = edit->displayText();
+  QCOMPARE(shown, caption);
+  QCOMPARE(w->isEnabled(), enabled);
+  if (auto* b = qobject_cast<QAbstractButton*>(w); b && checked >= 0) {
+    QVERIFY(b->isCheckable());
+    QCOMPARE(int(b->isChecked()), checked);
+  }
+  QCOMPARE(w->isHidden(), hidden);
+}
+
+void MainWindowTest::windowAsItOpens() {
+  QCOMPARE(form->windowTitle(), QString("DialogCrafter"));
+  const Qt::WindowFlags flags = form->windowFlags();
+  QVERIFY(flags & Qt::WindowMinimizeButtonHint);
+  QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+  QVERIFY(flags & Qt::WindowSystemMenuHint);
+  QVERIFY(form->minimumSize() != form->maximumSize());  // sizeable
+  const QPoint middle = form->screen()->availableGeometry().center();
+  QVERIFY(qAbs(form->geometry().center().x() - middle.x()) <= 1);
+  QVERIFY(qAbs(form->geometry().center().y() - middle.y()) <= 1);
+
+  // The menu bar holds the single item "?".
+  auto* menu = child<QMenuBar>("MainMenu1");
+  QVERIFY(menu);
+  QCOMPARE(menu->actions().size(), 1);
+  QCOMPARE(menu->actions().at(0)->objectName(), QString("N1"));
+  QCOMPARE(menu->actions().at(0)->text(), QString("?"));
+  QVERIFY(!menu->actions().at(0)->menu());
+
+  auto* pages = child<QTabWidget>("PageControl1");
+  QCOMPARE(form->centralWidget(), pages);
+  QCOMPARE(pages->count(), 2);
+  QCOMPARE(pages->widget(0)->objectName(), QString("TabSheet1"));
+  QCOMPARE(pages->tabText(0), QString("     Fonction MessageDlg     "));
+  QCOMPARE(pages->widget(1)->objectName(), QString("TabSheet2"));
+  QCOMPARE(pages->tabText(1), QString("     Fonction MessageBox     "));
+  QCOMPARE(pages->currentIndex(), 0);
+
+  // Each page is its panel, sized to the fill and its bevel.
+  for (const char* panelName : {"Panel1", "Panel2"}) {
+    auto* panel = child<QFrame>(panelName);
+    QVERIFY(panel);
+    QCOMPARE(panel->frameWidth(), 2);
+  }
+  QCOMPARE(child("Panel1")->size(), QSize(514, 394));
+  showPage(1);
+  QCOMPARE(child("Panel2")->size(), QSize(514, 394));
+  showPage(0);
+
+  // The composing fields as the tables describe them.
+  for (const char* memoName : {"Memo1", "Memo2"}) {
+    auto* memo = child<QPlainTextEdit>(memoName);
+    QCOMPARE(memo->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    QCOMPARE(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QCOMPARE(memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QVERIFY(memo->tabChangesFocus());
+  }
+  auto* context = child<TMaskEdit>("context");
+  QCOMPARE(context->EditMask(), QString("9999;1; "));
+  QCOMPARE(context->maxLength(), 4);
+
+  // "MS Sans Serif" 11 px, drawn in the font that fits it.
+  for (const char* name : {"Label1", "Memo1", "CheckAide", "Troisieme", "VoirDLG"}) {
+    QCOMPARE(child(name)->font().family(), QString("Liberation Sans"));
+    QCOMPARE(child(name)->font().pixelSize(), 10);
+  }
+  QCOMPARE(group("RadioBoutonsBOX")->Buttons(5)->font().pixelSize(), 10);
+}
+
+// The groups' items are the model's tables, first item selected.
+void MainWindowTest::itemsFromTheTables() {
+  const std::pair<const char*, QStringList> groups[] = {
+      {"RadioStyleDLG", {"mtWarning", "mtError", "mtInformation", "mtConfirmation", "mtCustom"}},
+      {"RadioBoutonsDLG",
+       {"OK", "OK  Annuler", "Oui  Non", "Oui  Non  Annuler", "Abandon  Retenter",
+        "Abandon  Retenter  Ignorer"}},
+      {"RadioStyleBox", {"Exclamation", "Stop", "Information", "Question", "Pas d'icone"}},
+      {"RadioBoutonsBOX",
+       {"OK", "OK  Annuler", "Oui  Non", "Oui  Non  Annuler",
+        QString::fromUtf8("Réessayer  Annuler"),
+        QString::fromUtf8("Abandon  Réessayer  Ignorer")}}};
+  for (const auto& [name, items] : groups) {
+    QCOMPARE(group(name)->Items(), items);
+    QCOMPARE(group(name)->ItemIndex(), 0);
+  }
+}
+
+// Each picture control shows its own drawing, the tool buttons theirs.
+void MainWindowTest::picturesAreTheDrawings() {
+  const std::pair<const char*, const char*> pictures[] = {
+      {"warning", "warning"},           {"error", "error"},          {"information", "information"},
+      {"confirmation", "confirmation"}, {"Exclamation", "warning"},  {"Stop", "error"},
+      {"Information2", "information"},  {"Question", "confirmation"}};
+  QList<QImage> seen;
+  for (const auto& [name, drawing] : pictures) {
+    auto* picture = child<QSvgWidget>(name);
+    QVERIFY(picture->renderer()->isValid());
+    // The control drawn on nothing, against the drawing itself.
+    QImage image(32, 32, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    picture->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    QImage expected(32, 32, QImage::Format_ARGB32_Premultiplied);
+    expected.fill(Qt::transparent);
+    QPainter painter(&expected);
+    QSvgRenderer(QString(":/platform/pictures/%1.svg").arg(drawing)).render(&painter);
+    painter.end();
+    QCOMPARE(image, expected);
+    if (!seen.contains(image)) seen.append(image);
+  }
+  QCOMPARE(seen.size(), 4);
+
+  const std::pair<const char*, const char*> buttons[] = {{"VoirDLG", "spectacles"},
+                                                         {"SpeedButton2", "spectacles"},
+                                                         {"ConstruireDLG", "helmet"},
+                                                         {"SpeedButton3", "helmet"}};
+  for (const auto& [name, drawing] : buttons) {
+    auto* b = child<TSpeedButton>(name);
+    const QSize size = QString(drawing) == "spectacles" ? QSize(25, 16) : QSize(16, 16);
+    QCOMPARE(b->iconSize(), size);
+    const QIcon expected(QString(":/ui/pictures/%1.svg").arg(drawing));
+    QVERIFY(!expected.pixmap(size).isNull());
+    QCOMPARE(b->icon().pixmap(size).toImage(), expected.pixmap(size).toImage());
+  }
+}
+
+// No caption is cut by its control's box.
+void MainWindowTest::captionsFit() {
+  QList<QWidget*> captioned;
+  for (QLabel* w : form->findChildren<QLabel*>()) captioned.append(w);
+  for (QCheckBox* w : form->findChildren<QCheckBox*>()) captioned.append(w);
+  for (QRadioButton* w : form->findChildren<QRadioButton*>()) captioned.append(w);
+  QVERIFY(captioned.size() >= 3 + 1 + 9 + 22);
+  for (QWidget* w : captioned) {
+    const QString name = w->objectName().isEmpty() ? w->parentWidget()->objectName() + ": " +
+                                                         static_cast<QAbstractButton*>(w)->text()
+                                                   : w->objectName();
+    QVERIFY2(w->sizeHint().width() <= w->width(), qPrintable(name));
+    QVERIFY2(w->fontMetrics().height() <= w->height(), qPrintable(name));
+  }
+  for (const char* name : {"RadioStyleDLG", "RadioBoutonsDLG", "RadioStyleBox", "RadioBoutonsBOX",
+                           "SortieDLG", "GroupSortie", "GroupDefaut"}) {
+    auto* box = child<QGroupBox>(name);
+    QVERIFY2(box->fontMetrics().horizontalAdvance(box->title()) + 16 <= box->width(), name);
+  }
+}
+
+void MainWindowTest::tabOrder_data() {
+  QTest::addColumn<int>("page");
+  QTest::addColumn<QString>("first");
+  QTest::addColumn<QStringList>("stops");
+  QTest::newRow("MessageDlg")
+      << 0 << "Memo1"
+      << QStringList{"RadioStyleDLG[0]", "RadioBoutonsDLG[0]", "CheckAide", "context",
+                     "StandartDLG",      "PageControl1",       "Memo1"};
+  QTest::newRow("MessageBox") << 1 << "TitreBox"
+                              << QStringList{"Memo2",    "RadioStyleBox[0]", "RadioBoutonsBOX[0]",
+                                             "Standart", "Premier",          "PageControl1",
+                                             "TitreBox"};
+}
+
+// Tab walks each page in the tables' order, one stop per group of radio
+// buttons; the tab bar of the page control comes after the page.
+void MainWindowTest::tabOrder() {
+  QFETCH(int, page);
+  QFETCH(QString, first);
+  QFETCH(QStringList, stops);
+  showPage(page);
+  child(first)->setFocus();
+  QCOMPARE(QApplication::focusWidget(), child(first));
+  QStringList visited;
+  for (int i = 0; i < stops.size(); ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QWidget* focus = QApplication::focusWidget();
+    QString name = focus->objectName();
+    if (qobject_cast<QTabBar*>(focus)) name = "PageControl1";
+    if (auto* items = qobject_cast<TRadioGroup*>(focus->parentWidget()))
+      name = items->objectName() + QString("[%1]").arg(items->Buttons(0) == focus ? 0 : -1);
+    visited.append(name);
+  }
+  QCOMPARE(visited, stops);
+}
+
+// ---- The rules
+
+void MainWindowTest::buttonSetRules_data() {
+  QTest::addColumn<bool>("boxPage");
+  QTest::addColumn<int>("priorForm");  // TSortie checked before the new set is picked
+  QTest::addColumn<int>("set");
+  QTest::addColumn<bool>("ifEnabled");
+  QTest::addColumn<bool>("caseEnabled");
+  QTest::addColumn<bool>("secondEnabled");
+  QTest::addColumn<bool>("thirdEnabled");
+
+  // What each set offers: the if-form and a second default for two buttons,
+  // the case-form and three defaults for three.
+  struct Offer {
+    bool ifForm, caseForm, second, third;
+  };
+  const Offer offers[] = {{false, false, false, false}, {true, false, true, false},
+                          {true, false, true, false},   {false, true, true, true},
+                          {true, false, true, false},   {false, true, true, true}};
+  const char* forms[] = {"Standart", "If", "Case"};
+  for (bool box : {false, true})
+    for (int form = 0; form < 3; ++form)
+      for (int set = 0; set < 6; ++set) {
+        const Offer& o = offers[set];
+        QTest::addRow("%s, %s checked, set %d", box ? "MessageBox" : "MessageDlg", forms[form], set)
+            << box << form << set << o.ifForm << o.caseForm << o.second << o.third;
+      }
+}
+
+// Whatever output form and default button were checked, picking another set
+// checks Standart (and Premier) and enables only what the new set offers.
+void MainWindowTest::buttonSetRules() {
+  QFETCH(bool, boxPage);
+  QFETCH(int, priorForm);
+  QFETCH(int, set);
+  QFETCH(bool, ifEnabled);
+  QFETCH(bool, caseEnabled);
+  QFETCH(bool, secondEnabled);
+  QFETCH(bool, thirdEnabled);
+  showPage(boxPage ? 1 : 0);
+  const QString sets = boxPage ? "RadioBoutonsBOX" : "RadioBoutonsDLG";
+  const QStringList formNames = boxPage ? QStringList{"Standart", "IF_", "Case_"}
+                                        : QStringList{"StandartDLG", "If_DLG", "Case_DLG"};
+
+  // A set offering the prior form, other than the one to pick.
+  const QList<int> offering[] = {{0, 1}, {1, 2}, {3, 5}};
+  const int prior = offering[priorForm].at(offering[priorForm].at(0) == set ? 1 : 0);
+  pick(sets, prior);
+  clickIndicator(button(formNames[priorForm]));
+  QVERIFY(button(formNames[priorForm])->isChecked());
+  const QString priorDefault = TailleBoutons(prior) == 3   ? "Troisieme"
+                               : TailleBoutons(prior) == 2 ? "Second"
+                                                           : "Premier";
+  if (boxPage) {
+    clickIndicator(button(priorDefault));
+    QVERIFY(button(priorDefault)->isChecked());
+  }
+
+  pick(sets, set);
+  QCOMPARE(group(sets)->ItemIndex(), set);
+  QVERIFY(button(formNames[0])->isChecked());
+  QVERIFY(!button(formNames[1])->isChecked());
+  QVERIFY(!button(formNames[2])->isChecked());
+  QVERIFY(button(formNames[0])->isEnabled());
+  QCOMPARE(button(formNames[1])->isEnabled(), ifEnabled);
+  QCOMPARE(button(formNames[2])->isEnabled(), caseEnabled);
+  if (boxPage) {
+    QVERIFY(button("Premier")->isChecked());
+    QVERIFY(!button("Second")->isChecked());
+    QVERIFY(!button("Troisieme")->isChecked());
+    QVERIFY(button("Premier")->isEnabled());
+    QCOMPARE(button("Second")->isEnabled(), secondEnabled);
+    QCOMPARE(button("Troisieme")->isEnabled(), thirdEnabled);
+  } else {
+    // The first page's help field follows its check box only.
+    QVERIFY(child("context")->isEnabled());
+  }
+}
+
+void MainWindowTest::selectedItemAgainChangesNothing_data() {
+  QTest::addColumn<bool>("boxPage");
+  QTest::addColumn<int>("set");
+  QTest::addColumn<QString>("formButton");
+  QTest::addColumn<QString>("defaultButton");
+  QTest::newRow("MessageDlg, two buttons, if") << false << 1 << "If_DLG"
+                                               << "";
+  QTest::newRow("MessageDlg, three buttons, case") << false << 5 << "Case_DLG"
+                                                   << "";
+  QTest::newRow("MessageBox, two buttons, if, second") << true << 2 << "IF_"
+                                                       << "Second";
+  QTest::newRow("MessageBox, three buttons, case, third") << true << 3 << "Case_"
+                                                          << "Troisieme";
+}
+
+// Clicking the set already selected runs no handler: output form and
+// default button stay as the user left them.
+void MainWindowTest::selectedItemAgainChangesNothing() {
+  QFETCH(bool, boxPage);
+  QFETCH(int, set);
+  QFETCH(QString, formButton);
+  QFETCH(QString, defaultButton);
+  showPage(boxPage ? 1 : 0);
+  const QString sets = boxPage ? "RadioBoutonsBOX" : "RadioBoutonsDLG";
+  pick(sets, set);
+  clickIndicator(button(formButton));
+  if (!defaultButton.isEmpty()) clickIndicator(button(defaultButton));
+
+  auto state = [&] {
+    QStringList s;
+    for (QRadioButton* b : form->findChildren<QRadioButton*>())
+      if (!b->objectName().isEmpty())
+        s << QString("%1 %2 %3").arg(b->objectName()).arg(b->isChecked()).arg(b->isEnabled());
+    return s;
+  };
+  const QStringList before = state();
+  pick(sets, set);
+  QTest::keyClick(group(sets)->Buttons(set), Qt::Key_Space);
+  QCOMPARE(state(), before);
+  QVERIFY(button(formButton)->isChecked());
+  if (!defaultButton.isEmpty()) QVERIFY(button(defaultButton)->isChecked());
+}
+
+void MainWindowTest::stylePicture_data() {
+  QTest::addColumn<bool>("boxPage");
+  QTest::addColumn<int>("style");
+  QTest::addColumn<QString>("picture");  // empty: none
+  const char* dlg[] = {"warning", "error", "information", "confirmation", ""};
+  const char* box[] = {"Exclamation", "Stop", "Information2", "Question", ""};
+  const char* dlgStyles[] = {"mtWarning", "mtError", "mtInformation", "mtConfirmation", "mtCustom"};
+  const char* boxStyles[] = {"Exclamation", "Stop", "Information", "Question", "Pas d'icone"};
+  for (int i = 0; i < 5; ++i) QTest::newRow(dlgStyles[i]) << false << i << dlg[i];
+  for (int i = 0; i < 5; ++i) QTest::newRow(boxStyles[i]) << true << i << box[i];
+}
+
+// Exactly the picture of the style is shown on its page, none for
+// "mtCustom" and "Pas d'icone"; the other page keeps its own.
+void MainWindowTest::stylePicture() {
+  QFETCH(bool, boxPage);
+  QFETCH(int, style);
+  QFETCH(QString, picture);
+  showPage(boxPage ? 1 : 0);
+  const QString styles = boxPage ? "RadioStyleBox" : "RadioStyleDLG";
+  const QStringList pictures = boxPage
+                                   ? QStringList{"Exclamation", "Stop", "Information2", "Question"}
+                                   : QStringList{"warning", "error", "information", "confirmation"};
+  pick(styles, (style + 1) % 5);
+  pick(styles, style);
+  for (const QString& name : pictures)
+    QVERIFY2(child(name)->isVisible() == (name == picture), qPrintable(name));
+  const QString otherPage = boxPage ? "warning" : "Exclamation";
+  QVERIFY(!child(otherPage)->isHidden());
+}
+
+// The check box enables the help field and disables it, never touching its text.
+void MainWindowTest::helpCheck() {
+  auto* context = child<TMaskEdit>("context");
+  auto* check = child<QCheckBox>("CheckAide");
+  context->selectAll();
+  typeText(context, "12");
+  QCOMPARE(context->displayText(), QString("12  "));
+
+  clickIndicator(check);
+  QVERIFY(check->isChecked());
+  QVERIFY(context->isEnabled());
+  QCOMPARE(context->displayText(), QString("12  "));
+  clickIndicator(check);
+  QVERIFY(!check->isChecked());
+  QVERIFY(!context->isEnabled());
+  QCOMPARE(context->displayText(), QString("12  "));
+  QTest::keyClick(check, Qt::Key_Space);
+  QVERIFY(check->isChecked());
+  QVERIFY(context->isEnabled());
+  QCOMPARE(context->displayText(), QString("12  "));
+}
+
+// ---- Reading
+
+void MainWindowTest::memoLines_data() {
+  QTest::addColumn<bool>("boxPage");
+  QTest::addColumn<int>("width");
+  QTest::addColumn<bool>("paste");
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<QStringList>("lines");
+
+  const QString sentence = QString::fromUtf8(
+      "Le fichier demandé n'a pas pu être ouvert car il est utilisé par un autre programme en ce "
+      "moment même.");
+  const QStringList sentenceLines{
+      QString::fromUtf8("Le fichier demandé n'a pas pu être ouvert car il est utilisé par un "
+                        "autre programme en ce moment "),
+      QString::fromUtf8("même.")};
+  struct Row {
+    const char* name;
+    int width;
+    bool paste;
+    QString text;
+    QStringList lines;
+  };
+  const Row rows[] = {
+      {"short lines",
+       452,
+       false,
+       "Ici votre message\nEn multiligne...",
+       {"Ici votre message", "En multiligne..."}},
+      {"trailing new line", 452, false, "un\ndeux\n", {"un", "deux"}},
+      {"two trailing new lines", 452, false, "un\n\n", {"un", ""}},
+      {"empty line inside", 452, false, "un\n\ndeux", {"un", "", "deux"}},
+      {"empty field", 452, false, "", {""}},
+      {"a new line only", 452, false, "\n", {""}},
+      {"wrapped line keeps its blank", 452, false, sentence, sentenceLines},
+      {"wrapped at a narrow field", 80, false, "Ici votre message", {"Ici votre ", "message"}},
+      {"blanks at the break stay", 75, false, "un deux      trois", {"un deux      ", "trois"}},
+      {"word longer than the line",
+       57,
+       false,
+       "nnnnnnnnnnnnnnnnnnnn",
+       {"nnnnnnnn", "nnnnnnnn", "nnnn"}},
+      {"wrapped below the visible lines", 452, false, "1\n2\n3\n4\n5\n" + sentence,
+       QStringList{"1", "2", "3", "4", "5"} + sentenceLines},
+      {"narrowed, wrapped out of sight", 57, false,
+       QString("1\n").repeated(20) + "nnnnnnnnnnnnnnnnnnnn" + QString("\n2").repeated(20),
+       QStringList(20, "1") + QStringList{"nnnnnnnn", "nnnnnnnn", "nnnn"} + QStringList(20, "2")},
+      {"pasted, with characters the code page lacks",
+       452,
+       true,
+       QString::fromUtf8("l'été 中 €😀\nœ"),
+       {QString::fromUtf8("l'été  €"), QString::fromUtf8("œ")}},
+  };
+  for (bool box : {false, true})
+    for (const Row& r : rows)
+      QTest::addRow("%s: %s", box ? "Memo2" : "Memo1", r.name)
+          << box << r.width << r.paste << r.text << r.lines;
+}
+
+// The message lines are the memo's lines as displayed at its width, whether
+// its page is showing or not.
+void MainWindowTest::memoLines() {
+  QFETCH(bool, boxPage);
+  QFETCH(int, width);
+  QFETCH(bool, paste);
+  QFETCH(QString, text);
+  QFETCH(QStringList, lines);
+  auto* memo = child<CodePageMemo>(boxPage ? "Memo2" : "Memo1");
+  if (paste) {
+    showPage(boxPage ? 1 : 0);
+    memo->clear();
+    memo->setFocus();
+    QApplication::clipboard()->setText(text);
+    QTest::keySequence(memo, QKeySequence::Paste);
+  } else {
+    memo->setPlainText(text);
+  }
+  // After the text, so that the field lays out again at the new width only
+  // what it shows.
+  memo->resize(width, memo->height());
+  QTest::qWait(1);
+  const auto read = boxPage ? form->LireAppelBOX().Lignes : form->LireAppelDLG().Lignes;
+  QCOMPARE(decoded(read), lines);
+}
+
+void MainWindowTest::initialCallsAreTheModels() {
+  const TAppelDLG dlg = form->LireAppelDLG();
+  const TAppelDLG dlgModel = AppelDLGInitial();
+  QCOMPARE(dlg.Lignes, dlgModel.Lignes);
+  QCOMPARE(dlg.Style, dlgModel.Style);
+  QCOMPARE(dlg.Boutons, dlgModel.Boutons);
+  QCOMPARE(dlg.Aide, dlgModel.Aide);
+  QCOMPARE(dlg.Contexte, dlgModel.Contexte);
+  QCOMPARE(dlg.Sortie, dlgModel.Sortie);
+
+  const TAppelBOX box = form->LireAppelBOX();
+  const TAppelBOX boxModel = AppelBOXInitial();
+  QCOMPARE(box.Titre, boxModel.Titre);
+  QCOMPARE(box.Lignes, boxModel.Lignes);
+  QCOMPARE(box.Style, boxModel.Style);
+  QCOMPARE(box.Boutons, boxModel.Boutons);
+  QCOMPARE(box.Defaut, boxModel.Defaut);
+  QCOMPARE(box.Sortie, boxModel.Sortie);
+}
+
+void MainWindowTest::readDLG_data() {
+  QTest::addColumn<int>("style");
+  QTest::addColumn<int>("set");
+  QTest::addColumn<QString>("formButton");
+  QTest::addColumn<bool>("help");
+  QTest::addColumn<QString>("typed");  // over the whole help field
+  QTest::addColumn<QByteArray>("contexte");
+  QTest::addColumn<int>("sortie");
+  QTest::newRow("custom, three buttons, case, help 12")
+      << 4 << 3 << "Case_DLG" << true << "12" << QByteArray("12") << int(soCase);
+  QTest::newRow("error, two buttons, if, blanks only")
+      << 1 << 4 << "If_DLG" << true << "" << QByteArray("") << int(soIf);
+  QTest::newRow("information, one button, four digits, no help")
+      << 2 << 0 << "StandartDLG" << false << "1234" << QByteArray("1234") << int(soStandart);
+  QTest::newRow("confirmation, blanks between digits")
+      << 3 << 5 << "StandartDLG" << true << " 1 2" << QByteArray(" 1 2") << int(soStandart);
+}
+
+void MainWindowTest::readDLG() {
+  QFETCH(int, style);
+  QFETCH(int, set);
+  QFETCH(QString, formButton);
+  QFETCH(bool, help);
+  QFETCH(QString, typed);
+  QFETCH(QByteArray, contexte);
+  QFETCH(int, sortie);
+  pick("RadioStyleDLG", style);
+  pick("RadioBoutonsDLG", set);
+  clickIndicator(button(formButton));
+  if (help) clickIndicator(button("CheckAide"));
+  auto* context = child<TMaskEdit>("context");
+  context->selectAll();
+  QTest::keyClick(context, Qt::Key_Delete);
+  context->home(false);
+  typeText(context, typed);
+
+  const TAppelDLG call = form->LireAppelDLG();
+  QCOMPARE(call.Style, style);
+  QCOMPARE(call.Boutons, set);
+  QCOMPARE(call.Aide, help);
+  QCOMPARE(QByteArray::fromStdString(call.Contexte), contexte);
+  QCOMPARE(int(call.Sortie), sortie);
+}
+
+void MainWindowTest::readBOX_data() {
+  QTest::addColumn<QString>("title");
+  QTest::addColumn<int>("style");
+  QTest::addColumn<int>("set");
+  QTest::addColumn<QString>("formButton");
+  QTest::addColumn<QString>("defaultButton");
+  QTest::addColumn<QByteArray>("titre");
+  QTest::addColumn<int>("sortie");
+  QTest::addColumn<int>("defaut");
+  QTest::newRow("stop, three buttons, case, third")
+      << QString::fromUtf8("L'été") << 1 << 5 << "Case_"
+      << "Troisieme" << QByteArray("L'\xE9t\xE9") << int(soCase) << 3;
+  QTest::newRow("no icon, two buttons, if, second") << "" << 4 << 2 << "IF_"
+                                                    << "Second" << QByteArray() << int(soIf) << 2;
+  QTest::newRow("question, one button")
+      << QString::fromUtf8("€ œ") << 3 << 0 << "Standart"
+      << "Premier" << QByteArray("\x80 \x9C") << int(soStandart) << 1;
+}
+
+void MainWindowTest::readBOX() {
+  QFETCH(QString, title);
+  QFETCH(int, style);
+  QFETCH(int, set);
+  QFETCH(QString, formButton);
+  QFETCH(QString, defaultButton);
+  QFETCH(QByteArray, titre);
+  QFETCH(int, sortie);
+  QFETCH(int, defaut);
+  showPage(1);
+  auto* edit = child<QLineEdit>("TitreBox");
+  edit->selectAll();
+  QTest::keyClick(edit, Qt::Key_Delete);
+  typeText(edit, title);
+  pick("RadioStyleBox", style);
+  pick("RadioBoutonsBOX", set);
+  clickIndicator(button(formButton));
+  clickIndicator(button(defaultButton));
+
+  const TAppelBOX call = form->LireAppelBOX();
+  QCOMPARE(QByteArray::fromStdString(call.Titre), titre);
+  QCOMPARE(call.Style, style);
+  QCOMPARE(call.Boutons, set);
+  QCOMPARE(int(call.Sortie), sortie);
+  QCOMPARE(call.Defaut, defaut);
+}
+
+// What is composed on one page never leaks into the other's call.
+void MainWindowTest::eachPageReadsItsOwnControls() {
+  child<QPlainTextEdit>("Memo1")->setPlainText("page un");
+  pick("RadioStyleDLG", 2);
+  pick("RadioBoutonsDLG", 3);
+  clickIndicator(button("Case_DLG"));
+  showPage(1);
+  child<QPlainTextEdit>("Memo2")->setPlainText("page deux");
+  child<QLineEdit>("TitreBox")->setText("Titre deux");
+  pick("RadioStyleBox", 1);
+  pick("RadioBoutonsBOX", 1);
+  clickIndicator(button("IF_"));
+  clickIndicator(button("Second"));
+
+  const TAppelBOX box = form->LireAppelBOX();
+  QCOMPARE(decoded(box.Lignes), QStringList{"page deux"});
+  QCOMPARE(box.Titre, std::string("Titre deux"));
+  QCOMPARE(box.Style, 1);
+  QCOMPARE(box.Boutons, 1);
+  QCOMPARE(box.Sortie, soIf);
+  QCOMPARE(box.Defaut, 2);
+
+  const TAppelDLG dlg = form->LireAppelDLG();
+  QCOMPARE(decoded(dlg.Lignes), QStringList{"page un"});
+  QCOMPARE(dlg.Style, 2);
+  QCOMPARE(dlg.Boutons, 3);
+  QCOMPARE(dlg.Sortie, soCase);
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "test_mainwindow.moc"

@@ -1,0 +1,167 @@
+#include "Fiche_Generale.h"
+
+#include <QScreen>
+#include <QShowEvent>
+#include <QStyle>
+
+#include "CodePage.h"
+#include "Fonts.h"
+
+TFormGenerale* FormGenerale = nullptr;
+
+namespace {
+template <std::size_t N>
+QStringList captions(const std::array<std::string_view, N>& table) {
+  QStringList items;
+  for (std::string_view caption : table) items.append(fromCp1252(caption));
+  return items;
+}
+
+// The composing fields let in only what the code page holds; text the
+// program put there is held to the same.
+std::string octets(const QString& text) {
+  return toCp1252(withoutUnencodable(text)).value_or(std::string());
+}
+
+std::vector<std::string> lignes(const CodePageMemo* memo) {
+  std::vector<std::string> lines;
+  for (const QString& line : memo->displayedLines()) lines.push_back(octets(line));
+  return lines;
+}
+
+TSortie sortie(const QAbstractButton* standart, const QAbstractButton* si) {
+  return standart->isChecked() ? soStandart : si->isChecked() ? soIf : soCase;
+}
+}  // namespace
+
+TFormGenerale::TFormGenerale(QWidget* parent) : QMainWindow(parent) {
+  setupUi(this);
+  // A sizeable frame that can be minimised but not maximised.
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                 Qt::WindowCloseButtonHint);
+
+  RadioStyleDLG->setItems(captions(StylesDLG));
+  RadioStyleDLG->setItemIndex(0);
+  RadioBoutonsDLG->setItems(captions(BoutonsDLG));
+  RadioBoutonsDLG->setItemIndex(0);
+  RadioStyleBox->setItems(captions(StylesBOX));
+  RadioStyleBox->setItemIndex(0);
+  RadioBoutonsBOX->setItems(captions(BoutonsBOX));
+  RadioBoutonsBOX->setItemIndex(0);
+  for (QWidget* group : {SortieDLG, GroupSortie, GroupDefaut}) keepTabStopOnChecked(group);
+
+  const std::pair<QSvgWidget*, const char*> pictures[] = {
+      {warning, "warning"},           {error, "error"},          {information, "information"},
+      {confirmation, "confirmation"}, {Exclamation, "warning"},  {Stop, "error"},
+      {Information2, "information"},  {Question, "confirmation"}};
+  for (const auto& [picture, name] : pictures)
+    picture->load(QStringLiteral(":/platform/pictures/%1.svg").arg(QLatin1String(name)));
+
+  // Designer files know point sizes only; the windows were drawn for 11 pixels.
+  QFont windowFont = font();
+  windowFont.setPixelSize(11);
+  setFont(windowFont);
+  adoptWindowsFonts(this);
+
+  connect(RadioStyleDLG, &TRadioGroup::itemIndexChanged, this, &TFormGenerale::RadioStyleDLGClick);
+  connect(RadioBoutonsDLG, &TRadioGroup::itemIndexChanged, this,
+          &TFormGenerale::RadioBoutonsDLGClick);
+  connect(CheckAide, &QCheckBox::toggled, this, &TFormGenerale::CheckAideClick);
+  connect(RadioStyleBox, &TRadioGroup::itemIndexChanged, this, &TFormGenerale::RadioStyleBoxClick);
+  connect(RadioBoutonsBOX, &TRadioGroup::itemIndexChanged, this,
+          &TFormGenerale::RadioBoutonsBOXClick);
+  connect(VoirDLG, &QToolButton::clicked, this, &TFormGenerale::VoirDLGClick);
+  connect(SpeedButton2, &QToolButton::clicked, this, &TFormGenerale::SpeedButton2Click);
+  connect(ConstruireDLG, &QToolButton::clicked, this, &TFormGenerale::ConstruireDLGClick);
+  connect(SpeedButton3, &QToolButton::clicked, this, &TFormGenerale::SpeedButton3Click);
+  connect(N1, &QAction::triggered, this, &TFormGenerale::N1Click);
+
+  // A first guess; the window fits itself to its pages when first shown.
+  resize(530, 468);
+  setGeometry(QStyle::alignedRect(layoutDirection(), Qt::AlignCenter, size(),
+                                  screen()->availableGeometry()));
+}
+
+// The page control knows its frame only once shown; then the window takes
+// the size at which each page is exactly its panel, fill and bevel.
+void TFormGenerale::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (fitted_) return;
+  fitted_ = true;
+  const int bevel = Panel1->frameWidth();
+  resize(size() + DCFormFill2->size() + QSize(2 * bevel, 2 * bevel) - TabSheet1->size());
+  setGeometry(QStyle::alignedRect(layoutDirection(), Qt::AlignCenter, size(),
+                                  screen()->availableGeometry()));
+}
+
+void TFormGenerale::RadioStyleDLGClick() {
+  const int style = RadioStyleDLG->ItemIndex();
+  warning->setVisible(style == 0);
+  error->setVisible(style == 1);
+  information->setVisible(style == 2);
+  confirmation->setVisible(style == 3);
+}
+
+void TFormGenerale::RadioBoutonsDLGClick() {
+  StandartDLG->setChecked(true);
+  If_DLG->setEnabled(true);
+  Case_DLG->setEnabled(true);
+  const int taille = TailleBoutons(RadioBoutonsDLG->ItemIndex());
+  if (!SortieOfferte(taille, soIf)) If_DLG->setEnabled(false);
+  if (!SortieOfferte(taille, soCase)) Case_DLG->setEnabled(false);
+}
+
+void TFormGenerale::CheckAideClick() { context->setEnabled(CheckAide->isChecked()); }
+
+void TFormGenerale::RadioStyleBoxClick() {
+  const int style = RadioStyleBox->ItemIndex();
+  Exclamation->setVisible(style == 0);
+  Stop->setVisible(style == 1);
+  Information2->setVisible(style == 2);
+  Question->setVisible(style == 3);
+}
+
+void TFormGenerale::RadioBoutonsBOXClick() {
+  Standart->setChecked(true);
+  IF_->setChecked(false);
+  Case_->setChecked(false);
+  Premier->setChecked(true);
+  Second->setChecked(false);
+  Troisieme->setChecked(false);
+  Second->setEnabled(true);
+  Troisieme->setEnabled(true);
+  IF_->setEnabled(true);
+  Case_->setEnabled(true);
+  const int taille = TailleBoutons(RadioBoutonsBOX->ItemIndex());
+  if (!DefautOffert(taille, 2)) Second->setEnabled(false);
+  if (!DefautOffert(taille, 3)) Troisieme->setEnabled(false);
+  if (!SortieOfferte(taille, soIf)) IF_->setEnabled(false);
+  if (!SortieOfferte(taille, soCase)) Case_->setEnabled(false);
+}
+
+void TFormGenerale::VoirDLGClick() {}
+
+void TFormGenerale::SpeedButton2Click() {}
+
+void TFormGenerale::ConstruireDLGClick() {}
+
+void TFormGenerale::SpeedButton3Click() {}
+
+void TFormGenerale::N1Click() {}
+
+TAppelDLG TFormGenerale::LireAppelDLG() const {
+  return {lignes(Memo1),          RadioStyleDLG->ItemIndex(), RadioBoutonsDLG->ItemIndex(),
+          CheckAide->isChecked(), octets(context->Text()),    sortie(StandartDLG, If_DLG)};
+}
+
+TAppelBOX TFormGenerale::LireAppelBOX() const {
+  return {octets(TitreBox->text()),
+          lignes(Memo2),
+          RadioStyleBox->ItemIndex(),
+          RadioBoutonsBOX->ItemIndex(),
+          Premier->isChecked()  ? 1
+          : Second->isChecked() ? 2
+                                : 3,
+          sortie(Standart, IF_)};
+}

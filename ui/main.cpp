@@ -1,0 +1,30 @@
+// DialogCrafter: compose a MessageDlg or Application.MessageBox call, look
+// at it, and take its Object Pascal source.
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+#include "Fiche_Generale.h"
+#include "Fonts.h"
+
+int main(int argc, char* argv[]) {
+  QApplication application(argc, argv);
+  // The title of every dialog that names none; no display name, which the
+  // window manager would add to each window's title.
+  QApplication::setApplicationName(QStringLiteral("DialogCrafter"));
+
+  // Qt's own texts (edit menus, the file dialog) in French like the rest.
+  QTranslator qtTranslations;
+  if (qtTranslations.load(QStringLiteral("qtbase_fr"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    QApplication::installTranslator(&qtTranslations);
+
+  mapWindowsFonts();
+
+  TFormGenerale formGenerale;
+  FormGenerale = &formGenerale;
+  // AboutBox, then ClipboardDLG, are created here, after the main window.
+
+  formGenerale.show();
+  return QApplication::exec();
+}

@@ -11,7 +11,7 @@ packages=(
   fonts-liberation
   libbenchmark-dev
   xvfb x11-utils xauth imagemagick
-  desktop-file-utils appstream
+  desktop-file-utils appstream xdotool xclip
 )
 
 missing=()

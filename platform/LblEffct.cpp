@@ -16,6 +16,7 @@ TLabelEffect::TLabelEffect(QWidget* parent) : QWidget(parent) {}
 
 void TLabelEffect::setText(const QString& text) {
   text_ = text;
+  setAccessibleName(text);  // painted by hand, so screen readers learn the caption only here
   updateGeometry();
   update();
 }

@@ -1,0 +1,527 @@
+// The generated-source window: its layout, filling it, "Copier" and
+// "Sauver" with the save dialog answered through its seam, and every way a
+// save can fail.
+#include <unistd.h>
+
+#include <QClipboard>
+#include <QDir>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QToolButton>
+#include <cerrno>
+#include <cstring>
+#include <optional>
+
+#include "CodePage.h"
+#include "Generateur.h"
+#include "ModalScript.h"
+#include "copyDLG.h"
+
+namespace {
+
+struct Notice {
+  QString title;
+  QString text;
+  QString picture;
+  QStringList buttons;
+};
+
+// Records the dialog that is up and closes it with its OK button.
+ModalScript::Step record(Notice& notice) {
+  return [&notice](QWidget* modal) {
+    notice.title = modal->windowTitle();
+    if (auto* label = modal->findChild<QLabel*>("message")) notice.text = label->text();
+    notice.picture = modal->property("picture").toString();
+    notice.buttons = buttonCaptions(modal);
+    pressButton("OK")(modal);
+  };
+}
+
+QString success(const QString& file) {
+  return QString("Le code source a été sauvegardé en \"%1\".").arg(file);
+}
+
+QByteArray contents(const QString& file) {
+  QFile f(file);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeBytes(const QString& file, const QByteArray& bytes) {
+  QFile f(file);
+  return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+// Each line followed by CR LF: what a saved file must hold.
+QByteArray withLineEnds(const std::vector<std::string>& lines) {
+  QByteArray bytes;
+  for (const std::string& l : lines) bytes += QByteArray::fromStdString(l) + "\r\n";
+  return bytes;
+}
+
+std::vector<std::string> caseForm() {
+  TAppelDLG appel = AppelDLGInitial();
+  appel.Style = 3;
+  appel.Boutons = 3;
+  appel.Sortie = soCase;
+  return GenererSourceDLG(appel);
+}
+
+std::vector<std::string> ifFormBOX() {
+  TAppelBOX appel = AppelBOXInitial();
+  appel.Boutons = 2;
+  appel.Defaut = 2;
+  appel.Sortie = soIf;
+  return GenererSourceBOX(appel);
+}
+
+// Unmounts on the way out, whatever the test did.
+struct Mount {
+  QString point;
+  bool mounted = false;
+  ~Mount() {
+    if (mounted) QProcess::execute("umount", {point});
+  }
+};
+
+// Takes the effective identity of "nobody" while alive, so permissions bite
+// even when the tests run as root.
+struct AsNobody {
+  bool changed = false;
+  AsNobody() {
+    if (geteuid() == 0) changed = seteuid(65534) == 0;
+  }
+  ~AsNobody() {
+    if (changed && seteuid(0) != 0) qFatal("cannot return to root");
+  }
+};
+
+}  // namespace
+
+class CopyDlgTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase();
+  void init();
+  void cleanup();
+
+  void windowAsLaidOut();
+  void controls_data();
+  void controls();
+  void fillReplacesTheField();
+  void closeButtonClosesAndKeepsLines();
+  void copyPutsTheWholeFieldOnTheClipboardAndCloses();
+
+  void saveDialogSetUp();
+  void saveWritesTheFieldBytes_data();
+  void saveWritesTheFieldBytes();
+  void saveTwiceReplacesTheFile();
+  void saveCancelledWritesNothing();
+  void realSaveDialogAddsTheSuffix();
+  void saveFailures_data();
+  void saveFailures();
+
+ private:
+  TClipboardDLG* dlg = nullptr;
+  QPlainTextEdit* field() const { return dlg->findChild<QPlainTextEdit*>("MCopyDLG"); }
+  void saveAs(const QString& file) {
+    dlg->setSaveFileAsker([file](QFileDialog&) { return file; });
+  }
+  // Presses "Sauver" and answers the one dialog that follows.
+  bool pressSave(Notice& notice) {
+    ModalScript script({record(notice)});
+    return script.run(
+        [&] { QTest::mouseClick(dlg->findChild<QToolButton*>("SpeedButton2"), Qt::LeftButton); });
+  }
+};
+
+void CopyDlgTest::initTestCase() { QCoreApplication::setApplicationName("DialogCrafter"); }
+
+void CopyDlgTest::init() {
+  dlg = new TClipboardDLG;
+  dlg->show();
+  QVERIFY(QTest::qWaitForWindowExposed(dlg));
+}
+
+void CopyDlgTest::cleanup() {
+  delete dlg;
+  dlg = nullptr;
+}
+
+void CopyDlgTest::windowAsLaidOut() {
+  QCOMPARE(dlg->windowTitle(), QString("Construction du message"));
+  QCOMPARE(dlg->size(), QSize(544, 322));
+  const QPoint centre = dlg->screen()->geometry().center();
+  QVERIFY((dlg->frameGeometry().center() - centre).manhattanLength() <= 2);
+  auto* label = dlg->findChild<QLabel*>("Label1");
+  QCOMPARE(label->text(), QString("Libellé du source du message"));
+  QVERIFY(label->font().bold());
+  QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= label->width());
+
+  QPlainTextEdit* memo = field();
+  QCOMPARE(memo->parentWidget()->objectName(), QString("Panel1"));
+  QCOMPARE(memo->lineWrapMode(), QPlainTextEdit::NoWrap);
+  QCOMPARE(memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+  QCOMPARE(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+  QVERIFY(!memo->isReadOnly());
+  QCOMPARE(memo->toPlainText(), QString("MCopyDLG"));
+  // The field fills its panel, inside the panel's border.
+  QCOMPARE(memo->geometry(), memo->parentWidget()->contentsRect());
+}
+
+void CopyDlgTest::controls_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QRect>("geometry");
+  QTest::addColumn<QString>("caption");
+  QTest::addColumn<QString>("hint");
+
+  QTest::newRow("Label1") << "Label1" << QRect(164, 14, 209, 16) << "Libellé du source du message"
+                          << "";
+  QTest::newRow("Panel1") << "Panel1" << QRect(20, 48, 497, 169) << ""
+                          << "";
+  QTest::newRow("BitBtn1") << "BitBtn1" << QRect(24, 232, 97, 41) << "&Fermer"
+                           << "";
+  QTest::newRow("SpeedButton1") << "SpeedButton1" << QRect(219, 232, 97, 41) << "Copier"
+                                << "Copier dans le\npresse-papier";
+  QTest::newRow("SpeedButton2") << "SpeedButton2" << QRect(424, 232, 89, 43) << "Sauver"
+                                << "Sauver comme\nfichier texte";
+}
+
+void CopyDlgTest::controls() {
+  QFETCH(QString, name);
+  QFETCH(QRect, geometry);
+  QFETCH(QString, caption);
+  QFETCH(QString, hint);
+  auto* w = dlg->findChild<QWidget*>(name);
+  QVERIFY(w);
+  QCOMPARE(w->geometry(), geometry);
+  QCOMPARE(w->toolTip(), hint);
+  if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+    QCOMPARE(button->text(), caption);
+    // The picture is really there: resource and SVG support are linked in.
+    const QImage picture = button->icon().pixmap(button->iconSize()).toImage();
+    QVERIFY(!picture.isNull());
+    int opaque = 0;
+    for (int y = 0; y < picture.height(); ++y)
+      for (int x = 0; x < picture.width(); ++x) opaque += qAlpha(picture.pixel(x, y)) > 0;
+    QVERIFY(opaque > picture.width() * picture.height() / 3);
+    QVERIFY(button->fontMetrics().horizontalAdvance(button->text()) + button->iconSize().width() <
+            button->width());
+  }
+}
+
+void CopyDlgTest::fillReplacesTheField() {
+  dlg->Remplir(caseForm());
+  QCOMPARE(field()->document()->blockCount(), 15);
+  QVERIFY(!field()->toPlainText().contains("MCopyDLG"));
+  QCOMPARE(field()->document()->findBlockByNumber(3).text(),
+           QString("            {ici le code pour le bouton gauche enfoncé}"));
+  QCOMPARE(field()->document()->findBlockByNumber(1).text(), QString());
+
+  const std::vector<std::string> second = ifFormBOX();
+  dlg->Remplir(second);
+  QStringList expected;
+  for (const std::string& l : second) expected << fromCp1252(l);
+  QCOMPARE(field()->toPlainText(), expected.join('\n'));
+}
+
+void CopyDlgTest::closeButtonClosesAndKeepsLines() {
+  dlg->hide();
+  dlg->Remplir(ifFormBOX());
+  const QString before = field()->toPlainText();
+  int result = -1;
+  ModalScript script({[](QWidget* modal) {
+    QTest::mouseClick(modal->findChild<QPushButton*>("BitBtn1"), Qt::LeftButton);
+  }});
+  QVERIFY(script.run([&] { result = dlg->exec(); }));
+  QCOMPARE(result, int(QDialog::Rejected));
+  QVERIFY(!dlg->isVisible());
+  QCOMPARE(field()->toPlainText(), before);
+}
+
+// What the user edited goes too, characters of any script included.
+void CopyDlgTest::copyPutsTheWholeFieldOnTheClipboardAndCloses() {
+  dlg->hide();
+  QGuiApplication::clipboard()->setText("ancien contenu");
+  const std::vector<std::string> lines = ifFormBOX();
+  dlg->Remplir(lines);
+  QTextCursor cursor(field()->document()->findBlockByNumber(1));
+  cursor.movePosition(QTextCursor::EndOfBlock);
+  cursor.insertText(" // à revoir ☃");
+
+  QString expected;
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    expected += fromCp1252(lines[i]) + (i == 1 ? " // à revoir ☃" : "") + "\n";
+
+  Notice notice;
+  int result = -1;
+  ModalScript script({[](QWidget* modal) {
+                        QTest::mouseClick(modal->findChild<QToolButton*>("SpeedButton1"),
+                                          Qt::LeftButton);
+                      },
+                      record(notice)});
+  QVERIFY(script.run([&] { result = dlg->exec(); }));
+  QCOMPARE(QGuiApplication::clipboard()->text(), expected);
+  QCOMPARE(notice.text, QString("Le code source a été copié dans le presse-papier."));
+  QCOMPARE(notice.title, QString("DialogCrafter"));
+  QCOMPARE(notice.picture, QString());
+  QCOMPARE(notice.buttons, QStringList({"OK"}));
+  QCOMPARE(result, 1);  // the modal result OK
+  QVERIFY(!dlg->isVisible());
+}
+
+void CopyDlgTest::saveDialogSetUp() {
+  QFileDialog* asked = nullptr;
+  dlg->setSaveFileAsker([&](QFileDialog& d) {
+    asked = &d;
+    return QString();
+  });
+  dlg->SpeedButton2Click();
+  QVERIFY(asked);
+  QCOMPARE(asked->acceptMode(), QFileDialog::AcceptSave);
+  QCOMPARE(asked->defaultSuffix(), QString("txt"));
+  QCOMPARE(asked->nameFilters(), QStringList({"Fichier Texte (*.txt)"}));
+  QVERIFY(asked->testOption(QFileDialog::DontConfirmOverwrite));
+  QCOMPARE(asked->findChild<QLineEdit*>("fileNameEdit")->text(), QString("MessageDLG"));
+  QCOMPARE(asked->labelText(QFileDialog::FileName), QString("Nom du fichier :"));
+  QCOMPARE(asked->labelText(QFileDialog::Accept), QString("&Enregistrer"));
+}
+
+void CopyDlgTest::saveWritesTheFieldBytes_data() {
+  QTest::addColumn<QByteArrayList>("lines");
+  QTest::addColumn<QString>("typed");  // inserted at the very end of the field
+  QTest::addColumn<QByteArray>("bytes");
+
+  auto list = [](const std::vector<std::string>& v) {
+    QByteArrayList l;
+    for (const std::string& s : v) l << QByteArray::fromStdString(s);
+    return l;
+  };
+  QTest::newRow("case form, empty lines bare")
+      << list(caseForm()) << "" << withLineEnds(caseForm());
+  QTest::newRow("if form of the message box")
+      << list(ifFormBOX()) << "" << withLineEnds(ifFormBOX());
+  QTest::newRow("no-break space and a new last line")
+      << QByteArrayList{"a"} << QString::fromUtf8("\u00A0b\n")
+      << QByteArray(
+             "a\xA0"
+             "b\r\n\r\n");
+  QTest::newRow("empty field, empty file") << QByteArrayList{} << "" << QByteArray();
+}
+
+void CopyDlgTest::saveWritesTheFieldBytes() {
+  QFETCH(QByteArrayList, lines);
+  QFETCH(QString, typed);
+  QFETCH(QByteArray, bytes);
+  std::vector<std::string> fill;
+  for (const QByteArray& l : lines) fill.push_back(l.toStdString());
+  dlg->Remplir(fill);
+  if (!typed.isEmpty()) {
+    field()->moveCursor(QTextCursor::End);
+    field()->insertPlainText(typed);
+  }
+  const QString before = field()->toPlainText();
+  QTemporaryDir dir;
+  const QString file = dir.filePath("MessageDLG.txt");
+  saveAs(file);
+  Notice notice;
+  QVERIFY(pressSave(notice));
+  QCOMPARE(contents(file), bytes);
+  QCOMPARE(notice.text, success(file));
+  QCOMPARE(notice.title, QString("DialogCrafter"));
+  QCOMPARE(notice.picture, QString());
+  QVERIFY(dlg->isVisible());
+  QCOMPARE(field()->toPlainText(), before);
+}
+
+void CopyDlgTest::saveTwiceReplacesTheFile() {
+  QTemporaryDir dir;
+  const QString file = dir.filePath("MessageDLG.txt");
+  saveAs(file);
+  dlg->Remplir(caseForm());
+  Notice first, second;
+  QVERIFY(pressSave(first));
+  dlg->Remplir({"MessageDlg('court', mtWarning, [mbOk], 0);"});
+  QVERIFY(pressSave(second));  // one notice, no question about replacing
+  QCOMPARE(contents(file), QByteArray("MessageDlg('court', mtWarning, [mbOk], 0);\r\n"));
+  QCOMPARE(second.text, success(file));
+  QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList({"MessageDLG.txt"}));
+}
+
+void CopyDlgTest::saveCancelledWritesNothing() {
+  QTemporaryDir dir;
+  bool asked = false;
+  dlg->setSaveFileAsker([&](QFileDialog&) {
+    asked = true;
+    return QString();
+  });
+  dlg->Remplir(caseForm());
+  ModalScript nothing({}, 3000);  // any dialog would stay up and trip the watchdog
+  QVERIFY(nothing.run([&] { dlg->SpeedButton2Click(); }));
+  QVERIFY(asked);
+  QVERIFY(QDir(dir.path()).isEmpty());
+  QVERIFY(dlg->isVisible());
+}
+
+// The real dialog, typed into: it proposes "MessageDLG" and adds ".txt".
+void CopyDlgTest::realSaveDialogAddsTheSuffix() {
+  QTemporaryDir dir;
+  dlg->Remplir(ifFormBOX());
+  Notice notice;
+  ModalScript script({[&](QWidget* modal) {
+                        auto* dialog = qobject_cast<QFileDialog*>(modal);
+                        QVERIFY(dialog);
+                        dialog->setDirectory(dir.path());
+                        auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+                        QVERIFY(name);
+                        QCOMPARE(name->text(), QString("MessageDLG"));
+                        name->setText("essai");
+                        QTest::keyClick(name, Qt::Key_Return);
+                      },
+                      record(notice)});
+  QVERIFY(script.run([&] { dlg->SpeedButton2Click(); }));
+  const QString file = QDir(dir.path()).filePath("essai.txt");
+  QCOMPARE(contents(file), withLineEnds(ifFormBOX()));
+  QCOMPARE(notice.text, success(file));
+}
+
+enum Failure {
+  MissingFolder,
+  FolderNotWritable,
+  ReadOnlyFile,
+  NameIsFolder,
+  FullDisk,
+  Snowman,
+  Emoji
+};
+Q_DECLARE_METATYPE(Failure)
+
+void CopyDlgTest::saveFailures_data() {
+  QTest::addColumn<Failure>("failure");
+  QTest::newRow("missing folder") << MissingFolder;
+  QTest::newRow("folder without write permission") << FolderNotWritable;
+  QTest::newRow("read-only file") << ReadOnlyFile;
+  QTest::newRow("name is a folder") << NameIsFolder;
+  QTest::newRow("full disk") << FullDisk;
+  QTest::newRow("character outside the code page") << Snowman;
+  QTest::newRow("character outside the basic plane") << Emoji;
+}
+
+// Each failure: one report in the error handler's form, the window open
+// with its lines unchanged, the old file's bytes intact, no file left over.
+void CopyDlgTest::saveFailures() {
+  QFETCH(Failure, failure);
+  QTemporaryDir dir;
+  const QByteArray old = "ancien fichier\r\n";
+  QString folder = dir.path();
+  QString file = dir.filePath("MessageDLG.txt");
+  Mount mount;
+  std::optional<AsNobody> nobody;
+  dlg->Remplir(caseForm());
+
+  switch (failure) {
+    case MissingFolder: file = dir.filePath("absent/MessageDLG.txt"); break;
+    case FolderNotWritable:
+      folder = dir.filePath("protege");
+      file = folder + "/MessageDLG.txt";
+      QVERIFY(QDir().mkdir(folder));
+      QVERIFY(writeBytes(file, old));
+      QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                                QFile::ExeGroup | QFile::ReadOther |
+                                                QFile::ExeOther));
+      QVERIFY(QFile::setPermissions(dir.path(), QFile::permissions(dir.path()) | QFile::ExeOther));
+      break;
+    case ReadOnlyFile:
+      QVERIFY(writeBytes(file, old));
+      QVERIFY(QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+      break;
+    case NameIsFolder:
+      file = dir.filePath("dossier.txt");
+      QVERIFY(QDir().mkdir(file));
+      break;
+    case FullDisk: {
+      if (geteuid() != 0) QSKIP("a full disk needs a small tmpfs, which only root can mount");
+      folder = dir.filePath("disque");
+      file = folder + "/MessageDLG.txt";
+      QVERIFY(QDir().mkdir(folder));
+      mount.point = folder;
+      if (QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=64k", "tmpfs", folder}) != 0)
+        QSKIP("mounting a 64 KiB tmpfs failed here, so there is no full disk to save to");
+      mount.mounted = true;
+      QVERIFY(writeBytes(file, old));
+      std::vector<std::string> many;
+      for (int i = 0; i < 4000; ++i) many.push_back(std::string(60, 'x') + std::to_string(i));
+      dlg->Remplir(many);  // about 260 KB
+      break;
+    }
+    case Snowman:
+    case Emoji: {
+      QVERIFY(writeBytes(file, old));
+      QTextCursor cursor(field()->document()->findBlockByNumber(2));
+      cursor.insertText(failure == Snowman ? "☃" : "😀");
+      break;
+    }
+  }
+  const QString before = field()->toPlainText();
+  const QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden);
+  saveAs(file);
+
+  Notice notice;
+  {
+    if (failure == FolderNotWritable) {
+      nobody.emplace();
+      if (geteuid() == 0)
+        QSKIP("root could not take another identity, so no folder is closed to it");
+    }
+    QVERIFY(pressSave(notice));
+    nobody.reset();
+  }
+  if (failure == FolderNotWritable)  // let the temporary folder go away, also when not root
+    QFile::setPermissions(folder, QFile::permissions(folder) | QFile::WriteOwner);
+
+  QString expected;
+  switch (failure) {
+    case FullDisk:
+      expected = QString("Erreur d'écriture dans le fichier %1 : %2")
+                     .arg(file, QString::fromLocal8Bit(std::strerror(ENOSPC)));
+      break;
+    case Snowman:
+      expected = QString(
+                     "Le caractère « ☃ » (U+2603) de la ligne 3 n'existe pas dans le jeu de "
+                     "caractères Windows-1252 : le fichier %1 n'a pas été écrit.")
+                     .arg(file);
+      break;
+    case Emoji:
+      expected = QString(
+                     "Le caractère « 😀 » (U+1F600) de la ligne 3 n'existe pas dans le jeu de "
+                     "caractères Windows-1252 : le fichier %1 n'a pas été écrit.")
+                     .arg(file);
+      break;
+    default: expected = "Ne peut créer le fichier " + file;
+  }
+  QVERIFY2(notice.text.startsWith(expected), qPrintable(notice.text));
+  if (failure != FullDisk) QCOMPARE(notice.text, expected);
+  QCOMPARE(notice.title, QString("DialogCrafter"));
+  QCOMPARE(notice.picture, QString(":/platform/pictures/error.svg"));
+  QCOMPARE(notice.buttons, QStringList({"OK"}));
+
+  QVERIFY(dlg->isVisible());
+  QCOMPARE(field()->toPlainText(), before);
+  if (failure == NameIsFolder)
+    QVERIFY(QFileInfo(file).isDir());
+  else if (failure == MissingFolder)
+    QVERIFY(!QFileInfo::exists(QFileInfo(file).path()));
+  else
+    QCOMPARE(contents(file), old);
+  QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden), entries);
+}
+
+QTEST_MAIN(CopyDlgTest)
+#include "test_copydlg.moc"

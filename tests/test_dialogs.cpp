@@ -1,0 +1,494 @@
+// The message dialog and the message box: their descriptions, then a few
+// real modal runs.
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include "Dialogs.h"
+#include "ModalScript.h"
+
+Q_DECLARE_METATYPE(TMsgDlgType)
+
+class DialogsTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase();
+
+  void messageDlg_data();
+  void messageDlg();
+  void messageDlgUnusualSets_data();
+  void messageDlgUnusualSets();
+  void messageBox_data();
+  void messageBox();
+  void messageBoxUnusualFlags_data();
+  void messageBoxUnusualFlags();
+
+  void escape_data();
+  void escape();
+  void enterPressesDefault_data();
+  void enterPressesDefault();
+  void helpLeavesDialogOpen();
+  void lineBreaks_data();
+  void lineBreaks();
+  void longTextWrapsAtHalfScreenCentred();
+  void showsTitleAndPicture();
+  void messageBoxIsApplicationModal();
+};
+
+namespace {
+
+struct Shown {
+  QStringList captions;
+  QList<int> results;
+  QList<bool> closes;
+  QString defaultCaption;
+  QString escapeCaption;  // empty: none
+};
+
+Shown shown(const DialogDescription& d) {
+  Shown s;
+  for (const DialogButton& b : d.buttons) {
+    s.captions << b.caption;
+    s.results << b.result;
+    s.closes << b.closes;
+  }
+  if (d.defaultButton >= 0) s.defaultCaption = d.buttons.at(d.defaultButton).caption;
+  if (d.escapeButton >= 0) s.escapeCaption = d.buttons.at(d.escapeButton).caption;
+  return s;
+}
+
+// Runs show() with one step that acts on the dialog, and returns its result.
+int runWith(const std::function<int()>& show, std::vector<ModalScript::Step> steps) {
+  int result = -100;
+  ModalScript script(std::move(steps));
+  const bool finished = script.run([&] { result = show(); });
+  if (!finished) QTest::qFail("the dialog did not close as the steps expected", __FILE__, __LINE__);
+  return result;
+}
+
+QLabel* messageLabel(QWidget* dialog) { return dialog->findChild<QLabel*>("message"); }
+
+}  // namespace
+
+void DialogsTest::initTestCase() { QCoreApplication::setApplicationName("DialogCrafter"); }
+
+// Every type with every set of the composing page, with and without Help.
+void DialogsTest::messageDlg_data() {
+  QTest::addColumn<TMsgDlgType>("type");
+  QTest::addColumn<unsigned>("set");
+  QTest::addColumn<QString>("title");
+  QTest::addColumn<QString>("picture");
+  QTest::addColumn<QStringList>("captions");
+  QTest::addColumn<QList<int>>("results");
+  QTest::addColumn<QString>("defaultCaption");
+  QTest::addColumn<QString>("escapeCaption");
+
+  struct Type {
+    TMsgDlgType type;
+    const char* name;
+    QString title;
+    QString picture;
+  };
+  const Type types[] = {
+      {mtWarning, "mtWarning", "Avertissement", ":/platform/pictures/warning.svg"},
+      {mtError, "mtError", "Erreur", ":/platform/pictures/error.svg"},
+      {mtInformation, "mtInformation", "Information", ":/platform/pictures/information.svg"},
+      {mtConfirmation, "mtConfirmation", "Confirmation", ":/platform/pictures/confirmation.svg"},
+      {mtCustom, "mtCustom", "DialogCrafter", ""},
+  };
+  struct Set {
+    unsigned value;  // the platform's encoding, as the preview passes it
+    QStringList captions;
+    QList<int> results;
+    QString defaultCaption;
+    QString escapeCaption;
+  };
+  const Set sets[] = {
+      {4, {"OK"}, {mrOk}, "OK", "OK"},
+      {12, {"OK", "Annuler"}, {mrOk, mrCancel}, "OK", "Annuler"},
+      {3, {"&Oui", "&Non"}, {mrYes, mrNo}, "&Oui", "&Non"},
+      {11, {"&Oui", "&Non", "Annuler"}, {mrYes, mrNo, mrCancel}, "&Oui", "Annuler"},
+      {48, {"&Abandon", "&Retenter"}, {mrAbort, mrRetry}, "&Retenter", ""},
+      {112, {"&Abandon", "&Retenter", "&Ignorer"}, {mrAbort, mrRetry, mrIgnore}, "&Retenter", ""},
+  };
+  for (const Type& t : types)
+    for (const Set& s : sets)
+      for (bool help : {false, true}) {
+        QStringList captions = s.captions;
+        QList<int> results = s.results;
+        if (help) {
+          captions << "&Aide";
+          results << mrNone;
+        }
+        QTest::addRow("%s %s%s", t.name, qPrintable(s.captions.join(' ')), help ? " Aide" : "")
+            << t.type << (s.value | (help ? 1024u : 0u)) << t.title << t.picture << captions
+            << results << s.defaultCaption << s.escapeCaption;
+      }
+}
+
+void DialogsTest::messageDlg() {
+  QFETCH(TMsgDlgType, type);
+  QFETCH(unsigned, set);
+  QFETCH(QString, title);
+  QFETCH(QString, picture);
+  QFETCH(QStringList, captions);
+  QFETCH(QList<int>, results);
+  QFETCH(QString, defaultCaption);
+  QFETCH(QString, escapeCaption);
+
+  const DialogDescription d = describeMessageDlg("Ici votre message", type, set, 0);
+  QCOMPARE(d.title, title);
+  QCOMPARE(d.picture, picture);
+  QCOMPARE(d.text, QString("Ici votre message"));
+  const Shown s = shown(d);
+  QCOMPARE(s.captions, captions);
+  QCOMPARE(s.results, results);
+  // Only Help, always the last, leaves the dialog open.
+  for (qsizetype i = 0; i < s.closes.size(); ++i) QCOMPARE(s.closes[i], captions[i] != "&Aide");
+  QCOMPARE(s.defaultCaption, defaultCaption);
+  QCOMPARE(s.escapeCaption, escapeCaption);
+}
+
+// Sets the composing page never makes still give a dialog that can be closed.
+void DialogsTest::messageDlgUnusualSets_data() {
+  QTest::addColumn<unsigned>("set");
+  QTest::addColumn<QStringList>("captions");
+  QTest::addColumn<QString>("defaultCaption");
+  QTest::addColumn<QString>("escapeCaption");
+
+  QTest::newRow("empty gives OK") << 0u << QStringList{"OK"} << "OK"
+                                  << "OK";
+  QTest::newRow("Help alone gets OK") << mbSet({mbHelp}) << QStringList{"OK", "&Aide"} << "OK"
+                                      << "OK";
+  QTest::newRow("every button, in bit order")
+      << mbSet({mbHelp, mbYesToAll, mbNoToAll, mbAll, mbIgnore, mbRetry, mbAbort, mbCancel, mbOK,
+                mbNo, mbYes})
+      << QStringList{"&Oui",     "&Non",  "OK",          "Annuler",     "&Abandon", "&Retenter",
+                     "&Ignorer", "&Tous", "N&on à tout", "Oui à &tout", "&Aide"}
+      << "OK"
+      << "Annuler";
+  QTest::newRow("Yes alone") << mbSet({mbYes}) << QStringList{"&Oui"} << "&Oui"
+                             << "";
+  QTest::newRow("No and Ignore") << mbSet({mbNo, mbIgnore}) << QStringList{"&Non", "&Ignorer"}
+                                 << "&Non"
+                                 << "&Non";
+  QTest::newRow("bits above Help ignored")
+      << (mbSet({mbOK}) | (1u << 20)) << QStringList{"OK"} << "OK"
+      << "OK";
+}
+
+void DialogsTest::messageDlgUnusualSets() {
+  QFETCH(unsigned, set);
+  QFETCH(QStringList, captions);
+  QFETCH(QString, defaultCaption);
+  QFETCH(QString, escapeCaption);
+  const Shown s = shown(describeMessageDlg("x", mtWarning, set, 0));
+  QCOMPARE(s.captions, captions);
+  QCOMPARE(s.defaultCaption, defaultCaption);
+  QCOMPARE(s.escapeCaption, escapeCaption);
+}
+
+// Every icon with every set and every default button of the composing page.
+void DialogsTest::messageBox_data() {
+  QTest::addColumn<unsigned>("flags");
+  QTest::addColumn<QString>("picture");
+  QTest::addColumn<QStringList>("captions");
+  QTest::addColumn<QList<int>>("results");
+  QTest::addColumn<QString>("defaultCaption");
+  QTest::addColumn<QString>("escapeCaption");
+
+  struct Icon {
+    unsigned flag;
+    const char* name;
+    QString picture;
+  };
+  const Icon icons[] = {
+      {0x30, "Exclamation", ":/platform/pictures/warning.svg"},
+      {0x10, "Stop", ":/platform/pictures/error.svg"},
+      {0x40, "Information", ":/platform/pictures/information.svg"},
+      {0x20, "Question", ":/platform/pictures/confirmation.svg"},
+      {0x00, "Pas d'icone", ""},
+  };
+  struct Set {
+    unsigned flag;
+    QStringList captions;
+    QList<int> results;
+    QString escapeCaption;
+  };
+  const Set sets[] = {
+      {0, {"OK"}, {IDOK}, "OK"},
+      {1, {"OK", "Annuler"}, {IDOK, IDCANCEL}, "Annuler"},
+      {4, {"&Oui", "&Non"}, {IDYES, IDNO}, ""},
+      {3, {"&Oui", "&Non", "Annuler"}, {IDYES, IDNO, IDCANCEL}, "Annuler"},
+      {5, {"&Réessayer", "Annuler"}, {IDRETRY, IDCANCEL}, "Annuler"},
+      {2, {"&Abandonner", "&Réessayer", "&Ignorer"}, {IDABORT, IDRETRY, IDIGNORE}, ""},
+  };
+  for (const Icon& i : icons)
+    for (const Set& s : sets)
+      for (int defaut : {1, 2, 3}) {
+        const unsigned defFlag = defaut == 1 ? 0u : defaut == 2 ? 0x100u : 0x200u;
+        // A default the set lacks falls back to the first button.
+        const QString defaultCaption =
+            defaut <= s.captions.size() ? s.captions[defaut - 1] : s.captions[0];
+        QTest::addRow("%s %s Defaut %d", i.name, qPrintable(s.captions.join(' ')), defaut)
+            << (i.flag + s.flag + defFlag) << i.picture << s.captions << s.results << defaultCaption
+            << s.escapeCaption;
+      }
+}
+
+void DialogsTest::messageBox() {
+  QFETCH(unsigned, flags);
+  QFETCH(QString, picture);
+  QFETCH(QStringList, captions);
+  QFETCH(QList<int>, results);
+  QFETCH(QString, defaultCaption);
+  QFETCH(QString, escapeCaption);
+
+  const DialogDescription d = describeMessageBox("Ici votre message", "Titre de la fenêtre", flags);
+  QCOMPARE(d.title, QString("Titre de la fenêtre"));
+  QCOMPARE(d.text, QString("Ici votre message"));
+  QCOMPARE(d.picture, picture);
+  const Shown s = shown(d);
+  QCOMPARE(s.captions, captions);
+  QCOMPARE(s.results, results);
+  QVERIFY(!s.closes.contains(false));
+  QCOMPARE(s.defaultCaption, defaultCaption);
+  QCOMPARE(s.escapeCaption, escapeCaption);
+}
+
+void DialogsTest::messageBoxUnusualFlags_data() {
+  QTest::addColumn<unsigned>("flags");
+  QTest::addColumn<QString>("picture");
+  QTest::addColumn<QStringList>("captions");
+  QTest::addColumn<QString>("defaultCaption");
+
+  QTest::newRow("fourth default of three")
+      << (MB_YESNOCANCEL | MB_DEFBUTTON4) << "" << QStringList{"&Oui", "&Non", "Annuler"} << "&Oui";
+  QTest::newRow("unknown set") << 0x7u << "" << QStringList{"OK"} << "OK";
+  QTest::newRow("unknown icon") << (MB_OKCANCEL | 0x50u) << "" << QStringList{"OK", "Annuler"}
+                                << "OK";
+  QTest::newRow("stop, the failure report")
+      << (MB_OK | MB_ICONSTOP) << ":/platform/pictures/error.svg" << QStringList{"OK"} << "OK";
+}
+
+void DialogsTest::messageBoxUnusualFlags() {
+  QFETCH(unsigned, flags);
+  QFETCH(QString, picture);
+  QFETCH(QStringList, captions);
+  QFETCH(QString, defaultCaption);
+  const DialogDescription d = describeMessageBox("x", "t", flags);
+  QCOMPARE(d.picture, picture);
+  const Shown s = shown(d);
+  QCOMPARE(s.captions, captions);
+  QCOMPARE(s.defaultCaption, defaultCaption);
+}
+
+// The real key, on the real dialog. expected -1: Escape and the close box
+// leave the dialog open, and `fallback` then closes it.
+void DialogsTest::escape_data() {
+  QTest::addColumn<bool>("box");
+  QTest::addColumn<unsigned>("setOrFlags");
+  QTest::addColumn<int>("expected");
+  QTest::addColumn<QString>("fallback");
+  QTest::addColumn<int>("fallbackResult");
+
+  QTest::newRow("Oui Non gives No") << false << mbSet({mbYes, mbNo}) << mrNo << "" << 0;
+  QTest::newRow("Oui Non Annuler gives Cancel")
+      << false << mbSet({mbYes, mbNo, mbCancel, mbHelp}) << mrCancel << "" << 0;
+  QTest::newRow("OK gives OK") << false << mbSet({mbOK}) << mrOk << "" << 0;
+  QTest::newRow("Abandon Retenter stays open")
+      << false << mbSet({mbAbort, mbRetry}) << -1 << "&Abandon" << mrAbort;
+  QTest::newRow("Abandon Retenter Ignorer Aide stays open")
+      << false << mbSet({mbAbort, mbRetry, mbIgnore, mbHelp}) << -1 << "&Ignorer" << mrIgnore;
+  QTest::newRow("box OK gives OK") << true << MB_OK << IDOK << "" << 0;
+  QTest::newRow("box Réessayer Annuler gives Cancel")
+      << true << MB_RETRYCANCEL << IDCANCEL << "" << 0;
+  QTest::newRow("box Oui Non stays open") << true << MB_YESNO << -1 << "&Non" << IDNO;
+  QTest::newRow("box Abandonner Réessayer Ignorer stays open")
+      << true << MB_ABORTRETRYIGNORE << -1 << "&Abandonner" << IDABORT;
+}
+
+void DialogsTest::escape() {
+  QFETCH(bool, box);
+  QFETCH(unsigned, setOrFlags);
+  QFETCH(int, expected);
+  QFETCH(QString, fallback);
+  QFETCH(int, fallbackResult);
+
+  std::vector<ModalScript::Step> steps{[](QWidget* modal) {
+    QTest::keyClick(modal, Qt::Key_Escape);
+    if (modal->isVisible()) modal->close();  // the close box, where Escape did nothing
+  }};
+  if (expected < 0) {
+    steps.push_back([](QWidget* modal) {
+      QVERIFY(modal->isVisible());
+      QVERIFY(!(modal->windowFlags() & Qt::WindowCloseButtonHint));
+    });
+    steps.push_back(pressButton(fallback));
+  }
+  const int result = runWith(
+      [&] {
+        return box ? MessageBox("Message", "Titre", setOrFlags)
+                   : MessageDlg("Message", mtConfirmation, setOrFlags, 0);
+      },
+      steps);
+  QCOMPARE(result, expected < 0 ? fallbackResult : expected);
+}
+
+void DialogsTest::enterPressesDefault_data() {
+  QTest::addColumn<bool>("box");
+  QTest::addColumn<unsigned>("setOrFlags");
+  QTest::addColumn<QString>("focused");
+  QTest::addColumn<int>("expected");
+
+  QTest::newRow("Oui Non Annuler") << false << mbSet({mbYes, mbNo, mbCancel}) << "&Oui" << mrYes;
+  QTest::newRow("OK Annuler Aide") << false << mbSet({mbOK, mbCancel, mbHelp}) << "OK" << mrOk;
+  QTest::newRow("Abandon Retenter Ignorer")
+      << false << mbSet({mbAbort, mbRetry, mbIgnore}) << "&Retenter" << mrRetry;
+  QTest::newRow("box Oui Non Defaut 2") << true << (MB_YESNO | MB_DEFBUTTON2) << "&Non" << IDNO;
+  QTest::newRow("box Abandonner Defaut 3")
+      << true << (MB_ABORTRETRYIGNORE | MB_DEFBUTTON3) << "&Ignorer" << IDIGNORE;
+  QTest::newRow("box OK Defaut 2") << true << (MB_OK | MB_DEFBUTTON2) << "OK" << IDOK;
+}
+
+void DialogsTest::enterPressesDefault() {
+  QFETCH(bool, box);
+  QFETCH(unsigned, setOrFlags);
+  QFETCH(QString, focused);
+  QFETCH(int, expected);
+  const int result = runWith(
+      [&] {
+        return box ? MessageBox("Message", "Titre", setOrFlags)
+                   : MessageDlg("Message", mtWarning, setOrFlags, 0);
+      },
+      {[&](QWidget* modal) {
+        auto* button = qobject_cast<QPushButton*>(modal->focusWidget());
+        QVERIFY(button);
+        QCOMPARE(button->text(), focused);
+        QVERIFY(button->isDefault());
+        QTest::keyClick(button, Qt::Key_Return);
+      }});
+  QCOMPARE(result, expected);
+}
+
+void DialogsTest::helpLeavesDialogOpen() {
+  const int result = runWith(
+      [] {
+        return MessageDlg("Message", mtInformation, mbSet({mbYes, mbNo, mbHelp}), 0);
+      },
+      {[](QWidget* modal) {
+         QCOMPARE(buttonCaptions(modal), QStringList({"&Oui", "&Non", "&Aide"}));
+         pressButton("&Aide")(modal);
+         QVERIFY(modal->isVisible());
+       },
+       pressButton("&Non")});
+  QCOMPARE(result, mrNo);
+}
+
+// The preview joins lines with a carriage return alone.
+void DialogsTest::lineBreaks_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<QString>("shown");
+  QTest::addColumn<int>("lines");
+
+  QTest::newRow("one line") << "Ici votre message"
+                            << "Ici votre message" << 1;
+  QTest::newRow("CR") << "Ici votre message\rEn multiligne..."
+                      << "Ici votre message\nEn multiligne..." << 2;
+  QTest::newRow("CR LF") << "un\r\ndeux"
+                         << "un\ndeux" << 2;
+  QTest::newRow("empty line kept") << "un\r\rtrois"
+                                   << "un\n\ntrois" << 3;
+}
+
+void DialogsTest::lineBreaks() {
+  QFETCH(QString, text);
+  QFETCH(QString, shown);
+  QFETCH(int, lines);
+  runWith(
+      [&] { return MessageDlg(text, mtCustom, mbSet({mbOK}), 0); }, {[&](QWidget* modal) {
+        QLabel* label = messageLabel(modal);
+        QVERIFY(label);
+        QCOMPARE(label->text(), shown);
+        const int spacing = label->fontMetrics().lineSpacing();
+        QVERIFY2(
+            label->height() >= lines * spacing - 2 && label->height() < (lines + 1) * spacing - 2,
+            qPrintable(QString("height %1, line spacing %2").arg(label->height()).arg(spacing)));
+        pressButton("OK")(modal);
+      }});
+}
+
+void DialogsTest::longTextWrapsAtHalfScreenCentred() {
+  QStringList words;
+  for (int i = 0; i < 300; ++i) words << "message";
+  const QRect screen = QGuiApplication::primaryScreen()->geometry();
+  runWith([&] { return MessageDlg(words.join(' '), mtWarning, mbSet({mbOK}), 0); },
+          {[&](QWidget* modal) {
+            QLabel* label = messageLabel(modal);
+            QVERIFY(label->width() <= screen.width() / 2 + 1);
+            QVERIFY(label->width() > screen.width() / 2 - 80);  // filled up to the wrap width
+            QVERIFY(label->height() > 3 * label->fontMetrics().lineSpacing());
+            QVERIFY2((modal->frameGeometry().center() - screen.center()).manhattanLength() <= 2,
+                     qPrintable(QString("dialog at %1,%2").arg(modal->x()).arg(modal->y())));
+            pressButton("OK")(modal);
+          }});
+}
+
+void DialogsTest::showsTitleAndPicture() {
+  runWith(
+      [] { return MessageBox("Une question ?", "Titre", MB_ABORTRETRYIGNORE | MB_ICONQUESTION); },
+      {[](QWidget* modal) {
+        QCOMPARE(modal->windowTitle(), QString("Titre"));
+        QCOMPARE(buttonCaptions(modal), QStringList({"&Abandonner", "&Réessayer", "&Ignorer"}));
+        QCOMPARE(modal->property("picture").toString(),
+                 QString(":/platform/pictures/confirmation.svg"));
+        auto* picture = modal->findChild<QLabel*>("picture");
+        QVERIFY(picture);
+        // The picture was really drawn: the resource is linked in.
+        const QImage image = picture->pixmap().toImage();
+        int opaque = 0;
+        for (int y = 0; y < image.height(); ++y)
+          for (int x = 0; x < image.width(); ++x) opaque += qAlpha(image.pixel(x, y)) > 0;
+        QVERIFY(opaque > image.width() * image.height() / 4);
+        QVERIFY(picture->geometry().right() < messageLabel(modal)->geometry().left());
+        pressButton("&Abandonner")(modal);
+      }});
+  runWith([] { return MessageDlg("Sans image", mtCustom, mbSet({mbOK}), 0); }, {[](QWidget* modal) {
+            QCOMPARE(modal->windowTitle(), QString("DialogCrafter"));
+            QVERIFY(!modal->findChild<QLabel*>("picture"));
+            pressButton("OK")(modal);
+          }});
+}
+
+// While the box is up the rest of the application takes no input; afterwards
+// the window that was active is active again.
+void DialogsTest::messageBoxIsApplicationModal() {
+  QWidget main;
+  auto* button = new QPushButton("Visionner", &main);
+  new QVBoxLayout(&main);
+  main.layout()->addWidget(button);
+  main.show();
+  main.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&main));
+  QSignalSpy clicks(button, &QPushButton::clicked);
+
+  const int result = runWith(
+      [] { return MessageBox("Message", "Titre", MB_OKCANCEL); }, {[&](QWidget* modal) {
+        QCOMPARE(modal->windowModality(), Qt::ApplicationModal);
+        // Through the window system, as a user's click comes.
+        QTest::mouseClick(main.windowHandle(), Qt::LeftButton, {}, button->geometry().center());
+        QCOMPARE(clicks.count(), 0);
+        pressButton("OK")(modal);
+      }});
+  QCOMPARE(result, IDOK);
+  QTRY_COMPARE(QApplication::activeWindow(), &main);
+  QTest::mouseClick(main.windowHandle(), Qt::LeftButton, {}, button->geometry().center());
+  QCOMPARE(clicks.count(), 1);
+}
+
+QTEST_MAIN(DialogsTest)
+#include "test_dialogs.moc"

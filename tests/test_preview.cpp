@@ -1,0 +1,150 @@
+// The preview: the arguments it hands to the platform, and the dialogs it
+// really shows for the initial descriptions.
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include "ModalScript.h"
+#include "Visionner.h"
+
+Q_DECLARE_METATYPE(TMsgDlgType)
+
+class PreviewTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase();
+  void argumentsDLG_data();
+  void argumentsDLG();
+  void argumentsBOX_data();
+  void argumentsBOX();
+  void outsideTheTables();
+  void showsInitialDescriptions();
+};
+
+void PreviewTest::initTestCase() { QCoreApplication::setApplicationName("DialogCrafter"); }
+
+void PreviewTest::argumentsDLG_data() {
+  QTest::addColumn<int>("style");
+  QTest::addColumn<int>("boutons");
+  QTest::addColumn<bool>("aide");
+  QTest::addColumn<QString>("contexte");
+  QTest::addColumn<TMsgDlgType>("type");
+  QTest::addColumn<unsigned>("set");
+
+  const TMsgDlgType types[] = {mtWarning, mtError, mtInformation, mtConfirmation, mtCustom};
+  const unsigned sets[] = {4, 12, 3, 11, 48, 112};
+  for (int style = 0; style < 5; ++style)
+    for (int boutons = 0; boutons < 6; ++boutons)
+      for (bool aide : {false, true})
+        QTest::addRow("Style %d Boutons %d%s", style, boutons, aide ? " Aide" : "")
+            << style << boutons << aide << "12" << types[style]
+            << (sets[boutons] + (aide ? 1024u : 0u));
+  QTest::newRow("empty help context") << 3 << 3 << true << "" << mtConfirmation << 1035u;
+}
+
+// Every type and set of the page; the help context is 0 whatever is typed.
+void PreviewTest::argumentsDLG() {
+  QFETCH(int, style);
+  QFETCH(int, boutons);
+  QFETCH(bool, aide);
+  QFETCH(QString, contexte);
+  QFETCH(TMsgDlgType, type);
+  QFETCH(unsigned, set);
+
+  TAppelDLG appel = AppelDLGInitial();
+  appel.Style = style;
+  appel.Boutons = boutons;
+  appel.Aide = aide;
+  appel.Contexte = contexte.toStdString();
+  appel.Sortie = soCase;
+  const MessageDlgArguments a = previewArguments(appel);
+  QCOMPARE(a.text, QString("Ici votre message\rEn multiligne..."));
+  QCOMPARE(a.type, type);
+  QCOMPARE(a.buttons, set);
+  QCOMPARE(a.helpContext, 0);
+}
+
+void PreviewTest::argumentsBOX_data() {
+  QTest::addColumn<int>("style");
+  QTest::addColumn<int>("boutons");
+  QTest::addColumn<int>("defaut");
+  QTest::addColumn<unsigned>("flags");
+
+  QTest::newRow("initial") << 0 << 0 << 1 << 48u;
+  QTest::newRow("Stop OK Annuler Defaut 2") << 1 << 1 << 2 << (16u + 1 + 256);
+  QTest::newRow("Information Oui Non") << 2 << 2 << 1 << (64u + 4);
+  QTest::newRow("Question Oui Non Annuler Defaut 3") << 3 << 3 << 3 << (32u + 3 + 512);
+  QTest::newRow("Pas d'icone Réessayer Annuler Defaut 2") << 4 << 4 << 2 << (5u + 256);
+  QTest::newRow("Question Abandon Réessayer Ignorer Defaut 3") << 3 << 5 << 3 << (32u + 2 + 512);
+  QTest::newRow("Pas d'icone OK Defaut 2") << 4 << 0 << 2 << 256u;
+}
+
+void PreviewTest::argumentsBOX() {
+  QFETCH(int, style);
+  QFETCH(int, boutons);
+  QFETCH(int, defaut);
+  QFETCH(unsigned, flags);
+
+  TAppelBOX appel = AppelBOXInitial();
+  appel.Style = style;
+  appel.Boutons = boutons;
+  appel.Defaut = defaut;
+  const MessageBoxArguments a = previewArguments(appel);
+  QCOMPARE(a.text, QString("Ici votre message\rEn multiligne..."));
+  QCOMPARE(a.caption, QString("Titre de la fenêtre"));
+  QCOMPARE(a.flags, flags);
+}
+
+// Texts are converted from the code page and passed whole; indices the page
+// never produces still give a dialog.
+void PreviewTest::outsideTheTables() {
+  TAppelBOX box = AppelBOXInitial();
+  box.Titre = std::string(300, 'T') + "\xE9";
+  box.Lignes = {std::string(400, 'a'), "", "l'\xE9t\xE9 \x80"};
+  box.Style = 9;
+  box.Boutons = -1;
+  box.Defaut = 7;
+  const MessageBoxArguments b = previewArguments(box);
+  QCOMPARE(b.caption, QString(300, 'T') + "é");
+  QCOMPARE(b.text, QString(400, 'a') + "\r\rl'été €");
+  QCOMPARE(b.flags, 0u);
+
+  TAppelDLG dlg = AppelDLGInitial();
+  dlg.Lignes = {""};
+  dlg.Style = 5;
+  dlg.Boutons = 6;
+  dlg.Aide = true;
+  const MessageDlgArguments d = previewArguments(dlg);
+  QCOMPARE(d.text, QString());
+  QCOMPARE(d.type, mtCustom);
+  QCOMPARE(d.buttons, 4u + 1024u);
+}
+
+void PreviewTest::showsInitialDescriptions() {
+  ModalScript dlg({[](QWidget* modal) {
+    QCOMPARE(modal->windowTitle(), QString("Avertissement"));
+    QCOMPARE(modal->findChild<QLabel*>("message")->text(),
+             QString("Ici votre message\nEn multiligne..."));
+    QCOMPARE(modal->property("picture").toString(), QString(":/platform/pictures/warning.svg"));
+    QCOMPARE(buttonCaptions(modal), QStringList({"OK"}));
+    pressButton("OK")(modal);
+  }});
+  QVERIFY(dlg.run([] { VisionnerDLG(AppelDLGInitial()); }));
+
+  TAppelBOX appel = AppelBOXInitial();
+  appel.Style = 3;
+  appel.Boutons = 5;
+  appel.Defaut = 2;
+  ModalScript box({[](QWidget* modal) {
+    QCOMPARE(modal->windowTitle(), QString("Titre de la fenêtre"));
+    QCOMPARE(modal->property("picture").toString(),
+             QString(":/platform/pictures/confirmation.svg"));
+    QCOMPARE(buttonCaptions(modal), QStringList({"&Abandonner", "&Réessayer", "&Ignorer"}));
+    QCOMPARE(qobject_cast<QPushButton*>(modal->focusWidget())->text(), QString("&Réessayer"));
+    pressButton("&Ignorer")(modal);
+  }});
+  QVERIFY(box.run([&] { VisionnerBOX(appel); }));
+}
+
+QTEST_MAIN(PreviewTest)
+#include "test_preview.moc"

@@ -1,0 +1,112 @@
+#include "copyDLG.h"
+
+#include <QClipboard>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QTextBlock>
+
+#include "CodePage.h"
+#include "Dialogs.h"
+#include "Fonts.h"
+#include "TextFile.h"
+
+TClipboardDLG* ClipboardDLG = nullptr;
+
+namespace {
+
+QString runSaveDialog(QFileDialog& dialog) {
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().constFirst();
+}
+
+// The application's default error handler reports a failure this way.
+void reportFailure(const QString& text) {
+  MessageBox(text, QCoreApplication::applicationName(), MB_OK | MB_ICONSTOP);
+}
+
+}  // namespace
+
+TClipboardDLG::TClipboardDLG(QWidget* parent)
+    : QDialog(parent), SaveDialog1(new QFileDialog(this)), saveFileAsker_(runSaveDialog) {
+  setupUi(this);
+  QFont font("MS Sans Serif");
+  font.setPixelSize(11);
+  setFont(font);
+  QFont title = font;
+  title.setPixelSize(13);
+  title.setBold(true);
+  Label1->setFont(title);
+  adoptWindowsFonts(this);
+  // Tool-button hints show whether or not the window is the active one.
+  setAttribute(Qt::WA_AlwaysShowToolTips);
+
+  BitBtn1->setIcon(QIcon(":/ui/pictures/exit-door.svg"));
+  SpeedButton1->setIcon(QIcon(":/ui/pictures/copy-papers.svg"));
+  SpeedButton2->setIcon(QIcon(":/ui/pictures/save-safe.svg"));
+
+  SaveDialog1->setObjectName("SaveDialog1");
+  SaveDialog1->setWindowTitle("Enregistrer sous");
+  SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
+  SaveDialog1->setFileMode(QFileDialog::AnyFile);
+  // Our own dialog, so the French labels below are the ones shown.
+  SaveDialog1->setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
+  SaveDialog1->setNameFilter("Fichier Texte (*.txt)");
+  SaveDialog1->setDefaultSuffix("txt");
+  SaveDialog1->selectFile("MessageDLG");
+  SaveDialog1->setLabelText(QFileDialog::LookIn, "Enregistrer dans :");
+  SaveDialog1->setLabelText(QFileDialog::FileName, "Nom du fichier :");
+  SaveDialog1->setLabelText(QFileDialog::FileType, "Type :");
+  SaveDialog1->setLabelText(QFileDialog::Accept, "&Enregistrer");
+  SaveDialog1->setLabelText(QFileDialog::Reject, "Annuler");
+
+  connect(BitBtn1, &QPushButton::clicked, this, &QDialog::close);
+  connect(SpeedButton1, &QToolButton::clicked, this, &TClipboardDLG::SpeedButton1Click);
+  connect(SpeedButton2, &QToolButton::clicked, this, &TClipboardDLG::SpeedButton2Click);
+}
+
+void TClipboardDLG::setSaveFileAsker(SaveFileAsker asker) {
+  saveFileAsker_ = asker ? std::move(asker) : SaveFileAsker(runSaveDialog);
+}
+
+void TClipboardDLG::Remplir(const std::vector<std::string>& lignes) {
+  QStringList texte;
+  for (const std::string& ligne : lignes) texte << fromCp1252(ligne);
+  MCopyDLG->setPlainText(texte.join('\n'));
+}
+
+// The field's lines as it holds them: a line break typed with Shift+Enter
+// counts as one too, and a no-break space stays one.
+QStringList TClipboardDLG::lignesAffichees() const {
+  QStringList lignes;
+  const QTextDocument* document = MCopyDLG->document();
+  if (document->isEmpty()) return lignes;
+  for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+    lignes << block.text().split(QChar::LineSeparator);
+  return lignes;
+}
+
+void TClipboardDLG::SpeedButton1Click() {
+  MCopyDLG->selectAll();
+  // Every line ends with a line break, as in the saved file.
+  QString texte;
+  for (const QString& ligne : lignesAffichees()) texte += ligne + '\n';
+  QGuiApplication::clipboard()->setText(texte);
+  MessageDlg(QString::fromUtf8("Le code source a \u00E9t\u00E9 copi\u00E9 dans le presse-papier."),
+             mtCustom, mbSet({mbOK}), 0);
+  done(QDialog::Accepted);
+}
+
+void TClipboardDLG::SpeedButton2Click() {
+  const QString nom = saveFileAsker_(*SaveDialog1);
+  if (nom.isEmpty()) return;
+  const QString complet = QFileInfo(nom).absoluteFilePath();
+  if (const QString echec = writeTextFile(complet, lignesAffichees()); !echec.isEmpty()) {
+    reportFailure(echec);
+    return;
+  }
+  MessageDlg(
+      QString::fromUtf8("Le code source a \u00E9t\u00E9 sauvegard\u00E9 en \"%1\".").arg(complet),
+      mtCustom, mbSet({mbOK}), 0);
+}

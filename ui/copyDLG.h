@@ -1,0 +1,41 @@
+// The generated-source window: shows the generated lines and lets the user
+// copy them to the clipboard or save them as a text file.
+#pragma once
+
+#include <QDialog>
+#include <QStringList>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ui_copyDLG.h"
+
+class QFileDialog;
+
+class TClipboardDLG : public QDialog, private Ui::TClipboardDLG {
+  Q_OBJECT
+
+ public:
+  explicit TClipboardDLG(QWidget* parent = nullptr);
+
+  // Clears MCopyDLG, then adds the lines (Windows-1252 bytes) in order.
+  void Remplir(const std::vector<std::string>& lignes);
+
+  // Asks which file to save to, given SaveDialog1 set up as the window wants
+  // it; an empty name means the user cancelled. The default runs the dialog;
+  // tests put their own answer in its place.
+  using SaveFileAsker = std::function<QString(QFileDialog& SaveDialog1)>;
+  void setSaveFileAsker(SaveFileAsker asker);
+
+  void SpeedButton1Click();  // "Copier"
+  void SpeedButton2Click();  // "Sauver"
+
+ private:
+  QStringList lignesAffichees() const;
+
+  QFileDialog* SaveDialog1;
+  SaveFileAsker saveFileAsker_;
+};
+
+// The program-wide instance, created hidden at start-up and reused by every build.
+extern TClipboardDLG* ClipboardDLG;

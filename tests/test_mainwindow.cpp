@@ -254,6 +254,11 @@ void MainWindowTest::windowAsItOpens() {
     QCOMPARE(memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     QVERIFY(memo->tabChangesFocus());
   }
+  // Screen readers name each field by the label above it.
+  QCOMPARE(child<QLabel>("Label1")->buddy(), child("Memo1"));
+  QCOMPARE(child<QLabel>("Label2")->buddy(), child("TitreBox"));
+  QCOMPARE(child<QLabel>("Label3")->buddy(), child("Memo2"));
+
   auto* context = child<TMaskEdit>("context");
   QCOMPARE(context->EditMask(), QString("9999;1; "));
   QCOMPARE(context->maxLength(), 4);

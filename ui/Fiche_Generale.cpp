@@ -6,6 +6,10 @@
 
 #include "CodePage.h"
 #include "Fonts.h"
+#include "Generateur.h"
+#include "Visionner.h"
+#include "about.h"
+#include "copyDLG.h"
 
 TFormGenerale* FormGenerale = nullptr;
 
@@ -140,15 +144,21 @@ void TFormGenerale::RadioBoutonsBOXClick() {
   if (!SortieOfferte(taille, soCase)) Case_->setEnabled(false);
 }
 
-void TFormGenerale::VoirDLGClick() {}
+void TFormGenerale::VoirDLGClick() { VisionnerDLG(LireAppelDLG()); }
 
-void TFormGenerale::SpeedButton2Click() {}
+void TFormGenerale::SpeedButton2Click() { VisionnerBOX(LireAppelBOX()); }
 
-void TFormGenerale::ConstruireDLGClick() {}
+void TFormGenerale::ConstruireDLGClick() {
+  ClipboardDLG->Remplir(GenererSourceDLG(LireAppelDLG()));
+  ClipboardDLG->exec();
+}
 
-void TFormGenerale::SpeedButton3Click() {}
+void TFormGenerale::SpeedButton3Click() {
+  ClipboardDLG->Remplir(GenererSourceBOX(LireAppelBOX()));
+  ClipboardDLG->exec();
+}
 
-void TFormGenerale::N1Click() {}
+void TFormGenerale::N1Click() { AboutBox->exec(); }
 
 TAppelDLG TFormGenerale::LireAppelDLG() const {
   return {lignes(Memo1),          RadioStyleDLG->ItemIndex(), RadioBoutonsDLG->ItemIndex(),

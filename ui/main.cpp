@@ -2,10 +2,13 @@
 // at it, and take its Object Pascal source.
 #include <QApplication>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 
 #include "Fiche_Generale.h"
 #include "Fonts.h"
+#include "about.h"
+#include "copyDLG.h"
 
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
@@ -13,7 +16,8 @@ int main(int argc, char* argv[]) {
   // window manager would add to each window's title.
   QApplication::setApplicationName(QStringLiteral("DialogCrafter"));
 
-  // Qt's own texts (edit menus, the file dialog) in French like the rest.
+  // Qt's own texts (edit menus, the file dialog, its dates) in French like the rest.
+  QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
   QTranslator qtTranslations;
   if (qtTranslations.load(QStringLiteral("qtbase_fr"),
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
@@ -23,7 +27,8 @@ int main(int argc, char* argv[]) {
 
   TFormGenerale formGenerale;
   FormGenerale = &formGenerale;
-  // AboutBox, then ClipboardDLG, are created here, after the main window.
+  AboutBox = new TAboutBox(&formGenerale);
+  ClipboardDLG = new TClipboardDLG(&formGenerale);
 
   formGenerale.show();
   return QApplication::exec();

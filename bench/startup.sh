@@ -2,52 +2,56 @@
 # Times DialogCrafter from launch to its main window mapped, beside a bare Qt
 # program that opens one empty window, under one Xvfb server, runs alternating;
 # reports the median time and the peak memory (VmHWM) of each at that moment.
+# A third program, the bare window with one line of text, shows what text
+# alone costs: the font database and a first font, which the empty one skips.
 # Usage: bench/startup.sh [build-dir] [runs]
+# The server takes the first free display number, or DC_BENCH_DISPLAY (":N").
 set -euo pipefail
 build=${1:-build/default}
-runs=${2:-20}
+runs=${2:-30}
 program=$build/ui/dialogcrafter
 bare=$build/bench/bare_window
-for p in "$program" "$bare"; do [ -x "$p" ] || { echo "build first: $p is missing" >&2; exit 1; }; done
-
-display=:$(( 90 + RANDOM % 9 ))
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null' EXIT
-export DISPLAY=$display
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-
-# One launch: prints "milliseconds kilobytes".
-launch() {
-  local title=$1; shift
-  local start end pid
-  start=$(date +%s%N)
-  "$@" >/dev/null 2>&1 &
-  pid=$!
-  # Polled without pause: xdotool's own --sync waits half a second between looks.
-  until xdotool search --onlyvisible --name "^${title}\$" >/dev/null 2>&1; do :; done
-  end=$(date +%s%N)
-  local hwm
-  hwm=$(awk '/VmHWM/ {print $2}' "/proc/$pid/status")
-  kill "$pid"; wait "$pid" 2>/dev/null || true
-  echo "$(( (end - start) / 1000000 )) $hwm"
-}
-
-median() { sort -n | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2}'; }
-
-: > /tmp/startup.ours; : > /tmp/startup.bare
-launch DialogCrafter "$program" >/dev/null   # warm the file cache for both
-launch BareWindow "$bare" >/dev/null
-for _ in $(seq "$runs"); do
-  launch DialogCrafter "$program" >> /tmp/startup.ours
-  launch BareWindow "$bare" >> /tmp/startup.bare
+timer=$build/bench/map_timer
+for p in "$program" "$bare" "$timer"; do
+  [ -x "$p" ] || { echo "build first: $p is missing" >&2; exit 1; }
 done
 
-ours_ms=$(cut -d' ' -f1 /tmp/startup.ours | median)
-bare_ms=$(cut -d' ' -f1 /tmp/startup.bare | median)
-ours_kb=$(cut -d' ' -f2 /tmp/startup.ours | median)
-bare_kb=$(cut -d' ' -f2 /tmp/startup.bare | median)
-printf '%-14s %10s %14s\n' "" "start (ms)" "peak RSS (kB)"
-printf '%-14s %10s %14s\n' "DialogCrafter" "$ours_ms" "$ours_kb" "bare window" "$bare_ms" "$bare_kb"
-awk -v a="$ours_ms" -v b="$bare_ms" -v c="$ours_kb" -v d="$bare_kb" \
-  'BEGIN {printf "ratio          %10.2f %14.2f\n", a / b, c / d}'
+work=$(mktemp -d)
+trap 'kill "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
+if [ -n "${DC_BENCH_DISPLAY:-}" ]; then
+  Xvfb "$DC_BENCH_DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb=$!
+  display=$DC_BENCH_DISPLAY
+else
+  # The server picks a free number itself and writes it once it accepts clients.
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+  xvfb=$!
+  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+  display=:$(head -n1 "$work/display")
+fi
+export DISPLAY=$display
+for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
+xdpyinfo >/dev/null 2>&1 || { echo "Xvfb did not start on $display" >&2; exit 1; }
+
+# Each line: "milliseconds kilobytes".
+"$timer" DialogCrafter "$program" >/dev/null   # warm the file cache for both
+"$timer" BareWindow "$bare" >/dev/null
+for _ in $(seq "$runs"); do
+  "$timer" DialogCrafter "$program" >> "$work/ours"
+  "$timer" BareWindow "$bare" >> "$work/bare"
+  "$timer" BareWindow "$bare" --label >> "$work/label"
+done
+
+median() { sort -n | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2}'; }
+ms() { cut -d' ' -f1 "$work/$1" | median; }
+kb() { cut -d' ' -f2 "$work/$1" | median; }
+echo "median of $runs runs each, alternating, on $display"
+printf '%-26s %10s %14s\n' "" "start (ms)" "peak RSS (kB)"
+printf '%-26s %10s %14s\n' "DialogCrafter" "$(ms ours)" "$(kb ours)" \
+  "bare window" "$(ms bare)" "$(kb bare)" "bare window, one label" "$(ms label)" "$(kb label)"
+ratio() {
+  awk -v a="$(ms ours)" -v b="$(ms "$1")" -v c="$(kb ours)" -v d="$(kb "$1")" -v t="$2" \
+    'BEGIN {printf "%-26s %10.2f %14.2f\n", t, a / b, c / d}'
+}
+ratio bare "ratio to the bare window"
+ratio label "ratio to the labelled one"

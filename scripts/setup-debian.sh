@@ -10,7 +10,7 @@ packages=(
   libgl-dev
   fonts-liberation
   libbenchmark-dev
-  xvfb x11-utils xauth imagemagick
+  xvfb x11-utils xauth imagemagick libx11-dev
   desktop-file-utils appstream xdotool xclip
 )
 

@@ -10,14 +10,20 @@ void mapWindowsFonts() {
   QFont::insertSubstitution("Courier", "Liberation Mono");
 }
 
-namespace {
-void adopt(QWidget* w) {
-  QFont f = w->font();
+QFont adoptedWindowsFont(const QFont& font) {
+  QFont f = font;
   if (f.family() == QLatin1String("MS Sans Serif")) {
     f.setFamily("Liberation Sans");
-    if (f.pixelSize() > 0) f.setPixelSize(static_cast<int>(std::lround(f.pixelSize() * 10.0 / 11.0)));
-    w->setFont(f);
+    if (f.pixelSize() > 0)
+      f.setPixelSize(static_cast<int>(std::lround(f.pixelSize() * 10.0 / 11.0)));
   }
+  return f;
+}
+
+namespace {
+void adopt(QWidget* w) {
+  if (w->font().family() == QLatin1String("MS Sans Serif"))
+    w->setFont(adoptedWindowsFont(w->font()));
 }
 }  // namespace
 

@@ -45,6 +45,14 @@ TFormGenerale::TFormGenerale(QWidget* parent) : QMainWindow(parent) {
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowCloseButtonHint);
 
+  // Designer files know point sizes only; the windows were drawn for 11 pixels.
+  // The final font in one change, before the radio buttons exist: every change
+  // lays out again the text of each field and caption.
+  QFont windowFont = font();
+  windowFont.setPixelSize(11);
+  setFont(adoptedWindowsFont(windowFont));
+  adoptWindowsFonts(this);
+
   RadioStyleDLG->setItems(captions(StylesDLG));
   RadioStyleDLG->setItemIndex(0);
   RadioBoutonsDLG->setItems(captions(BoutonsDLG));
@@ -61,12 +69,6 @@ TFormGenerale::TFormGenerale(QWidget* parent) : QMainWindow(parent) {
       {Information2, "information"},  {Question, "confirmation"}};
   for (const auto& [picture, name] : pictures)
     picture->load(QStringLiteral(":/platform/pictures/%1.svg").arg(QLatin1String(name)));
-
-  // Designer files know point sizes only; the windows were drawn for 11 pixels.
-  QFont windowFont = font();
-  windowFont.setPixelSize(11);
-  setFont(windowFont);
-  adoptWindowsFonts(this);
 
   connect(RadioStyleDLG, &TRadioGroup::itemIndexChanged, this, &TFormGenerale::RadioStyleDLGClick);
   connect(RadioBoutonsDLG, &TRadioGroup::itemIndexChanged, this,

@@ -33,11 +33,11 @@ TClipboardDLG::TClipboardDLG(QWidget* parent)
   setupUi(this);
   QFont font("MS Sans Serif");
   font.setPixelSize(11);
-  setFont(font);
+  setFont(adoptedWindowsFont(font));
   QFont title = font;
   title.setPixelSize(13);
   title.setBold(true);
-  Label1->setFont(title);
+  Label1->setFont(adoptedWindowsFont(title));
   adoptWindowsFonts(this);
   // Tool-button hints show whether or not the window is the active one.
   setAttribute(Qt::WA_AlwaysShowToolTips);

@@ -28,8 +28,7 @@ void reportFailure(const QString& text) {
 
 }  // namespace
 
-TClipboardDLG::TClipboardDLG(QWidget* parent)
-    : QDialog(parent), SaveDialog1(new QFileDialog(this)), saveFileAsker_(runSaveDialog) {
+TClipboardDLG::TClipboardDLG(QWidget* parent) : QDialog(parent), saveFileAsker_(runSaveDialog) {
   setupUi(this);
   QFont font("MS Sans Serif");
   font.setPixelSize(11);
@@ -46,6 +45,17 @@ TClipboardDLG::TClipboardDLG(QWidget* parent)
   SpeedButton1->setIcon(QIcon(":/ui/pictures/copy-papers.svg"));
   SpeedButton2->setIcon(QIcon(":/ui/pictures/save-safe.svg"));
 
+  connect(BitBtn1, &QPushButton::clicked, this, &QDialog::close);
+  connect(SpeedButton1, &QToolButton::clicked, this, &TClipboardDLG::SpeedButton1Click);
+  connect(SpeedButton2, &QToolButton::clicked, this, &TClipboardDLG::SpeedButton2Click);
+}
+
+// Made on the first save, not with the window: building a file dialog (its
+// file-system model, watcher threads and icons) took a third of the program's
+// start-up. Kept afterwards, so it stays where the user left it.
+QFileDialog& TClipboardDLG::saveDialog() {
+  if (SaveDialog1) return *SaveDialog1;
+  SaveDialog1 = new QFileDialog(this);
   SaveDialog1->setObjectName("SaveDialog1");
   SaveDialog1->setWindowTitle("Enregistrer sous");
   SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
@@ -60,10 +70,7 @@ TClipboardDLG::TClipboardDLG(QWidget* parent)
   SaveDialog1->setLabelText(QFileDialog::FileType, "Type :");
   SaveDialog1->setLabelText(QFileDialog::Accept, "&Enregistrer");
   SaveDialog1->setLabelText(QFileDialog::Reject, "Annuler");
-
-  connect(BitBtn1, &QPushButton::clicked, this, &QDialog::close);
-  connect(SpeedButton1, &QToolButton::clicked, this, &TClipboardDLG::SpeedButton1Click);
-  connect(SpeedButton2, &QToolButton::clicked, this, &TClipboardDLG::SpeedButton2Click);
+  return *SaveDialog1;
 }
 
 void TClipboardDLG::setSaveFileAsker(SaveFileAsker asker) {
@@ -99,7 +106,7 @@ void TClipboardDLG::SpeedButton1Click() {
 }
 
 void TClipboardDLG::SpeedButton2Click() {
-  const QString nom = saveFileAsker_(*SaveDialog1);
+  const QString nom = saveFileAsker_(saveDialog());
   if (nom.isEmpty()) return;
   const QString complet = QFileInfo(nom).absoluteFilePath();
   if (const QString echec = writeTextFile(complet, lignesAffichees()); !echec.isEmpty()) {

@@ -32,8 +32,9 @@ class TClipboardDLG : public QDialog, private Ui::TClipboardDLG {
 
  private:
   QStringList lignesAffichees() const;
+  QFileDialog& saveDialog();
 
-  QFileDialog* SaveDialog1;
+  QFileDialog* SaveDialog1 = nullptr;
   SaveFileAsker saveFileAsker_;
 };
 

@@ -2,17 +2,32 @@
 
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <bitset>
 
 QString fromCp1252(std::string_view bytes) {
   QStringDecoder decoder("windows-1252");
   return decoder.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
 }
 
-bool isCp1252(char32_t codePoint) {
+namespace {
+bool encodes(char32_t codePoint) {
   QStringEncoder encoder("windows-1252");
-  if (codePoint >= 0xD800 && codePoint <= 0xDFFF) return false;  // a surrogate is no character
   const QByteArray bytes = encoder.encode(QString::fromUcs4(&codePoint, 1));
   return !encoder.hasError() && bytes.size() == 1;
+}
+}  // namespace
+
+bool isCp1252(char32_t codePoint) {
+  if (codePoint >= 0xD800 && codePoint <= 0xDFFF) return false;  // a surrogate is no character
+  if (codePoint > 0xFFFF) return encodes(codePoint);
+  // Opening a converter costs far more than the test itself, and a paste is
+  // tested one character at a time: each answer of the basic plane is kept.
+  thread_local std::bitset<0x10000> known, answer;
+  if (!known[codePoint]) {
+    answer[codePoint] = encodes(codePoint);
+    known[codePoint] = true;
+  }
+  return answer[codePoint];
 }
 
 std::optional<std::string> toCp1252(const QString& text, qsizetype* firstUnencodable) {

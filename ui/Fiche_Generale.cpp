@@ -22,8 +22,10 @@ QStringList captions(const std::array<std::string_view, N>& table) {
 }
 
 // The composing fields let in only what the code page holds; text the
-// program put there is held to the same.
+// program put there is held to the same. One conversion in the usual case:
+// a large message has thousands of lines.
 std::string octets(const QString& text) {
+  if (std::optional<std::string> bytes = toCp1252(text)) return std::move(*bytes);
   return toCp1252(withoutUnencodable(text)).value_or(std::string());
 }
 

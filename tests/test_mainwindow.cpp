@@ -611,6 +611,11 @@ void MainWindowTest::memoLines_data() {
        true,
        QString::fromUtf8("l'été 中 €😀\nœ"),
        {QString::fromUtf8("l'été  €"), QString::fromUtf8("œ")}},
+      {"put there by the program, with characters the code page lacks",
+       452,
+       false,
+       QString::fromUtf8("œ €\nl'été 中 ok\n😀fin"),
+       {QString::fromUtf8("œ €"), QString::fromUtf8("l'été  ok"), QString::fromUtf8("fin")}},
   };
   for (bool box : {false, true})
     for (const Row& r : rows)

@@ -30,8 +30,21 @@ std::string octets(const QString& text) {
 }
 
 std::vector<std::string> lignes(const CodePageMemo* memo) {
+  const QStringList shown = memo->displayedLines();
   std::vector<std::string> lines;
-  for (const QString& line : memo->displayedLines()) lines.push_back(octets(line));
+  lines.reserve(static_cast<std::size_t>(shown.size()));
+  // The whole page in one conversion: opening the converter costs more than
+  // converting a line. The code page has one byte per character, so each
+  // line is the next slice of its own length.
+  if (const std::optional<std::string> bytes = toCp1252(shown.join(QString()))) {
+    std::size_t at = 0;
+    for (const QString& line : shown) {
+      lines.emplace_back(*bytes, at, static_cast<std::size_t>(line.size()));
+      at += static_cast<std::size_t>(line.size());
+    }
+    return lines;
+  }
+  for (const QString& line : shown) lines.push_back(octets(line));
   return lines;
 }
 

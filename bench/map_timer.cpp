@@ -69,6 +69,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "map_timer: cannot open the display\n");
     return 2;
   }
+  fcntl(ConnectionNumber(display), F_SETFD, FD_CLOEXEC);  // not the program's to inherit
   XSetErrorHandler(ignoreErrors);
   // Without a window manager, top-level windows are the root's children and
   // their maps are reported to whoever listens to the root's substructure.

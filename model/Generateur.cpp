@@ -11,9 +11,12 @@ using Lignes = std::vector<std::string>;
 constexpr std::array<std::string_view, 5> PiecesStyleDLG{
     ", mtWarning, ", ", mtError, ", ", mtInformation, ", ", mtConfirmation, ", ", mtCustom, "};
 
-constexpr std::array<std::string_view, 6> PiecesBoutonsDLG{
-    "[mbOk", "[mbOk, mbCancel", "[mbYes, mbNo", "[mbYes, mbNo, mbCancel", "[mbAbort, mbRetry",
-    "[mbAbort, mbRetry, mbIgnore"};
+constexpr std::array<std::string_view, 6> PiecesBoutonsDLG{"[mbOk",
+                                                           "[mbOk, mbCancel",
+                                                           "[mbYes, mbNo",
+                                                           "[mbYes, mbNo, mbCancel",
+                                                           "[mbAbort, mbRetry",
+                                                           "[mbAbort, mbRetry, mbIgnore"};
 
 constexpr std::array<std::string_view, 6> ConstantesBoutonsBOX{
     "MB_OK", "MB_OKCANCEL", "MB_YESNO", "MB_YESNOCANCEL", "MB_RETRYCANCEL", "MB_ABORTRETRYIGNORE"};
@@ -69,66 +72,99 @@ class Expression {
     atomes_ = 0;
     if (lignes.empty()) AjouterLigne({});
     for (std::size_t i = 0; i < lignes.size(); ++i) {
-      if (i > 0) Atome("#13");
+      if (i > 0) {
+        DebutAtome();
+        courante_ += "#13";
+      }
       AjouterLigne(lignes[i]);
     }
   }
 
-  std::vector<std::string> Pieces() && {
-    pieces_.push_back(std::move(courante_));
-    return std::move(pieces_);
+  // Lays the call out, between the words before and after it, in lines of at
+  // most LongueurMaxLigne characters broken only after a '+'.
+  Lignes Disposer(std::string_view avant, std::string_view apres) const {
+    Lignes lignes(1, std::string(avant));
+    std::size_t debut = 0;
+    for (std::size_t i = 0; i <= coupures_.size(); ++i) {
+      const std::size_t fin = i < coupures_.size() ? coupures_[i] : courante_.size();
+      const std::size_t longueur = fin - debut + (i == coupures_.size() ? apres.size() : 0);
+      if (i > 0 && lignes.back().size() + longueur > LongueurMaxLigne)
+        lignes.emplace_back(IndentSuite);
+      lignes.back().append(courante_, debut, fin - debut);
+      debut = fin;
+    }
+    lignes.back() += apres;
+    return lignes;
   }
 
  private:
+  // Writes straight into the current piece: large messages pass through here.
   void AjouterLigne(std::string_view ligne) {
-    std::string litteral;
-    bool ecrit = false;
-    auto fermer = [&](bool meme_vide) {
-      if (!litteral.empty() || meme_vide) Atome("'" + litteral + "'");
-      ecrit = ecrit || !litteral.empty() || meme_vide;
-      litteral.clear();
+    bool ecrit = false, ouvert = false;
+    std::size_t longueur = 0;
+    auto fermer = [&] {
+      if (ouvert) courante_ += '\'';
+      ouvert = false;
     };
-    for (char c : ligne) {
-      const auto octet = static_cast<unsigned char>(c);
-      if (octet < 32) {
-        fermer(false);
-        Atome("#" + std::to_string(octet));
+    auto ouvrir = [&] {
+      DebutAtome();
+      courante_ += '\'';
+      ouvert = ecrit = true;
+      longueur = 0;
+    };
+    auto simple = [](char c) { return static_cast<unsigned char>(c) >= 32 && c != '\''; };
+    for (std::size_t p = 0; p < ligne.size();) {
+      const char c = ligne[p];
+      if (static_cast<unsigned char>(c) < 32) {
+        fermer();
+        DebutAtome();
+        courante_ += '#';
+        courante_ += std::to_string(static_cast<unsigned char>(c));
         ecrit = true;
-        continue;
+        ++p;
+      } else if (c == '\'') {
+        if (!ouvert || longueur + 2 > LongueurMaxLitteral) {
+          fermer();
+          ouvrir();
+        }
+        courante_ += "''";
+        longueur += 2;
+        ++p;
+      } else {
+        // A run of ordinary characters goes in whole, cut only at the literal's limit.
+        std::size_t fin = p;
+        while (fin < ligne.size() && simple(ligne[fin])) ++fin;
+        while (p < fin) {
+          if (!ouvert || longueur == LongueurMaxLitteral) {
+            fermer();
+            ouvrir();
+          }
+          const std::size_t prise = std::min(fin - p, LongueurMaxLitteral - longueur);
+          courante_.append(ligne.substr(p, prise));
+          longueur += prise;
+          p += prise;
+        }
       }
-      const std::size_t unite = c == '\'' ? 2 : 1;
-      if (litteral.size() + unite > LongueurMaxLitteral) fermer(false);
-      litteral.append(unite, c);
     }
-    fermer(!ecrit);
+    fermer();
+    if (!ecrit) {
+      DebutAtome();
+      courante_ += "''";
+    }
   }
 
-  void Atome(const std::string& atome) {
+  // Atoms are joined with '+', after which the line may be broken.
+  void DebutAtome() {
     if (atomes_++ > 0) {
       courante_ += '+';
-      pieces_.push_back(std::move(courante_));
-      courante_.clear();
+      coupures_.push_back(courante_.size());
     }
-    courante_ += atome;
   }
 
-  std::vector<std::string> pieces_;
   std::string courante_;
+  std::vector<std::size_t> coupures_;  // where a line may end
   int atomes_ = 0;
 };
-
-// Lays the pieces out in lines of at most LongueurMaxLigne characters.
-Lignes Disposer(std::vector<std::string> pieces) {
-  Lignes lignes(1);
-  for (auto& piece : pieces) {
-    if (!lignes.back().empty() &&
-        lignes.back().size() + piece.size() > LongueurMaxLigne) {
-      lignes.emplace_back(IndentSuite);
-    }
-    lignes.back() += piece;
-  }
-  return lignes;
-}
 
 // The help context written with Help on: its digits (the field may hold
 // blanks between them), or 0 when there are none or they do not make a
@@ -145,32 +181,25 @@ std::string ContexteAide(const std::string& contexte) {
   return chiffres;
 }
 
-void AjouterBranche(Lignes& lignes, std::string_view indent, std::string_view position,
-                    bool fin) {
+void AjouterBranche(Lignes& lignes, std::string_view indent, std::string_view position, bool fin) {
   lignes.push_back(std::string(indent) + "{ici le code pour le bouton " + std::string(position) +
                    " enfonc\xE9}");
   lignes.push_back(std::string(indent) + (fin ? "end;" : "end"));
 }
 
 // Wraps the call (its pieces, without the leading keyword) in the output form.
-Lignes Envelopper(Expression appel, TSortie sortie, const Resultats& resultats, int taille) {
+Lignes Envelopper(const Expression& appel, TSortie sortie, const Resultats& resultats, int taille) {
   switch (sortie) {
     case soIf: {
       // Any set gets a valid if-form: the then-branch is its left button.
-      auto pieces = std::move(appel).Pieces();
-      pieces.front().insert(0, "IF ");
-      pieces.back() += " = " + std::string(resultats[0]) + " then begin";
-      Lignes lignes = Disposer(std::move(pieces));
+      Lignes lignes = appel.Disposer("IF ", " = " + std::string(resultats[0]) + " then begin");
       AjouterBranche(lignes, IndentIf, "gauche", false);
       lignes.push_back("else begin");
       AjouterBranche(lignes, IndentIf, "droit", true);
       return lignes;
     }
     case soCase: {
-      auto pieces = std::move(appel).Pieces();
-      pieces.front().insert(0, "Case ");
-      pieces.back() += " of";
-      Lignes lignes = Disposer(std::move(pieces));
+      Lignes lignes = appel.Disposer("Case ", " of");
       lignes.emplace_back();
       // One branch per button of the set, whatever its size.
       for (int i = 0; i < taille; ++i) {
@@ -186,9 +215,7 @@ Lignes Envelopper(Expression appel, TSortie sortie, const Resultats& resultats, 
     }
     case soStandart:
     default: {
-      auto pieces = std::move(appel).Pieces();
-      pieces.back() += ";";
-      return Disposer(std::move(pieces));
+      return appel.Disposer("", ";");
     }
   }
 }
@@ -205,7 +232,7 @@ std::vector<std::string> GenererSourceDLG(const TAppelDLG& Appel) {
   // An empty help context would leave ", )", which does not compile.
   appel.Ajouter(Appel.Aide ? ", mbHelp], " + ContexteAide(Appel.Contexte) + ")"
                            : std::string("], 0)"));
-  return Envelopper(std::move(appel), Appel.Sortie, ResultatsDLG[static_cast<std::size_t>(boutons)],
+  return Envelopper(appel, Appel.Sortie, ResultatsDLG[static_cast<std::size_t>(boutons)],
                     TailleBoutons(boutons));
 }
 
@@ -221,6 +248,6 @@ std::vector<std::string> GenererSourceBOX(const TAppelBOX& Appel) {
   appel.Ajouter(Choisir(PiecesStyleBOX, Appel.Style));
   appel.Ajouter(Choisir(PiecesDefaut, DefautOffert(3, Appel.Defaut) ? Appel.Defaut - 1 : 0));
   appel.Ajouter(")");
-  return Envelopper(std::move(appel), Appel.Sortie, ResultatsBOX[static_cast<std::size_t>(boutons)],
+  return Envelopper(appel, Appel.Sortie, ResultatsBOX[static_cast<std::size_t>(boutons)],
                     TailleBoutons(boutons));
 }

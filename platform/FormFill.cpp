@@ -18,18 +18,20 @@ namespace {
 // One square of the pattern with its top-left corner at the origin; the
 // colours come from the palette so the fill follows the desktop's scheme.
 void paintPittsburgTile(QPainter& p, const QPalette& palette) {
-  const int last = TDCFormFill::TileSize - 1;
+  constexpr int size = TDCFormFill::TileSize;
+  constexpr int last = size - 1;
   const QColor face = palette.color(QPalette::Button);
   const QColor highlight = palette.color(QPalette::Light);
   const QColor shadow = palette.color(QPalette::Dark);
 
-  p.fillRect(0, 0, TDCFormFill::TileSize, TDCFormFill::TileSize, face);
-  p.setPen(highlight);
-  p.drawLine(0, 0, last, 0);
-  p.drawLine(0, 0, 0, last);
-  p.setPen(shadow);
-  p.drawLine(0, last, last, last);
-  p.drawLine(last, 0, last, last);
+  // The bevel's edges are filled one pixel wide rather than stroked: a pen
+  // straddles the pixel's corner, so on a scaled screen a stroked edge moves
+  // half a pixel out of its tile.
+  p.fillRect(0, 0, size, size, face);
+  p.fillRect(0, 0, size, 1, highlight);
+  p.fillRect(0, 0, 1, size, highlight);
+  p.fillRect(0, last, size, 1, shadow);
+  p.fillRect(last, 0, 1, size, shadow);
 
   // The stud: a shadow disc one pixel down and right of a highlight disc,
   // each within its box from (left, top) up to, not including, (right, bottom).

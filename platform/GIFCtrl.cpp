@@ -37,5 +37,9 @@ QSize TRxGIFAnimator::sizeHint() const {
 void TRxGIFAnimator::paintEvent(QPaintEvent*) {
   const QPixmap frame = movie_.currentPixmap();
   if (frame.isNull()) return;
-  QPainter(this).drawPixmap(0, 0, frame);
+  QPainter painter(this);
+  // A frame has pixels of its own size only; on a scaled screen it is
+  // enlarged smoothly rather than in blocks.
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  painter.drawPixmap(0, 0, frame);
 }

@@ -11,6 +11,9 @@ Q_DECLARE_METATYPE(std::function<QWidget*()>)
 #include <memory>
 
 #include "Fonts.h"
+#include <QTabWidget>
+
+#include "Fiche_Generale.h"
 #include "about.h"
 #include "copyDLG.h"
 
@@ -27,8 +30,7 @@ bool needsName(QAccessibleInterface* node) {
       return label && (!label->pixmap().isNull() || label->movie());
     }
     case QAccessible::Graphic:
-    case QAccessible::Animation:
-      return true;
+    case QAccessible::Animation: return true;
     default:
       // Our own painted controls speak only through the name they are given.
       return widget->focusPolicy() != Qt::NoFocus || qobject_cast<QToolButton*>(widget) ||
@@ -40,7 +42,8 @@ QStringList unnamed(QWidget* window) {
   QStringList missing;
   std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* node) {
     if (needsName(node) && node->text(QAccessible::Name).trimmed().isEmpty())
-      missing << node->object()->objectName() + " (" + node->object()->metaObject()->className() + ")";
+      missing << node->object()->objectName() + " (" + node->object()->metaObject()->className() +
+                     ")";
     for (int i = 0; i < node->childCount(); ++i)
       if (QAccessibleInterface* child = node->child(i)) walk(child);
   };
@@ -60,6 +63,12 @@ class AccessibilityTest : public QObject {
 
 void AccessibilityTest::everyControlNamed_data() {
   QTest::addColumn<std::function<QWidget*()>>("make");
+  for (int page : {0, 1})
+    QTest::addRow("main window, page %d", page + 1) << std::function<QWidget*()>([page] {
+      auto* form = new TFormGenerale;
+      form->findChild<QTabWidget*>("PageControl1")->setCurrentIndex(page);
+      return form;
+    });
   QTest::newRow("about box") << std::function<QWidget*()>([] { return new TAboutBox; });
   QTest::newRow("generated-source window")
       << std::function<QWidget*()>([] { return new TClipboardDLG; });

@@ -77,6 +77,7 @@ class EffectsTest : public QObject {
   void animatorPlaysInOrderAndLoops();
   void animatorStopHoldsTheFrame();
   void animatorWithoutPicture();
+  void animatorSmoothOnScaledScreen();
 };
 
 void EffectsTest::effectFallsInItsDirection_data() {
@@ -285,6 +286,32 @@ void EffectsTest::animatorWithoutPicture() {
   QVERIFY(!animator.isAnimating());
   animator.resize(20, 20);
   QVERIFY(!animator.grab().isNull());
+}
+
+// A frame is a bitmap of its own size: on a screen with two device pixels to
+// the pixel it is enlarged smoothly, not in 2 x 2 blocks, and at its own size
+// it is shown pixel for pixel.
+void EffectsTest::animatorSmoothOnScaledScreen() {
+  TRxGIFAnimator animator;
+  animator.setFileName(":/data/two-halves.gif");  // red on the left, blue on the right
+  animator.resize(8, 6);
+  const QColor red(255, 0, 0), blue(0, 0, 255);
+
+  const QImage plain = animator.grab().toImage();
+  for (int x = 0; x < 8; ++x) QCOMPARE(plain.pixelColor(x, 3), x < 4 ? red : blue);
+
+  QImage scaled(QSize(8, 6) * 2, QImage::Format_RGB32);
+  scaled.setDevicePixelRatio(2);
+  scaled.fill(Qt::white);
+  animator.render(&scaled);
+  // Far from the seam the halves keep their colours; at the seam they blend.
+  QCOMPARE(scaled.pixelColor(1, 6), red);
+  QCOMPARE(scaled.pixelColor(14, 6), blue);
+  for (int x : {7, 8}) {
+    const QColor seam = scaled.pixelColor(x, 6);
+    QVERIFY2(seam.red() > 0 && seam.blue() > 0,
+             qPrintable(QString("x %1: %2").arg(x).arg(seam.name())));
+  }
 }
 
 QTEST_MAIN(EffectsTest)

@@ -149,6 +149,19 @@ QImage paintedFill(const QString& pattern, QSize size) {
   return fill.grab().toImage();
 }
 
+// The fill painted as on a screen with `ratio` device pixels to the pixel.
+QImage paintedFillAt(qreal ratio, QSize size) {
+  TDCFormFill fill;
+  fill.setPalette(distinctPalette());
+  fill.setPattern("Pittsburg");
+  fill.resize(size);
+  QImage image(size * ratio, QImage::Format_RGB32);
+  image.setDevicePixelRatio(ratio);
+  image.fill(Qt::black);
+  fill.render(&image);
+  return image;
+}
+
 // The palette colour a pixel mostly is; an antialiased edge pixel counts as
 // the colour that covers most of it.
 QString colourAt(const QImage& image, QPoint at) {
@@ -161,34 +174,62 @@ QString colourAt(const QImage& image, QPoint at) {
 }  // namespace
 
 void PlatformTest::pittsburg_data() {
+  QTest::addColumn<qreal>("ratio");
   QTest::addColumn<QPoint>("at");
   QTest::addColumn<QString>("colour");
-  QTest::newRow("top-left corner") << QPoint(0, 0) << "highlight";
-  QTest::newRow("top edge") << QPoint(12, 0) << "highlight";
-  QTest::newRow("left edge") << QPoint(0, 12) << "highlight";
-  QTest::newRow("bottom edge") << QPoint(12, 29) << "shadow";
-  QTest::newRow("right edge") << QPoint(29, 12) << "shadow";
-  QTest::newRow("face, top left") << QPoint(2, 2) << "face";
-  QTest::newRow("face, top right") << QPoint(27, 2) << "face";
-  QTest::newRow("face, bottom left") << QPoint(2, 27) << "face";
-  QTest::newRow("face above the stud") << QPoint(14, 4) << "face";
-  QTest::newRow("stud's highlight") << QPoint(14, 16) << "highlight";
-  QTest::newRow("stud's shadow below") << QPoint(14, 27) << "shadow";
-  QTest::newRow("stud's shadow right") << QPoint(25, 16) << "shadow";
-  QTest::newRow("second column's edge") << QPoint(30, 12) << "highlight";
-  QTest::newRow("second column's stud") << QPoint(44, 16) << "highlight";
-  QTest::newRow("second column's right edge") << QPoint(59, 12) << "shadow";
-  QTest::newRow("second row's edge") << QPoint(12, 30) << "highlight";
-  QTest::newRow("second row's stud") << QPoint(14, 46) << "highlight";
-  QTest::newRow("cut tile at the right edge") << QPoint(74, 46) << "highlight";
+  const std::pair<const char*, QPoint> highlights[] = {{"top-left corner", {0, 0}},
+                                                       {"top edge", {12, 0}},
+                                                       {"left edge", {0, 12}},
+                                                       {"stud's highlight", {14, 16}},
+                                                       {"second column's edge", {30, 12}},
+                                                       {"second column's stud", {44, 16}},
+                                                       {"second row's edge", {12, 30}},
+                                                       {"second row's stud", {14, 46}},
+                                                       {"cut tile at the right edge", {74, 46}}};
+  const std::pair<const char*, QPoint> shadows[] = {{"top-right corner", {29, 0}},
+                                                    {"bottom-left corner", {0, 29}},
+                                                    {"bottom edge", {12, 29}},
+                                                    {"right edge", {29, 12}},
+                                                    {"stud's shadow below", {14, 27}},
+                                                    {"stud's shadow right", {25, 16}},
+                                                    {"second column's right edge", {59, 12}}};
+  const std::pair<const char*, QPoint> faces[] = {{"face, top left", {2, 2}},
+                                                  {"face inside the top edge", {12, 1}},
+                                                  {"face inside the left edge", {1, 12}},
+                                                  {"face inside the bottom edge", {12, 28}},
+                                                  {"face inside the right edge", {28, 12}},
+                                                  {"face, top right", {27, 2}},
+                                                  {"face, bottom left", {2, 27}},
+                                                  {"face above the stud", {14, 4}}};
+  // On a scaled screen each pixel of the pattern becomes a square of device
+  // pixels all of its colour: tiles, edges and studs stay where they were.
+  for (qreal ratio : {1.0, 2.0, 3.0}) {
+    auto add = [ratio](const char* name, QPoint at, const char* colour) {
+      QTest::addRow("%s, x%g", name, ratio) << ratio << at << QString(colour);
+    };
+    for (const auto& [name, at] : highlights) add(name, at, "highlight");
+    for (const auto& [name, at] : shadows) add(name, at, "shadow");
+    for (const auto& [name, at] : faces) add(name, at, "face");
+  }
 }
 
 // 30 x 30 tiles from the top-left corner, each raised with a stud on it.
 void PlatformTest::pittsburg() {
+  QFETCH(qreal, ratio);
   QFETCH(QPoint, at);
   QFETCH(QString, colour);
-  const QImage image = paintedFill("Pittsburg", QSize(75, 65));
-  QCOMPARE(colourAt(image, at), colour);
+  const QImage image =
+      ratio == 1.0 ? paintedFill("Pittsburg", QSize(75, 65)) : paintedFillAt(ratio, QSize(75, 65));
+  const int r = static_cast<int>(ratio);
+  QCOMPARE(image.size(), QSize(75, 65) * r);
+  for (int dy = 0; dy < r; ++dy)
+    for (int dx = 0; dx < r; ++dx) {
+      const QPoint device = at * r + QPoint(dx, dy);
+      QVERIFY2(colourAt(image, device) == colour, qPrintable(QString("device pixel (%1, %2) is %3")
+                                                                 .arg(device.x())
+                                                                 .arg(device.y())
+                                                                 .arg(colourAt(image, device))));
+    }
 }
 
 void PlatformTest::unknownPatternIsPlain() {

@@ -12,6 +12,7 @@
 #include "Fonts.h"
 #include "Generateur.h"
 #include "ModalScript.h"
+#include "Fiche_Generale.h"
 #include "about.h"
 #include "copyDLG.h"
 
@@ -29,10 +30,11 @@ QByteArray runClient(const QString& program, const QStringList& arguments) {
 
 // The value of a text property of a window, as xprop prints it.
 QString windowProperty(QWidget* window, const char* property) {
-  const QString out = QString::fromUtf8(
-      runClient("xprop", {"-id", QString::number(window->winId()), property}));
+  const QString out =
+      QString::fromUtf8(runClient("xprop", {"-id", QString::number(window->winId()), property}));
   const qsizetype open = out.indexOf('"'), close = out.lastIndexOf('"');
-  return open >= 0 && close > open ? out.mid(open + 1, close - open - 1) : "(" + out.trimmed() + ")";
+  return open >= 0 && close > open ? out.mid(open + 1, close - open - 1)
+                                   : "(" + out.trimmed() + ")";
 }
 
 }  // namespace
@@ -49,14 +51,19 @@ class RealXTest : public QObject {
 void RealXTest::windowTitles_data() {
   QTest::addColumn<QString>("window");
   QTest::addColumn<QString>("title");
-  QTest::newRow("about box") << "about" << "A propos";
-  QTest::newRow("generated-source window") << "copy" << "Construction du message";
+  QTest::newRow("main window") << "main"
+                               << "DialogCrafter";
+  QTest::newRow("about box") << "about"
+                             << "A propos";
+  QTest::newRow("generated-source window") << "copy"
+                                           << "Construction du message";
 }
 
 void RealXTest::windowTitles() {
   QFETCH(QString, window);
   QFETCH(QString, title);
   std::unique_ptr<QWidget> w;
+  if (window == "main") w = std::make_unique<TFormGenerale>();
   if (window == "about") w = std::make_unique<TAboutBox>();
   if (window == "copy") w = std::make_unique<TClipboardDLG>();
   w->show();
@@ -92,8 +99,8 @@ int main(int argc, char** argv) {
          QFile::exists(QString("/tmp/.X%1-lock").arg(display)))
     ++display;
   QProcess xvfb;
-  xvfb.start("Xvfb", {QString(":%1").arg(display), "-screen", "0", "1280x1024x24", "-nolisten",
-                      "tcp"});
+  xvfb.start("Xvfb",
+             {QString(":%1").arg(display), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
   if (!xvfb.waitForStarted(5000)) {
     qCritical("cannot start Xvfb");
     return 1;

@@ -1,0 +1,177 @@
+// From the main window to the generated source: "Construire" on each page,
+// "Copier" to the clipboard and "Sauver" through the real save dialog.
+#include <QCheckBox>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include "CodePage.h"
+#include "CodePageEdits.h"
+#include "Fiche_Generale.h"
+#include "Fonts.h"
+#include "Generateur.h"
+#include "ModalScript.h"
+#include "RadioGroup.h"
+#include "about.h"
+#include "copyDLG.h"
+
+namespace {
+
+QString joined(const std::vector<std::string>& lines) {
+  QStringList l;
+  for (const auto& s : lines) l << fromCp1252(s);
+  return l.join('\n');
+}
+
+template <typename T>
+T* control(const char* name) {
+  T* w = FormGenerale->findChild<T*>(name);
+  if (!w) qFatal("no control %s", name);
+  return w;
+}
+
+QPlainTextEdit* sourceField() { return ClipboardDLG->findChild<QPlainTextEdit*>("MCopyDLG"); }
+
+// Presses a "Construire" button and gives what the source window showed.
+QString build(const char* button) {
+  QString shown;
+  ModalScript script({[&](QWidget* modal) {
+    if (modal == ClipboardDLG) shown = sourceField()->toPlainText();
+    modal->close();
+  }});
+  if (!script.run([&] { QTest::mouseClick(control<QToolButton>(button), Qt::LeftButton); }))
+    return "(the source window did not open and close)";
+  return shown;
+}
+
+}  // namespace
+
+class BuildTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase();
+  void cleanupTestCase();
+  void init();
+  void eachPageBuildsFromItsOwnControls();
+  void buildingTwiceShowsOnlyTheSecond();
+  void copyTakesTheWholeFieldAndCloses();
+  void realSaveDialogAddsTheSuffix();
+};
+
+void BuildTest::initTestCase() {
+  QCoreApplication::setApplicationName("DialogCrafter");
+  mapWindowsFonts();
+  FormGenerale = new TFormGenerale;
+  AboutBox = new TAboutBox(FormGenerale);
+  ClipboardDLG = new TClipboardDLG(FormGenerale);
+  FormGenerale->show();
+  QVERIFY(QTest::qWaitForWindowExposed(FormGenerale));
+}
+
+void BuildTest::cleanupTestCase() { delete FormGenerale; }
+
+void BuildTest::init() {
+  control<CodePageMemo>("Memo1")->setPlainText("Ici votre message\nEn multiligne...");
+  control<CodePageMemo>("Memo2")->setPlainText("Ici votre message\nEn multiligne...");
+}
+
+void BuildTest::eachPageBuildsFromItsOwnControls() {
+  // The first page: a confirmation with three buttons, Help and the case form.
+  control<CodePageMemo>("Memo1")->setPlainText("Premi\u00E8re page\nl'\u00E9t\u00E9");
+  control<TRadioGroup>("RadioStyleDLG")->setItemIndex(3);
+  control<TRadioGroup>("RadioBoutonsDLG")->setItemIndex(3);
+  QTest::mouseClick(control<QRadioButton>("Case_DLG"), Qt::LeftButton);
+  QTest::mouseClick(control<QCheckBox>("CheckAide"), Qt::LeftButton);
+  control<QLineEdit>("context")->setText("42");
+  const TAppelDLG dlg{{"Premi\xE8re page", "l'\xE9t\xE9"}, 3, 3, true, "42", soCase};
+  QCOMPARE(build("ConstruireDLG"), joined(GenererSourceDLG(dlg)));
+
+  // The second page reads its own message and title, never the first page's.
+  control<QLineEdit>("TitreBox")->setText("Mon titre");
+  control<CodePageMemo>("Memo2")->setPlainText("Seconde page");
+  control<TRadioGroup>("RadioStyleBox")->setItemIndex(4);
+  control<TRadioGroup>("RadioBoutonsBOX")->setItemIndex(4);
+  QTest::mouseClick(control<QRadioButton>("Second"), Qt::LeftButton);
+  QTest::mouseClick(control<QRadioButton>("IF_"), Qt::LeftButton);
+  const TAppelBOX box{"Mon titre", {"Seconde page"}, 4, 4, 2, soIf};
+  QCOMPARE(build("SpeedButton3"), joined(GenererSourceBOX(box)));
+}
+
+void BuildTest::buildingTwiceShowsOnlyTheSecond() {
+  control<CodePageMemo>("Memo1")->setPlainText("un");
+  QVERIFY(build("ConstruireDLG").contains("'un'"));
+  control<CodePageMemo>("Memo1")->setPlainText("deux");
+  const QString second = build("ConstruireDLG");
+  TAppelDLG expected = FormGenerale->LireAppelDLG();
+  QCOMPARE(expected.Lignes, std::vector<std::string>{"deux"});
+  QCOMPARE(second, joined(GenererSourceDLG(expected)));
+}
+
+void BuildTest::copyTakesTheWholeFieldAndCloses() {
+  QGuiApplication::clipboard()->clear();
+  QString notice;
+  bool stillOpenAtNotice = false;
+  ModalScript script({
+      [](QWidget* modal) {  // the source window: the user edits, then copies
+        QVERIFY(modal == ClipboardDLG);
+        auto* field = sourceField();
+        field->moveCursor(QTextCursor::End);
+        QTest::keyClicks(field, " // revu");
+        QTest::mouseClick(ClipboardDLG->findChild<QToolButton*>("SpeedButton1"), Qt::LeftButton);
+      },
+      [&](QWidget* modal) {  // the notice, over the source window
+        stillOpenAtNotice = ClipboardDLG->isVisible();
+        notice = modal->windowTitle() + ": " + modal->findChild<QLabel*>("message")->text();
+        pressButton("OK")(modal);
+      },
+  });
+  QVERIFY(script.run([] { FormGenerale->ConstruireDLGClick(); }));
+  QVERIFY(stillOpenAtNotice);
+  QVERIFY(!ClipboardDLG->isVisible());
+  QCOMPARE(
+      notice,
+      QString("DialogCrafter: Le code source a \u00E9t\u00E9 copi\u00E9 dans le presse-papier."));
+  const QString expected = joined(GenererSourceDLG(FormGenerale->LireAppelDLG())) + " // revu\n";
+  QCOMPARE(QGuiApplication::clipboard()->text(), expected);
+}
+
+// The one check of the real dialog: a name typed without extension gets ".txt".
+void BuildTest::realSaveDialogAddsTheSuffix() {
+  QTemporaryDir folder;
+  QVERIFY(folder.isValid());
+  ClipboardDLG->setSaveFileAsker({});
+  QString notice;
+  ModalScript save({
+      [&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        QVERIFY(dialog);
+        dialog->setDirectory(folder.path());
+        auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+        QVERIFY(name);
+        QCOMPARE(name->text(), QString("MessageDLG"));
+        name->setText("essai");
+        QTest::keyClick(name, Qt::Key_Return);
+      },
+      [&](QWidget* modal) {
+        notice = modal->findChild<QLabel*>("message")->text();
+        pressButton("OK")(modal);
+      },
+  });
+  ClipboardDLG->Remplir(GenererSourceDLG(AppelDLGInitial()));
+  QVERIFY(save.run([] { ClipboardDLG->SpeedButton2Click(); }));
+  const QString file = folder.filePath("essai.txt");
+  QCOMPARE(notice, QString("Le code source a \u00E9t\u00E9 sauvegard\u00E9 en \"%1\".").arg(file));
+  QFile saved(file);
+  QVERIFY(saved.open(QIODevice::ReadOnly));
+  QCOMPARE(saved.readAll(),
+           QByteArray::fromStdString(GenererSourceDLG(AppelDLGInitial()).front()) + "\r\n");
+}
+
+QTEST_MAIN(BuildTest)
+#include "test_build.moc"

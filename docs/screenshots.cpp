@@ -17,8 +17,10 @@
 #include <QTimer>
 #include <cstdio>
 #include <functional>
+#include <memory>
 
 #include "CodePage.h"
+#include "Fenetres.h"
 #include "Fiche_Generale.h"
 #include "Fonts.h"
 #include "Generateur.h"
@@ -139,11 +141,9 @@ int main(int argc, char* argv[]) {
   }
   mapWindowsFonts();
 
-  TFormGenerale formGenerale;
-  FormGenerale = &formGenerale;
-  AboutBox = new TAboutBox(&formGenerale);
-  ClipboardDLG = new TClipboardDLG(&formGenerale);
-  formGenerale.show();
+  CreerFenetres();
+  const std::unique_ptr<TFormGenerale> owner(FormGenerale);
+  FormGenerale->show();
 
   const QString message =
       QString::fromUtf8("Le document a été modifié.\nVoulez-vous l'enregistrer avant de fermer ?");
@@ -162,16 +162,16 @@ int main(int argc, char* argv[]) {
   // The road of a typical request: two lines, mtConfirmation,
   // "Oui  Non  Annuler", "Case", then "Construire" and "Visionner".
   composeDLG(message, 3, 3, "Case_DLG");
-  save(&formGenerale, dir, "page-messagedlg.png");
-  ClipboardDLG->Remplir(GenererSourceDLG(formGenerale.LireAppelDLG()));
+  save(FormGenerale, dir, "page-messagedlg.png");
+  ClipboardDLG->Remplir(GenererSourceDLG(FormGenerale->LireAppelDLG()));
   ClipboardDLG->show();
   save(ClipboardDLG, dir, "source-window.png");
   ClipboardDLG->hide();
-  saveModal([&] { VisionnerDLG(formGenerale.LireAppelDLG()); }, dir, "preview-messagedlg.png");
+  saveModal([&] { VisionnerDLG(FormGenerale->LireAppelDLG()); }, dir, "preview-messagedlg.png");
 
   composeBOX(QStringLiteral("Enregistrement"), message, 3, 2, "Second", "IF_");
-  save(&formGenerale, dir, "page-messagebox.png");
-  saveModal([&] { VisionnerBOX(formGenerale.LireAppelBOX()); }, dir, "preview-messagebox.png");
+  save(FormGenerale, dir, "page-messagebox.png");
+  saveModal([&] { VisionnerBOX(FormGenerale->LireAppelBOX()); }, dir, "preview-messagebox.png");
 
   // Taken as it opens, on the picture's first frame.
   AboutBox->show();

@@ -13,6 +13,7 @@
 
 #include "CodePage.h"
 #include "CodePageEdits.h"
+#include "Fenetres.h"
 #include "Fiche_Generale.h"
 #include "Fonts.h"
 #include "Generateur.h"
@@ -67,9 +68,7 @@ class BuildTest : public QObject {
 void BuildTest::initTestCase() {
   QCoreApplication::setApplicationName("DialogCrafter");
   mapWindowsFonts();
-  FormGenerale = new TFormGenerale;
-  AboutBox = new TAboutBox(FormGenerale);
-  ClipboardDLG = new TClipboardDLG(FormGenerale);
+  CreerFenetres();
   FormGenerale->show();
   QVERIFY(QTest::qWaitForWindowExposed(FormGenerale));
 }

@@ -5,10 +5,9 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include "Fenetres.h"
 #include "Fiche_Generale.h"
 #include "Fonts.h"
-#include "about.h"
-#include "copyDLG.h"
 
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
@@ -25,11 +24,9 @@ int main(int argc, char* argv[]) {
 
   mapWindowsFonts();
 
-  TFormGenerale formGenerale;
-  FormGenerale = &formGenerale;
-  AboutBox = new TAboutBox(&formGenerale);
-  ClipboardDLG = new TClipboardDLG(&formGenerale);
-
-  formGenerale.show();
-  return QApplication::exec();
+  CreerFenetres();
+  FormGenerale->show();
+  const int status = QApplication::exec();
+  delete FormGenerale;
+  return status;
 }

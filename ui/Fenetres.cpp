@@ -1,0 +1,11 @@
+#include "Fenetres.h"
+
+#include "Fiche_Generale.h"
+#include "about.h"
+#include "copyDLG.h"
+
+void CreerFenetres() {
+  FormGenerale = new TFormGenerale;
+  AboutBox = new TAboutBox(FormGenerale);
+  ClipboardDLG = new TClipboardDLG(FormGenerale);
+}

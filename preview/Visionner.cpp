@@ -48,8 +48,9 @@ MessageDlgArguments previewArguments(const TAppelDLG& appel) {
 }
 
 MessageBoxArguments previewArguments(const TAppelBOX& appel) {
-  const unsigned flags = at(SetsBOX, appel.Boutons, MB_OK) + at(IconsBOX, appel.Style, 0u) +
-                         at(DefaultsBOX, appel.Defaut - 1, MB_DEFBUTTON1);
+  const unsigned flags =
+      at(SetsBOX, appel.Boutons, MB_OK) + at(IconsBOX, appel.Style, 0u) +
+      at(DefaultsBOX, DefautOffert(3, appel.Defaut) ? appel.Defaut - 1 : 0, MB_DEFBUTTON1);
   return {joinLines(appel.Lignes), fromCp1252(appel.Titre), flags};
 }
 

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <limits>
 
 #include "ModalScript.h"
 #include "Visionner.h"
@@ -108,6 +109,8 @@ void PreviewTest::outsideTheTables() {
   QCOMPARE(b.caption, QString(300, 'T') + "é");
   QCOMPARE(b.text, QString(400, 'a') + "\r\rl'été €");
   QCOMPARE(b.flags, 0u);
+  box.Defaut = std::numeric_limits<int>::min();  // no overflow on the way to the table
+  QCOMPARE(previewArguments(box).flags, 0u);
 
   TAppelDLG dlg = AppelDLGInitial();
   dlg.Lignes = {""};

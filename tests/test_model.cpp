@@ -42,12 +42,8 @@ T withLines(T a, Lines lines) {
 }
 
 Lines ifForm(const std::string& first) {
-  return {first,
-          "    {ici le code pour le bouton gauche enfonc\xE9}",
-          "    end",
-          "else begin",
-          "    {ici le code pour le bouton droit enfonc\xE9}",
-          "    end;"};
+  return {first,        "    {ici le code pour le bouton gauche enfonc\xE9}", "    end",
+          "else begin", "    {ici le code pour le bouton droit enfonc\xE9}",  "    end;"};
 }
 
 Lines caseForm(const std::string& first, const std::vector<std::string>& results) {
@@ -72,7 +68,8 @@ std::string join(const Lines& lines, const std::string& sep) {
 
 QByteArray show(const Lines& lines) {
   QByteArray out;
-  for (const auto& l : lines) out += QByteArray::fromStdString(l).toPercentEncoding(" ',[]()+#") + "\n";
+  for (const auto& l : lines)
+    out += QByteArray::fromStdString(l).toPercentEncoding(" ',[]()+#") + "\n";
   return out;
 }
 
@@ -92,6 +89,26 @@ void checkWellFormed(const Lines& lines, const std::vector<std::string>& texts) 
   QCOMPARE(read->values, texts);
 }
 
+// A short line as a Pascal string expression, character by character.
+std::string asPascal(const std::string& line) {
+  std::string out;
+  bool open = false;
+  for (const char c : line) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 32) {
+      if (open) out += '\'';
+      open = false;
+      out += (out.empty() ? "#" : "+#") + std::to_string(byte);
+    } else {
+      if (!open) out += out.empty() ? "'" : "+'";
+      open = true;
+      out += c == '\'' ? "''" : std::string(1, c);
+    }
+  }
+  if (open) out += '\'';
+  return out.empty() ? "''" : out;
+}
+
 }  // namespace
 
 class ModelTest : public QObject {
@@ -104,10 +121,12 @@ class ModelTest : public QObject {
   void generateBOX();
   void textSurvives_data();
   void textSurvives();
+  void specialByteAtEveryOffset();
 };
 
 void ModelTest::tables() {
-  QCOMPARE(BoutonsBOX[4], std::string_view("R\xE9" "essayer  Annuler"));
+  QCOMPARE(BoutonsBOX[4], std::string_view("R\xE9"
+                                           "essayer  Annuler"));
   QCOMPARE(StylesBOX[4], std::string_view("Pas d'icone"));
   QCOMPARE(BoutonsDLG[5], std::string_view("Abandon  Retenter  Ignorer"));
   QCOMPARE(TailleBoutons(-1), 0);
@@ -133,16 +152,18 @@ void ModelTest::generateDLG_data() {
   QTest::addColumn<Lines>("expected");
 
   const std::string head = "MessageDlg(" + kInitialText;
-  QTest::newRow("initial") << AppelDLGInitial()
-                           << Lines{head + ", mtWarning, [mbOk], 0);"};
+  QTest::newRow("initial") << AppelDLGInitial() << Lines{head + ", mtWarning, [mbOk], 0);"};
 
   const char* types[] = {"mtWarning", "mtError", "mtInformation", "mtConfirmation", "mtCustom"};
   for (int s = 0; s < 5; ++s)
-    QTest::addRow("type %d", s) << dlg(s, 0)
-                                << Lines{head + ", " + types[s] + ", [mbOk], 0);"};
+    QTest::addRow("type %d", s) << dlg(s, 0) << Lines{head + ", " + types[s] + ", [mbOk], 0);"};
 
-  const char* sets[] = {"mbOk", "mbOk, mbCancel", "mbYes, mbNo", "mbYes, mbNo, mbCancel",
-                        "mbAbort, mbRetry", "mbAbort, mbRetry, mbIgnore"};
+  const char* sets[] = {"mbOk",
+                        "mbOk, mbCancel",
+                        "mbYes, mbNo",
+                        "mbYes, mbNo, mbCancel",
+                        "mbAbort, mbRetry",
+                        "mbAbort, mbRetry, mbIgnore"};
   for (int b = 0; b < 6; ++b) {
     QTest::addRow("set %d", b) << dlg(0, b, soStandart, false, "12")
                                << Lines{head + ", mtWarning, [" + sets[b] + "], 0);"};
@@ -156,7 +177,8 @@ void ModelTest::generateDLG_data() {
   QTest::newRow("if Yes No") << dlg(3, 2, soIf)
                              << ifForm("IF " + e + "[mbYes, mbNo], 0) = mrYES then begin");
   QTest::newRow("if Abort Retry") << dlg(3, 4, soIf)
-                                  << ifForm("IF " + e + "[mbAbort, mbRetry], 0) = mrABORT then begin");
+                                  << ifForm("IF " + e +
+                                            "[mbAbort, mbRetry], 0) = mrABORT then begin");
   QTest::newRow("case Yes No Cancel")
       << dlg(3, 3, soCase)
       << caseForm("Case " + e + "[mbYes, mbNo, mbCancel], 0) of", {"mrYES", "mrNO", "mrCANCEL"});
@@ -179,38 +201,40 @@ void ModelTest::generateDLG_data() {
                                    << Lines{"MessageDlg('\xE9t\xE9 \x80', mtWarning, [mbOk], 0);"};
 
   // Help context.
-  QTest::newRow("help, empty context") << dlg(0, 0, soStandart, true, "")
-                                       << Lines{head + ", mtWarning, [mbOk, mbHelp], 0);"};
-  QTest::newRow("help, blank-holed context") << dlg(0, 0, soStandart, true, "1 2")
-                                             << Lines{head + ", mtWarning, [mbOk, mbHelp], 12);"};
-  QTest::newRow("help, leading zeros kept") << dlg(0, 0, soStandart, true, "0042")
-                                            << Lines{head + ", mtWarning, [mbOk, mbHelp], 0042);"};
-  QTest::newRow("no help ignores context") << dlg(0, 0, soStandart, false, "99")
-                                           << Lines{head + ", mtWarning, [mbOk], 0);"};
+  QTest::newRow("help, empty context")
+      << dlg(0, 0, soStandart, true, "") << Lines{head + ", mtWarning, [mbOk, mbHelp], 0);"};
+  QTest::newRow("help, blank-holed context")
+      << dlg(0, 0, soStandart, true, "1 2") << Lines{head + ", mtWarning, [mbOk, mbHelp], 12);"};
+  QTest::newRow("help, leading zeros kept")
+      << dlg(0, 0, soStandart, true, "0042") << Lines{head + ", mtWarning, [mbOk, mbHelp], 0042);"};
+  QTest::newRow("no help ignores context")
+      << dlg(0, 0, soStandart, false, "99") << Lines{head + ", mtWarning, [mbOk], 0);"};
 
   // Apostrophes are doubled.
   QTest::newRow("apostrophe") << withLines(dlg(0, 0), {"l'\xE9t\xE9", "'"})
-                              << Lines{"MessageDlg('l''\xE9t\xE9'+#13+'''', mtWarning, [mbOk], 0);"};
+                              << Lines{
+                                     "MessageDlg('l''\xE9t\xE9'+#13+'''', mtWarning, [mbOk], 0);"};
   // Control characters go outside the quotes.
   QTest::newRow("tab") << withLines(dlg(0, 0), {"a\tb", "\t"})
                        << Lines{"MessageDlg('a'+#9+'b'+#13+#9, mtWarning, [mbOk], 0);"};
 
   // Forms the window never offers still give valid source.
-  QTest::newRow("if on one button") << dlg(0, 0, soIf)
-                                    << ifForm("IF " + head + ", mtWarning, [mbOk], 0) = mrOK then begin");
+  QTest::newRow("if on one button")
+      << dlg(0, 0, soIf) << ifForm("IF " + head + ", mtWarning, [mbOk], 0) = mrOK then begin");
   QTest::newRow("if on three buttons")
       << dlg(0, 3, soIf)
       << ifForm("IF " + head + ", mtWarning, [mbYes, mbNo, mbCancel], 0) = mrYES then begin");
   QTest::newRow("case on two buttons")
-      << dlg(0, 2, soCase) << caseForm("Case " + head + ", mtWarning, [mbYes, mbNo], 0) of", {"mrYES", "mrNO"});
+      << dlg(0, 2, soCase)
+      << caseForm("Case " + head + ", mtWarning, [mbYes, mbNo], 0) of", {"mrYES", "mrNO"});
   QTest::newRow("case on one button")
       << dlg(0, 0, soCase) << caseForm("Case " + head + ", mtWarning, [mbOk], 0) of", {"mrOK"});
 
   // Out-of-range indices read as the first entry.
   QTest::newRow("style and set out of range")
       << dlg(9, -3) << Lines{head + ", mtWarning, [mbOk], 0);"};
-  QTest::newRow("form out of range") << dlg(0, 0, static_cast<TSortie>(3))
-                                     << Lines{head + ", mtWarning, [mbOk], 0);"};
+  QTest::newRow("form out of range")
+      << dlg(0, 0, static_cast<TSortie>(3)) << Lines{head + ", mtWarning, [mbOk], 0);"};
 }
 
 void ModelTest::generateDLG() {
@@ -233,47 +257,52 @@ void ModelTest::generateBOX_data() {
   for (int s = 0; s < 5; ++s)
     QTest::addRow("icon %d", s) << box(s, 0)
                                 << Lines{head + "MB_OK" + icons[s] + " or MB_DEFBUTTON1);"};
-  const char* sets[] = {"MB_OK", "MB_OKCANCEL", "MB_YESNO", "MB_YESNOCANCEL", "MB_RETRYCANCEL",
-                        "MB_ABORTRETRYIGNORE"};
+  const char* sets[] = {"MB_OK",          "MB_OKCANCEL",    "MB_YESNO",
+                        "MB_YESNOCANCEL", "MB_RETRYCANCEL", "MB_ABORTRETRYIGNORE"};
   for (int b = 0; b < 6; ++b)
     QTest::addRow("set %d", b) << box(0, b)
-                               << Lines{head + sets[b] + " or MB_ICONEXCLAMATION or MB_DEFBUTTON1);"};
+                               << Lines{head + sets[b] +
+                                        " or MB_ICONEXCLAMATION or MB_DEFBUTTON1);"};
   for (int d = 1; d <= 3; ++d)
     QTest::addRow("default %d, no icon", d)
-        << box(4, 3, d) << Lines{head + "MB_YESNOCANCEL or MB_DEFBUTTON" + std::to_string(d) + ");"};
+        << box(4, 3, d)
+        << Lines{head + "MB_YESNOCANCEL or MB_DEFBUTTON" + std::to_string(d) + ");"};
 
   const std::string q = " or MB_ICONQUESTION or MB_DEFBUTTON2)";
   QTest::newRow("if OK Cancel") << box(3, 1, 2, soIf)
                                 << ifForm("IF " + head + "MB_OKCANCEL" + q + " = idOK then begin");
   QTest::newRow("if Yes No") << box(3, 2, 2, soIf)
                              << ifForm("IF " + head + "MB_YESNO" + q + " = idYES then begin");
-  QTest::newRow("if Retry Cancel") << box(3, 4, 2, soIf)
-                                   << ifForm("IF " + head + "MB_RETRYCANCEL" + q + " = idRETRY then begin");
+  QTest::newRow("if Retry Cancel")
+      << box(3, 4, 2, soIf)
+      << ifForm("IF " + head + "MB_RETRYCANCEL" + q + " = idRETRY then begin");
   QTest::newRow("case Yes No Cancel")
       << box(3, 3, 2, soCase)
       << caseForm("Case " + head + "MB_YESNOCANCEL" + q + " of", {"idYES", "idNO", "idCANCEL"});
   QTest::newRow("case Abort Retry Ignore")
       << box(3, 5, 2, soCase)
-      << caseForm("Case " + head + "MB_ABORTRETRYIGNORE" + q + " of", {"idABORT", "idRETRY", "idIGNORE"});
+      << caseForm("Case " + head + "MB_ABORTRETRYIGNORE" + q + " of",
+                  {"idABORT", "idRETRY", "idIGNORE"});
   QTest::newRow("case on Retry Cancel")
       << box(3, 4, 2, soCase)
       << caseForm("Case " + head + "MB_RETRYCANCEL" + q + " of", {"idRETRY", "idCANCEL"});
 
   TAppelBOX noTitle = box(0, 0);
   noTitle.Titre = "";
-  QTest::newRow("empty title")
-      << noTitle
-      << Lines{"Application.MessageBox(" + kInitialText + ", '', MB_OK or MB_ICONEXCLAMATION or MB_DEFBUTTON1);"};
+  QTest::newRow("empty title") << noTitle
+                               << Lines{"Application.MessageBox(" + kInitialText +
+                                        ", '', MB_OK or MB_ICONEXCLAMATION or MB_DEFBUTTON1);"};
   TAppelBOX quoted = withLines(box(4, 0), {"C'est"});
   quoted.Titre = "L'\xE9t\xE9";
   QTest::newRow("apostrophes in message and title")
-      << quoted << Lines{"Application.MessageBox('C''est', 'L''\xE9t\xE9', MB_OK or MB_DEFBUTTON1);"};
+      << quoted
+      << Lines{"Application.MessageBox('C''est', 'L''\xE9t\xE9', MB_OK or MB_DEFBUTTON1);"};
   QTest::newRow("indices at the ends of int")
       << box(std::numeric_limits<int>::min(), std::numeric_limits<int>::max(),
              std::numeric_limits<int>::min())
       << Lines{head + "MB_OK or MB_ICONEXCLAMATION or MB_DEFBUTTON1);"};
-  QTest::newRow("default out of range") << box(0, 0, 0)
-                                        << Lines{head + "MB_OK or MB_ICONEXCLAMATION or MB_DEFBUTTON1);"};
+  QTest::newRow("default out of range")
+      << box(0, 0, 0) << Lines{head + "MB_OK or MB_ICONEXCLAMATION or MB_DEFBUTTON1);"};
 }
 
 void ModelTest::generateBOX() {
@@ -293,10 +322,10 @@ void ModelTest::textSurvives_data() {
   QTest::newRow("initial") << AppelDLGInitial().Lignes << std::string("Titre") << int(soCase) << 1;
   QTest::newRow("255-character line, one literal")
       << Lines{std::string(255, 'x')} << std::string(255, 't') << int(soStandart) << 1;
-  QTest::newRow("256-character line") << Lines{std::string(256, 'x')} << std::string("t")
-                                      << int(soIf) << 1;
-  QTest::newRow("300-character title") << Lines{"m"} << std::string(300, 'T') << int(soStandart)
-                                       << 1;
+  QTest::newRow("256-character line")
+      << Lines{std::string(256, 'x')} << std::string("t") << int(soIf) << 1;
+  QTest::newRow("300-character title")
+      << Lines{"m"} << std::string(300, 'T') << int(soStandart) << 1;
   QTest::newRow("apostrophes at the cut")
       << Lines{std::string(254, 'a') + "''''" + std::string(300, '\'')} << std::string(200, '\'')
       << int(soCase) << 1;
@@ -328,6 +357,32 @@ void ModelTest::textSurvives() {
   const Lines bl = GenererSourceBOX(b);
   checkWellFormed(bl, {joined, title});
   QVERIFY(bl.size() >= dl.size());
+}
+
+// The generator reads text several bytes at a time: an apostrophe or control
+// character must be found at any offset in the line, near its end, and next
+// to the bytes just above and below the ones it looks for.
+void ModelTest::specialByteAtEveryOffset() {
+  const std::string bytes("'\x00\x1f\x01\x20\x26\x28\x7f\x80\x9f\xa0\xa7\xff", 13);
+  for (std::size_t length = 1; length <= 19; ++length) {
+    for (std::size_t at = 0; at < length; ++at) {
+      for (const char special : bytes) {
+        for (const char other : {'x', '\''}) {
+          std::string line(length, 'm');
+          line[at] = special;
+          if (at + 2 < length) line[at + 2] = other;
+          const Lines got = GenererSourceDLG(withLines(dlg(0, 0), {"ab", line}));
+          const Lines expected{"MessageDlg('ab'+#13+" + asPascal(line) +
+                               ", mtWarning, [mbOk], 0);"};
+          if (got != expected)
+            QFAIL(qPrintable(QStringLiteral("byte %1 at %2 of %3")
+                                 .arg(static_cast<unsigned char>(special))
+                                 .arg(at)
+                                 .arg(length)));
+        }
+      }
+    }
+  }
 }
 
 QTEST_GUILESS_MAIN(ModelTest)

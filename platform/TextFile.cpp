@@ -1,11 +1,21 @@
 #include "TextFile.h"
 
+#include <unistd.h>
+
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include "CodePage.h"
 
 namespace {
+
+SystemWrite& systemWrite() {
+  static SystemWrite write = ::write;
+  return write;
+}
 
 QString cannotCreate(const QString& fileName) {
   return QString::fromUtf8("Ne peut cr\u00E9er le fichier %1").arg(fileName);
@@ -42,38 +52,55 @@ QString unencodable(const QString& fileName, const QString& line, qsizetype at, 
 QString writeTextFile(const QString& fileName, const QStringList& lines) {
   // Everything is converted before the file is touched: a character the code
   // page lacks must never turn into a silent substitute.
-  QByteArray bytes;
-  for (qsizetype n = 0; n < lines.size(); ++n) {
-    qsizetype bad = -1;
-    const auto encoded = toCp1252(lines[n], &bad);
-    if (!encoded) return unencodable(fileName, lines[n], bad, n);
-    bytes.append(encoded->data(), static_cast<qsizetype>(encoded->size()));
-    bytes.append("\r\n");
+  // In one go: a converter per line costs more than the conversion itself.
+  QString text;
+  if (!lines.isEmpty()) text = lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+  qsizetype bad = -1;
+  const auto encoded = toCp1252(text, &bad);
+  if (!encoded) {
+    // The line that holds the culprit, and where in it: line ends encode.
+    qsizetype n = 0, at = bad;
+    while (at >= lines[n].size() + 2) at -= lines[n++].size() + 2;
+    return unencodable(fileName, lines[n], at, n);
   }
+  const QByteArray bytes =
+      QByteArray::fromRawData(encoded->data(), static_cast<qsizetype>(encoded->size()));
 
   const QFileInfo info(fileName);
-  if (info.isDir()) return cannotCreate(fileName);
+  // Only a regular file may be replaced: a rename over a folder, a pipe, a
+  // socket or a device would destroy what the user had there. A link is
+  // followed, as QSaveFile follows it.
+  if (info.exists() && !info.isFile()) return cannotCreate(fileName);
   // A file nobody may write is read-only, also to an administrator who could.
   constexpr auto anyWrite = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
   if (info.exists() && !(info.permissions() & anyWrite)) return cannotCreate(fileName);
 
   QSaveFile file(fileName);
-  if (!file.open(QIODevice::WriteOnly)) return cannotCreate(fileName);
-  // A full disk may cut a write short without an error: write the rest until
-  // the system gives its reason, and never commit a cut-off file.
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return cannotCreate(fileName);
+  // Straight to the descriptor, piece by piece: a buffered write that returns
+  // every byte proves nothing, and a disk that fills up may take part of a
+  // piece and refuse the rest. Nothing is committed unless every byte went.
   const char* data = bytes.constData();
   qint64 left = bytes.size();
   while (left > 0) {
-    const qint64 written = file.write(data, left);
-    if (written <= 0) break;
+    errno = 0;
+    const ssize_t written = systemWrite()(file.handle(), data, std::min(left, TextFilePiece));
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) {
+      // A write that takes nothing without a reason would loop for ever.
+      const int error = written < 0 && errno != 0 ? errno : EIO;
+      file.cancelWriting();
+      return writeFailed(fileName, QString::fromLocal8Bit(std::strerror(error)));
+    }
     data += written;
     left -= written;
   }
-  if (left > 0) {
-    const QString reason = file.errorString();
-    file.cancelWriting();
-    return writeFailed(fileName, reason);
-  }
   if (!file.commit()) return writeFailed(fileName, file.errorString());
   return {};
+}
+
+SystemWrite setSystemWrite(SystemWrite write) {
+  SystemWrite previous = std::move(systemWrite());
+  systemWrite() = write ? std::move(write) : SystemWrite(::write);
+  return previous;
 }

@@ -20,8 +20,9 @@
 #include <cstring>
 
 #include "CodePage.h"
-#include "Generateur.h"
+#include "Generator.h"
 #include "ModalScript.h"
+#include "Pictures.h"
 #include "TextFile.h"
 #include "copyDLG.h"
 
@@ -67,19 +68,19 @@ QByteArray withLineEnds(const std::vector<std::string>& lines) {
 }
 
 std::vector<std::string> caseForm() {
-  TAppelDLG appel = AppelDLGInitial();
-  appel.Style = 3;
-  appel.Boutons = 3;
-  appel.Sortie = soCase;
-  return GenererSourceDLG(appel);
+  TAppelDLG call = initialCallDLG();
+  call.Style = 3;
+  call.Boutons = 3;
+  call.Sortie = soCase;
+  return GenererSourceDLG(call);
 }
 
 std::vector<std::string> ifFormBOX() {
-  TAppelBOX appel = AppelBOXInitial();
-  appel.Boutons = 2;
-  appel.Defaut = 2;
-  appel.Sortie = soIf;
-  return GenererSourceBOX(appel);
+  TAppelBOX call = initialCallBOX();
+  call.Boutons = 2;
+  call.Defaut = 2;
+  call.Sortie = soIf;
+  return GenererSourceBOX(call);
 }
 
 }  // namespace
@@ -196,7 +197,7 @@ void CopyDlgTest::controls() {
 }
 
 void CopyDlgTest::fillReplacesTheField() {
-  dlg->Remplir(caseForm());
+  dlg->setLines(caseForm());
   QCOMPARE(field()->document()->blockCount(), 15);
   QVERIFY(!field()->toPlainText().contains("MCopyDLG"));
   QCOMPARE(field()->document()->findBlockByNumber(3).text(),
@@ -204,7 +205,7 @@ void CopyDlgTest::fillReplacesTheField() {
   QCOMPARE(field()->document()->findBlockByNumber(1).text(), QString());
 
   const std::vector<std::string> second = ifFormBOX();
-  dlg->Remplir(second);
+  dlg->setLines(second);
   QStringList expected;
   for (const std::string& l : second) expected << fromCp1252(l);
   QCOMPARE(field()->toPlainText(), expected.join('\n'));
@@ -212,7 +213,7 @@ void CopyDlgTest::fillReplacesTheField() {
 
 void CopyDlgTest::closeButtonClosesAndKeepsLines() {
   dlg->hide();
-  dlg->Remplir(ifFormBOX());
+  dlg->setLines(ifFormBOX());
   const QString before = field()->toPlainText();
   int result = -1;
   ModalScript script({[](QWidget* modal) {
@@ -229,7 +230,7 @@ void CopyDlgTest::copyPutsTheWholeFieldOnTheClipboardAndCloses() {
   dlg->hide();
   QGuiApplication::clipboard()->setText("ancien contenu");
   const std::vector<std::string> lines = ifFormBOX();
-  dlg->Remplir(lines);
+  dlg->setLines(lines);
   QTextCursor cursor(field()->document()->findBlockByNumber(1));
   cursor.movePosition(QTextCursor::EndOfBlock);
   cursor.insertText(" // à revoir ☃");
@@ -300,7 +301,7 @@ void CopyDlgTest::saveWritesTheFieldBytes() {
   QFETCH(QByteArray, bytes);
   std::vector<std::string> fill;
   for (const QByteArray& l : lines) fill.push_back(l.toStdString());
-  dlg->Remplir(fill);
+  dlg->setLines(fill);
   if (!typed.isEmpty()) {
     field()->moveCursor(QTextCursor::End);
     field()->insertPlainText(typed);
@@ -323,10 +324,10 @@ void CopyDlgTest::saveTwiceReplacesTheFile() {
   QTemporaryDir dir;
   const QString file = dir.filePath("MessageDLG.txt");
   saveAs(file);
-  dlg->Remplir(caseForm());
+  dlg->setLines(caseForm());
   Notice first, second;
   QVERIFY(pressSave(first));
-  dlg->Remplir({"MessageDlg('court', mtWarning, [mbOk], 0);"});
+  dlg->setLines({"MessageDlg('court', mtWarning, [mbOk], 0);"});
   QVERIFY(pressSave(second));  // one notice, no question about replacing
   QCOMPARE(contents(file), QByteArray("MessageDlg('court', mtWarning, [mbOk], 0);\r\n"));
   QCOMPARE(second.text, success(file));
@@ -340,7 +341,7 @@ void CopyDlgTest::saveCancelledWritesNothing() {
     asked = true;
     return QString();
   });
-  dlg->Remplir(caseForm());
+  dlg->setLines(caseForm());
   ModalScript nothing({}, 3000);  // any dialog would stay up and trip the watchdog
   QVERIFY(nothing.run([&] { dlg->SpeedButton2Click(); }));
   QVERIFY(asked);
@@ -351,7 +352,7 @@ void CopyDlgTest::saveCancelledWritesNothing() {
 // The real dialog, typed into: it proposes "MessageDLG" and adds ".txt".
 void CopyDlgTest::realSaveDialogAddsTheSuffix() {
   QTemporaryDir dir;
-  dlg->Remplir(ifFormBOX());
+  dlg->setLines(ifFormBOX());
   Notice notice;
   ModalScript script({[&](QWidget* modal) {
                         auto* dialog = qobject_cast<QFileDialog*>(modal);
@@ -377,7 +378,7 @@ void CopyDlgTest::saveFailureReportedFieldAndFileKept() {
   const QString file = dir.filePath("MessageDLG.txt");
   const QByteArray old = "ancien fichier\r\n";
   QVERIFY(writeBytes(file, old));
-  dlg->Remplir(caseForm());
+  dlg->setLines(caseForm());
   const QString before = field()->toPlainText();
   saveAs(file);
 
@@ -402,7 +403,7 @@ void CopyDlgTest::saveFailureReportedFieldAndFileKept() {
                    "s'il existait déjà, il est resté tel quel.")
                .arg(file, QString::fromLocal8Bit(std::strerror(ENOSPC))));
   QCOMPARE(notice.title, QString("DialogCrafter"));
-  QCOMPARE(notice.picture, QString(":/platform/pictures/error.svg"));
+  QCOMPARE(notice.picture, QString(PictureError));
   QCOMPARE(notice.buttons, QStringList({"OK"}));
   QVERIFY(dlg->isVisible());
   QCOMPARE(field()->toPlainText(), before);

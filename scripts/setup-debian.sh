@@ -12,6 +12,7 @@ packages=(
   libbenchmark-dev
   xvfb x11-utils xauth imagemagick libx11-dev
   desktop-file-utils appstream xdotool xclip
+  mandoc
 )
 
 missing=()

@@ -274,8 +274,8 @@ class Parser {
   std::optional<UsageError> checkDefaultButton() const {
     if (request_.command != Command::Box) return std::nullopt;
     const TAppelBOX& call = request_.box;
-    const int size = TailleBoutons(call.Boutons);
-    if (DefautOffert(size, call.Defaut)) return std::nullopt;
+    const int size = buttonCount(call.Boutons);
+    if (offersDefault(size, call.Defaut)) return std::nullopt;
     const std::string has =
         size == 1 ? "n'a qu'un bouton" : "n'a que " + std::to_string(size) + " boutons";
     return UsageError{"le bouton par d\u00E9faut " + std::to_string(call.Defaut) +

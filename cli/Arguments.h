@@ -7,7 +7,7 @@
 #include <variant>
 #include <vector>
 
-#include "Appel.h"
+#include "Calls.h"
 
 enum class Command { Dlg, Box, Help, Version };
 enum class Encoding { Utf8, Windows1252 };
@@ -16,8 +16,8 @@ struct Request {
   Command command = Command::Help;
   // Everything but the message and the title: the window's initial state,
   // changed by the options.
-  TAppelDLG dlg = AppelDLGInitial();
-  TAppelBOX box = AppelBOXInitial();
+  TAppelDLG dlg = initialCallDLG();
+  TAppelBOX box = initialCallBOX();
   std::optional<std::string> title;  // UTF-8; none keeps the window's
   std::vector<std::string> lines;    // UTF-8, one per LINE argument
   bool linesGiven = false;           // else the message comes from standard input

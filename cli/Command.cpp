@@ -2,15 +2,15 @@
 
 #include <sysexits.h>
 
+#include <QFile>
 #include <QFileInfo>
-#include <QStringList>
 #include <cerrno>
 #include <cstring>
 #include <optional>
 
 #include "Arguments.h"
 #include "CodePage.h"
-#include "Generateur.h"
+#include "Generator.h"
 #include "TextFile.h"
 
 #ifndef DIALOGCRAFTER_VERSION
@@ -162,11 +162,9 @@ std::string encoded(const std::vector<std::string>& lines, Encoding encoding) {
 
 // Saves the lines as "Sauver" saves the generated-source field.
 std::optional<Failure> save(const std::string& fileName, const std::vector<std::string>& lines) {
-  QStringList text;
-  for (const std::string& line : lines) text << fromCp1252(line);
-  const QString path = QFileInfo(QString::fromStdString(fileName)).absoluteFilePath();
+  const QString path = QFileInfo(QFile::decodeName(fileName.c_str())).absoluteFilePath();
   TextFileError error = TextFileError::None;
-  const QString reason = writeTextFile(path, text, &error);
+  const QString reason = writeTextFile(path, fromCp1252Lines(lines), &error);
   if (reason.isEmpty()) return std::nullopt;
   return Failure{error == TextFileError::CannotCreate ? EX_CANTCREAT : EX_IOERR,
                  reason.toStdString()};

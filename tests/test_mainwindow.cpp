@@ -23,6 +23,7 @@
 #include "Fonts.h"
 #include "FormFill.h"
 #include "MaskEdit.h"
+#include "Pictures.h"
 #include "RadioGroup.h"
 #include "SpeedButton.h"
 
@@ -292,9 +293,10 @@ void MainWindowTest::itemsFromTheTables() {
 // Each picture control shows its own drawing, the tool buttons theirs.
 void MainWindowTest::picturesAreTheDrawings() {
   const std::pair<const char*, const char*> pictures[] = {
-      {"warning", "warning"},           {"error", "error"},          {"information", "information"},
-      {"confirmation", "confirmation"}, {"Exclamation", "warning"},  {"Stop", "error"},
-      {"Information2", "information"},  {"Question", "confirmation"}};
+      {"warning", PictureWarning},          {"error", PictureError},
+      {"information", PictureInformation},  {"confirmation", PictureConfirmation},
+      {"Exclamation", PictureWarning},      {"Stop", PictureError},
+      {"Information2", PictureInformation}, {"Question", PictureConfirmation}};
   QList<QImage> seen;
   for (const auto& [name, drawing] : pictures) {
     auto* picture = child<QSvgWidget>(name);
@@ -306,7 +308,7 @@ void MainWindowTest::picturesAreTheDrawings() {
     QImage expected(32, 32, QImage::Format_ARGB32_Premultiplied);
     expected.fill(Qt::transparent);
     QPainter painter(&expected);
-    QSvgRenderer(QString(":/platform/pictures/%1.svg").arg(drawing)).render(&painter);
+    QSvgRenderer(QString::fromLatin1(drawing)).render(&painter);
     painter.end();
     QCOMPARE(image, expected);
     if (!seen.contains(image)) seen.append(image);
@@ -434,9 +436,9 @@ void MainWindowTest::buttonSetRules() {
   pick(sets, prior);
   clickIndicator(button(formNames[priorForm]));
   QVERIFY(button(formNames[priorForm])->isChecked());
-  const QString priorDefault = TailleBoutons(prior) == 3   ? "Troisieme"
-                               : TailleBoutons(prior) == 2 ? "Second"
-                                                           : "Premier";
+  const QString priorDefault = buttonCount(prior) == 3   ? "Troisieme"
+                               : buttonCount(prior) == 2 ? "Second"
+                                                         : "Premier";
   if (boxPage) {
     clickIndicator(button(priorDefault));
     QVERIFY(button(priorDefault)->isChecked());
@@ -651,7 +653,7 @@ void MainWindowTest::memoLines() {
 
 void MainWindowTest::initialCallsAreTheModels() {
   const TAppelDLG dlg = form->LireAppelDLG();
-  const TAppelDLG dlgModel = AppelDLGInitial();
+  const TAppelDLG dlgModel = initialCallDLG();
   QCOMPARE(dlg.Lignes, dlgModel.Lignes);
   QCOMPARE(dlg.Style, dlgModel.Style);
   QCOMPARE(dlg.Boutons, dlgModel.Boutons);
@@ -660,7 +662,7 @@ void MainWindowTest::initialCallsAreTheModels() {
   QCOMPARE(dlg.Sortie, dlgModel.Sortie);
 
   const TAppelBOX box = form->LireAppelBOX();
-  const TAppelBOX boxModel = AppelBOXInitial();
+  const TAppelBOX boxModel = initialCallBOX();
   QCOMPARE(box.Titre, boxModel.Titre);
   QCOMPARE(box.Lignes, boxModel.Lignes);
   QCOMPARE(box.Style, boxModel.Style);
@@ -675,8 +677,8 @@ void MainWindowTest::readDLG_data() {
   QTest::addColumn<QString>("formButton");
   QTest::addColumn<bool>("help");
   QTest::addColumn<QString>("typed");  // over the whole help field
-  QTest::addColumn<QByteArray>("contexte");
-  QTest::addColumn<int>("sortie");
+  QTest::addColumn<QByteArray>("expectedContext");
+  QTest::addColumn<int>("expectedForm");
   QTest::newRow("custom, three buttons, case, help 12")
       << 4 << 3 << "Case_DLG" << true << "12" << QByteArray("12") << int(soCase);
   QTest::newRow("error, two buttons, if, blanks only")
@@ -693,8 +695,8 @@ void MainWindowTest::readDLG() {
   QFETCH(QString, formButton);
   QFETCH(bool, help);
   QFETCH(QString, typed);
-  QFETCH(QByteArray, contexte);
-  QFETCH(int, sortie);
+  QFETCH(QByteArray, expectedContext);
+  QFETCH(int, expectedForm);
   pick("RadioStyleDLG", style);
   pick("RadioBoutonsDLG", set);
   clickIndicator(button(formButton));
@@ -709,8 +711,8 @@ void MainWindowTest::readDLG() {
   QCOMPARE(call.Style, style);
   QCOMPARE(call.Boutons, set);
   QCOMPARE(call.Aide, help);
-  QCOMPARE(QByteArray::fromStdString(call.Contexte), contexte);
-  QCOMPARE(int(call.Sortie), sortie);
+  QCOMPARE(QByteArray::fromStdString(call.Contexte), expectedContext);
+  QCOMPARE(int(call.Sortie), expectedForm);
 }
 
 void MainWindowTest::readBOX_data() {
@@ -719,9 +721,9 @@ void MainWindowTest::readBOX_data() {
   QTest::addColumn<int>("set");
   QTest::addColumn<QString>("formButton");
   QTest::addColumn<QString>("defaultButton");
-  QTest::addColumn<QByteArray>("titre");
-  QTest::addColumn<int>("sortie");
-  QTest::addColumn<int>("defaut");
+  QTest::addColumn<QByteArray>("expectedTitle");
+  QTest::addColumn<int>("expectedForm");
+  QTest::addColumn<int>("expectedDefault");
   QTest::newRow("stop, three buttons, case, third")
       << QString::fromUtf8("L'été") << 1 << 5 << "Case_"
       << "Troisieme" << QByteArray("L'\xE9t\xE9") << int(soCase) << 3;
@@ -738,9 +740,9 @@ void MainWindowTest::readBOX() {
   QFETCH(int, set);
   QFETCH(QString, formButton);
   QFETCH(QString, defaultButton);
-  QFETCH(QByteArray, titre);
-  QFETCH(int, sortie);
-  QFETCH(int, defaut);
+  QFETCH(QByteArray, expectedTitle);
+  QFETCH(int, expectedForm);
+  QFETCH(int, expectedDefault);
   showPage(1);
   auto* edit = child<QLineEdit>("TitreBox");
   edit->selectAll();
@@ -752,11 +754,11 @@ void MainWindowTest::readBOX() {
   clickIndicator(button(defaultButton));
 
   const TAppelBOX call = form->LireAppelBOX();
-  QCOMPARE(QByteArray::fromStdString(call.Titre), titre);
+  QCOMPARE(QByteArray::fromStdString(call.Titre), expectedTitle);
   QCOMPARE(call.Style, style);
   QCOMPARE(call.Boutons, set);
-  QCOMPARE(int(call.Sortie), sortie);
-  QCOMPARE(call.Defaut, defaut);
+  QCOMPARE(int(call.Sortie), expectedForm);
+  QCOMPARE(call.Defaut, expectedDefault);
 }
 
 // What is composed on one page never leaks into the other's call.

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "Fenetres.h"
+#include "CreateWindows.h"
 #include "Fiche_Generale.h"
 #include "Fonts.h"
 #include "QtFrench.h"
@@ -49,7 +49,7 @@ int main(int argc, char* argv[]) {
   useFrenchQtTexts();
   mapWindowsFonts();
 
-  CreerFenetres();
+  createWindows();
   FormGenerale->show();
   const int status = QApplication::exec();
   delete FormGenerale;

@@ -184,6 +184,8 @@ class Parser {
     }
     const auto known = std::find_if(options.begin(), options.end(),
                                     [&](const Option& o) { return o.name == name; });
+    if (value && (name == "--help" || name == "--version"))
+      return UsageError{"l'option " + std::string(name) + " ne prend pas de valeur"};
     if (known == options.end()) return UsageError{"option inconnue " + quoted(name)};
     const bool dlg = request_.command == Command::Dlg;
     if (known->command == (dlg ? For::Box : For::Dlg))

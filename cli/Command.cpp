@@ -77,17 +77,29 @@ std::string describe(const QString& text, qsizetype at) {
   return "« " + QString::fromUcs4(&cp, 1).toStdString() + " » (" + code + ")";
 }
 
-// One text argument from UTF-8 to the model's Windows-1252 bytes; `where`
-// says which text it is, "de la ligne 2 du message" or "du titre".
-std::variant<std::string, Failure> toModel(std::string_view utf8, const std::string& where) {
+// Which text of the command line a failure is about, named both ways French
+// needs: "la ligne 2 du message", "de la ligne 2 du message".
+struct Where {
+  std::string subject, of;
+};
+
+Where messageLine(std::size_t n) {
+  const std::string line = "la ligne " + std::to_string(n + 1) + " du message";
+  return {line, "de " + line};
+}
+
+const Where theTitle{"le titre", "du titre"};
+
+// One text argument from UTF-8 to the model's Windows-1252 bytes.
+std::variant<std::string, Failure> toModel(std::string_view utf8, const Where& where) {
   if (const std::size_t bad = invalidUtf8At(utf8); bad != std::string_view::npos)
-    return Failure{EX_DATAERR, "l'octet " + hexByte(static_cast<unsigned char>(utf8[bad])) + " " +
-                                   where + " n'est pas du texte UTF-8 (octet " +
-                                   std::to_string(bad + 1) + ")"};
+    return Failure{EX_DATAERR, where.subject + " n'est pas du texte UTF-8 : octet " +
+                                   hexByte(static_cast<unsigned char>(utf8[bad])) +
+                                   " en position " + std::to_string(bad + 1)};
   const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
   qsizetype bad = -1;
   if (auto bytes = toCp1252(text, &bad)) return std::move(*bytes);
-  return Failure{EX_DATAERR, "le caract\u00E8re " + describe(text, bad) + " " + where +
+  return Failure{EX_DATAERR, "le caract\u00E8re " + describe(text, bad) + " " + where.of +
                                  " n'existe pas dans le jeu de caract\u00E8res Windows-1252"};
 }
 
@@ -121,7 +133,7 @@ std::variant<std::vector<std::string>, Failure> generate(const Request& request,
   std::vector<std::string> lines;
   if (utf8Lines.empty()) utf8Lines.emplace_back();  // an empty message is one empty line
   for (std::size_t n = 0; n < utf8Lines.size(); ++n) {
-    auto line = toModel(utf8Lines[n], "de la ligne " + std::to_string(n + 1) + " du message");
+    auto line = toModel(utf8Lines[n], messageLine(n));
     if (auto* failure = std::get_if<Failure>(&line)) return *failure;
     lines.push_back(std::move(std::get<std::string>(line)));
   }
@@ -133,9 +145,9 @@ std::variant<std::vector<std::string>, Failure> generate(const Request& request,
   TAppelBOX call = request.box;
   call.Lignes = std::move(lines);
   if (request.title) {
-    auto title = toModel(*request.title, "du titre");
-    if (auto* failure = std::get_if<Failure>(&title)) return *failure;
-    call.Titre = std::move(std::get<std::string>(title));
+    auto converted = toModel(*request.title, theTitle);
+    if (auto* failure = std::get_if<Failure>(&converted)) return *failure;
+    call.Titre = std::move(std::get<std::string>(converted));
   }
   return GenererSourceBOX(call);
 }

@@ -12,7 +12,7 @@ packages=(
   libbenchmark-dev
   xvfb x11-utils xauth imagemagick libx11-dev
   desktop-file-utils appstream xdotool xclip
-  fp-compiler fp-units-rtl lcl-units-2.2 lcl-nogui-2.2
+  fp-compiler lcl-units-2.2
   dpkg-dev file lintian
 )
 

@@ -77,43 +77,43 @@ void TClipboardDLG::setSaveFileAsker(SaveFileAsker asker) {
   saveFileAsker_ = asker ? std::move(asker) : SaveFileAsker(runSaveDialog);
 }
 
-void TClipboardDLG::Remplir(const std::vector<std::string>& lignes) {
-  QStringList texte;
-  for (const std::string& ligne : lignes) texte << fromCp1252(ligne);
-  MCopyDLG->setPlainText(texte.join('\n'));
+void TClipboardDLG::setLines(const std::vector<std::string>& lines) {
+  QStringList text;
+  for (const std::string& line : lines) text << fromCp1252(line);
+  MCopyDLG->setPlainText(text.join('\n'));
 }
 
 // The field's lines as it holds them: a line break typed with Shift+Enter
 // counts as one too, and a no-break space stays one.
-QStringList TClipboardDLG::lignesAffichees() const {
-  QStringList lignes;
+QStringList TClipboardDLG::shownLines() const {
+  QStringList lines;
   const QTextDocument* document = MCopyDLG->document();
-  if (document->isEmpty()) return lignes;
+  if (document->isEmpty()) return lines;
   for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
-    lignes << block.text().split(QChar::LineSeparator);
-  return lignes;
+    lines << block.text().split(QChar::LineSeparator);
+  return lines;
 }
 
 void TClipboardDLG::SpeedButton1Click() {
   MCopyDLG->selectAll();
   // Every line ends with a line break, as in the saved file.
-  QString texte;
-  for (const QString& ligne : lignesAffichees()) texte += ligne + '\n';
-  QGuiApplication::clipboard()->setText(texte);
+  QString text;
+  for (const QString& line : shownLines()) text += line + '\n';
+  QGuiApplication::clipboard()->setText(text);
   MessageDlg(QString::fromUtf8("Le code source a \u00E9t\u00E9 copi\u00E9 dans le presse-papier."),
              mtCustom, mbSet({mbOK}), 0);
   done(QDialog::Accepted);
 }
 
 void TClipboardDLG::SpeedButton2Click() {
-  const QString nom = saveFileAsker_(saveDialog());
-  if (nom.isEmpty()) return;
-  const QString complet = QFileInfo(nom).absoluteFilePath();
-  if (const QString echec = writeTextFile(complet, lignesAffichees()); !echec.isEmpty()) {
-    reportFailure(echec);
+  const QString name = saveFileAsker_(saveDialog());
+  if (name.isEmpty()) return;
+  const QString path = QFileInfo(name).absoluteFilePath();
+  if (const QString failure = writeTextFile(path, shownLines()); !failure.isEmpty()) {
+    reportFailure(failure);
     return;
   }
   MessageDlg(
-      QString::fromUtf8("Le code source a \u00E9t\u00E9 sauvegard\u00E9 en \"%1\".").arg(complet),
+      QString::fromUtf8("Le code source a \u00E9t\u00E9 sauvegard\u00E9 en \"%1\".").arg(path),
       mtCustom, mbSet({mbOK}), 0);
 }

@@ -11,8 +11,8 @@
 #include <map>
 #include <set>
 
-#include "Appel.h"
-#include "Generateur.h"
+#include "Calls.h"
+#include "Generator.h"
 
 namespace {
 

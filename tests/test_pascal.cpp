@@ -87,7 +87,7 @@ std::vector<Snippet> snippetTable() {
 
   // Descriptions no window produces still give valid source.
   table.push_back({"MessageDlg, indices outside the tables",
-                   GenererSourceDLG(dlg(kMessage, -1, 9, false, "0", TSortie(7)))});
+                   GenererSourceDLG(dlg(kMessage, -1, 9, false, "0", soIf))});
   table.push_back({"MessageBox, indices outside the tables",
                    GenererSourceBOX(box("t", kMessage, 12, -3, 0, soCase))});
 

@@ -29,15 +29,9 @@ void reportFailure(const QString& text) {
 }  // namespace
 
 TClipboardDLG::TClipboardDLG(QWidget* parent) : QDialog(parent), saveFileAsker_(runSaveDialog) {
+  setFont(windowsFont("MS Sans Serif", 11));
   setupUi(this);
-  QFont font("MS Sans Serif");
-  font.setPixelSize(11);
-  setFont(adoptedWindowsFont(font));
-  QFont title = font;
-  title.setPixelSize(13);
-  title.setBold(true);
-  Label1->setFont(adoptedWindowsFont(title));
-  adoptWindowsFonts(this);
+  Label1->setFont(windowsFont("MS Sans Serif", 13, true));
   // Tool-button hints show whether or not the window is the active one.
   setAttribute(Qt::WA_AlwaysShowToolTips);
 
@@ -78,9 +72,7 @@ void TClipboardDLG::setSaveFileAsker(SaveFileAsker asker) {
 }
 
 void TClipboardDLG::setLines(const std::vector<std::string>& lines) {
-  QStringList text;
-  for (const std::string& line : lines) text << fromCp1252(line);
-  MCopyDLG->setPlainText(text.join('\n'));
+  MCopyDLG->setPlainText(fromCp1252Lines(lines).join('\n'));
 }
 
 // The field's lines as it holds them: a line break typed with Shift+Enter

@@ -118,9 +118,11 @@ class CopyDlgTest : public QObject {
   void fillReplacesTheField();
   void closeButtonClosesAndKeepsLines();
   void copyPutsTheWholeFieldOnTheClipboardAndCloses();
+  void copyTakesTheFieldAsItIs_data() { fieldTexts(); }
+  void copyTakesTheFieldAsItIs();
 
   void saveDialogSetUp();
-  void saveWritesTheFieldBytes_data();
+  void saveWritesTheFieldBytes_data() { fieldTexts(); }
   void saveWritesTheFieldBytes();
   void saveTwiceReplacesTheFile();
   void saveCancelledWritesNothing();
@@ -129,6 +131,10 @@ class CopyDlgTest : public QObject {
   void saveFailures();
 
  private:
+  static void fieldTexts();
+  // Fills the field from the row's lines, then applies the row's edit.
+  void fillAsTheRowSays();
+
   TClipboardDLG* dlg = nullptr;
   QPlainTextEdit* field() const { return dlg->findChild<QPlainTextEdit*>("MCopyDLG"); }
   void saveAs(const QString& file) {
@@ -219,7 +225,9 @@ void CopyDlgTest::controls() {
 
 void CopyDlgTest::fillReplacesTheField() {
   dlg->Remplir(caseForm());
-  QCOMPARE(field()->document()->blockCount(), 15);
+  // Fifteen lines, each with its line end: the cursor can go below the last.
+  QCOMPARE(field()->document()->blockCount(), 16);
+  QCOMPARE(field()->document()->lastBlock().text(), QString());
   QVERIFY(!field()->toPlainText().contains("MCopyDLG"));
   QCOMPARE(field()->document()->findBlockByNumber(3).text(),
            QString("            {ici le code pour le bouton gauche enfoncé}"));
@@ -228,8 +236,8 @@ void CopyDlgTest::fillReplacesTheField() {
   const std::vector<std::string> second = ifFormBOX();
   dlg->Remplir(second);
   QStringList expected;
-  for (const std::string& l : second) expected << fromCp1252(l);
-  QCOMPARE(field()->toPlainText(), expected.join('\n'));
+  for (const std::string& l : second) expected << fromCp1252(l) + '\n';
+  QCOMPARE(field()->toPlainText(), expected.join(QString()));
 }
 
 void CopyDlgTest::closeButtonClosesAndKeepsLines() {
@@ -294,9 +302,14 @@ void CopyDlgTest::saveDialogSetUp() {
   QCOMPARE(asked->labelText(QFileDialog::Accept), QString("&Enregistrer"));
 }
 
-void CopyDlgTest::saveWritesTheFieldBytes_data() {
+// What a build, then the user, left in the field; what "Copier" puts on the
+// clipboard and what "Sauver" writes: the field's text as it is, its line
+// ends as CR LF in the file.
+void CopyDlgTest::fieldTexts() {
   QTest::addColumn<QByteArrayList>("lines");
-  QTest::addColumn<QString>("typed");  // inserted at the very end of the field
+  QTest::addColumn<QString>("edited");  // the user's own text in place of the field's
+  QTest::addColumn<QString>("typed");   // inserted at the very end of the field
+  QTest::addColumn<QString>("clipboard");
   QTest::addColumn<QByteArray>("bytes");
 
   auto list = [](const std::vector<std::string>& v) {
@@ -304,29 +317,80 @@ void CopyDlgTest::saveWritesTheFieldBytes_data() {
     for (const std::string& s : v) l << QByteArray::fromStdString(s);
     return l;
   };
+  auto text = [](const std::vector<std::string>& v) {
+    QString t;
+    for (const std::string& s : v) t += fromCp1252(s) + '\n';
+    return t;
+  };
+  const QString none;  // a null string: no edit
   QTest::newRow("case form, empty lines bare")
-      << list(caseForm()) << "" << withLineEnds(caseForm());
+      << list(caseForm()) << none << "" << text(caseForm()) << withLineEnds(caseForm());
   QTest::newRow("if form of the message box")
-      << list(ifFormBOX()) << "" << withLineEnds(ifFormBOX());
+      << list(ifFormBOX()) << none << "" << text(ifFormBOX()) << withLineEnds(ifFormBOX());
   QTest::newRow("no-break space and a new last line")
-      << QByteArrayList{"a"} << QString::fromUtf8("\u00A0b\n")
+      << QByteArrayList{"a"} << none << QString::fromUtf8("\u00A0b\n")
+      << QString::fromUtf8("a\n\u00A0b\n")
       << QByteArray(
-             "a\xA0"
-             "b\r\n\r\n");
-  QTest::newRow("empty field, empty file") << QByteArrayList{} << "" << QByteArray();
+             "a\r\n\xA0"
+             "b\r\n");
+  QTest::newRow("edited to end with a line break") << list(ifFormBOX()) << "a\nb\n"
+                                                   << ""
+                                                   << "a\nb\n"
+                                                   << QByteArray("a\r\nb\r\n");
+  QTest::newRow("edited to end without one") << list(ifFormBOX()) << "a\nb"
+                                             << ""
+                                             << "a\nb" << QByteArray("a\r\nb");
+  QTest::newRow("empty lines at the end kept") << list(ifFormBOX()) << "a\n\n\n"
+                                               << ""
+                                               << "a\n\n\n"
+                                               << QByteArray("a\r\n\r\n\r\n");
+  QTest::newRow("only a line end") << QByteArrayList{} << "\n"
+                                   << ""
+                                   << "\n"
+                                   << QByteArray("\r\n");
+  QTest::newRow("line break typed with Shift+Enter")
+      << QByteArrayList{"a"} << QString::fromUtf8("a\u2028b\n") << ""
+      << "a\nb\n"
+      << QByteArray("a\r\nb\r\n");
+  QTest::newRow("empty field, empty file") << QByteArrayList{} << none << ""
+                                           << "" << QByteArray();
 }
 
-void CopyDlgTest::saveWritesTheFieldBytes() {
+void CopyDlgTest::fillAsTheRowSays() {
   QFETCH(QByteArrayList, lines);
+  QFETCH(QString, edited);
   QFETCH(QString, typed);
-  QFETCH(QByteArray, bytes);
   std::vector<std::string> fill;
   for (const QByteArray& l : lines) fill.push_back(l.toStdString());
   dlg->Remplir(fill);
+  if (!edited.isNull()) {
+    QTextCursor all(field()->document());
+    all.select(QTextCursor::Document);
+    all.insertText(edited);
+  }
   if (!typed.isEmpty()) {
     field()->moveCursor(QTextCursor::End);
     field()->insertPlainText(typed);
   }
+}
+
+void CopyDlgTest::copyTakesTheFieldAsItIs() {
+  QFETCH(QString, clipboard);
+  dlg->hide();
+  fillAsTheRowSays();
+  QGuiApplication::clipboard()->setText("ancien contenu");
+  ModalScript script({[](QWidget* modal) {
+                        QTest::mouseClick(modal->findChild<QToolButton*>("SpeedButton1"),
+                                          Qt::LeftButton);
+                      },
+                      pressButton("OK")});
+  QVERIFY(script.run([&] { dlg->exec(); }));
+  QCOMPARE(QGuiApplication::clipboard()->text(), clipboard);
+}
+
+void CopyDlgTest::saveWritesTheFieldBytes() {
+  QFETCH(QByteArray, bytes);
+  fillAsTheRowSays();
   const QString before = field()->toPlainText();
   QTemporaryDir dir;
   const QString file = dir.filePath("MessageDLG.txt");

@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>
-#include <QTextBlock>
 
 #include "CodePage.h"
 #include "Dialogs.h"
@@ -77,29 +76,26 @@ void TClipboardDLG::setSaveFileAsker(SaveFileAsker asker) {
   saveFileAsker_ = asker ? std::move(asker) : SaveFileAsker(runSaveDialog);
 }
 
+// Each line with its line end, the last one included.
 void TClipboardDLG::Remplir(const std::vector<std::string>& lignes) {
-  QStringList texte;
-  for (const std::string& ligne : lignes) texte << fromCp1252(ligne);
-  MCopyDLG->setPlainText(texte.join('\n'));
+  QString texte;
+  for (const std::string& ligne : lignes) texte += fromCp1252(ligne) + u'\n';
+  MCopyDLG->setPlainText(texte);
 }
 
-// The field's lines as it holds them: a line break typed with Shift+Enter
-// counts as one too, and a no-break space stays one.
-QStringList TClipboardDLG::lignesAffichees() const {
-  QStringList lignes;
-  const QTextDocument* document = MCopyDLG->document();
-  if (document->isEmpty()) return lignes;
-  for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
-    lignes << block.text().split(QChar::LineSeparator);
-  return lignes;
+// The field's text as it holds it, with '\n' for every line end: a line
+// break typed with Shift+Enter is one too, and a no-break space stays one
+// (toPlainText() would make it a plain blank).
+QString TClipboardDLG::fieldText() const {
+  QString text = MCopyDLG->document()->toRawText();
+  text.replace(QChar::ParagraphSeparator, u'\n');
+  text.replace(QChar::LineSeparator, u'\n');
+  return text;
 }
 
 void TClipboardDLG::SpeedButton1Click() {
   MCopyDLG->selectAll();
-  // Every line ends with a line break, as in the saved file.
-  QString texte;
-  for (const QString& ligne : lignesAffichees()) texte += ligne + '\n';
-  QGuiApplication::clipboard()->setText(texte);
+  QGuiApplication::clipboard()->setText(fieldText());
   MessageDlg(QString::fromUtf8("Le code source a \u00E9t\u00E9 copi\u00E9 dans le presse-papier."),
              mtCustom, mbSet({mbOK}), 0);
   done(QDialog::Accepted);
@@ -109,7 +105,7 @@ void TClipboardDLG::SpeedButton2Click() {
   const QString nom = saveFileAsker_(saveDialog());
   if (nom.isEmpty()) return;
   const QString complet = QFileInfo(nom).absoluteFilePath();
-  if (const QString echec = writeTextFile(complet, lignesAffichees()); !echec.isEmpty()) {
+  if (const QString echec = writeTextFile(complet, fieldText()); !echec.isEmpty()) {
     reportFailure(echec);
     return;
   }

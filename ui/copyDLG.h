@@ -3,7 +3,6 @@
 #pragma once
 
 #include <QDialog>
-#include <QStringList>
 #include <functional>
 #include <string>
 #include <vector>
@@ -31,7 +30,7 @@ class TClipboardDLG : public QDialog, private Ui::TClipboardDLG {
   void SpeedButton2Click();  // "Sauver"
 
  private:
-  QStringList lignesAffichees() const;
+  QString fieldText() const;
   QFileDialog& saveDialog();
 
   QFileDialog* SaveDialog1 = nullptr;

@@ -13,10 +13,10 @@
 
 #include "CodePage.h"
 #include "CodePageEdits.h"
-#include "Fenetres.h"
+#include "CreateWindows.h"
 #include "Fiche_Generale.h"
 #include "Fonts.h"
-#include "Generateur.h"
+#include "Generator.h"
 #include "ModalScript.h"
 #include "RadioGroup.h"
 #include "about.h"
@@ -69,7 +69,7 @@ class BuildTest : public QObject {
 void BuildTest::initTestCase() {
   QCoreApplication::setApplicationName("DialogCrafter");
   mapWindowsFonts();
-  CreerFenetres();
+  createWindows();
   FormGenerale->show();
   QVERIFY(QTest::qWaitForWindowExposed(FormGenerale));
 }
@@ -164,14 +164,14 @@ void BuildTest::realSaveDialogAddsTheSuffix() {
         pressButton("OK")(modal);
       },
   });
-  ClipboardDLG->Remplir(GenererSourceDLG(AppelDLGInitial()));
+  ClipboardDLG->setLines(GenererSourceDLG(initialCallDLG()));
   QVERIFY(save.run([] { ClipboardDLG->SpeedButton2Click(); }));
   const QString file = folder.filePath("essai.txt");
   QCOMPARE(notice, QString("Le code source a \u00E9t\u00E9 sauvegard\u00E9 en \"%1\".").arg(file));
   QFile saved(file);
   QVERIFY(saved.open(QIODevice::ReadOnly));
   QCOMPARE(saved.readAll(),
-           QByteArray::fromStdString(GenererSourceDLG(AppelDLGInitial()).front()) + "\r\n");
+           QByteArray::fromStdString(GenererSourceDLG(initialCallDLG()).front()) + "\r\n");
 }
 
 QTEST_MAIN(BuildTest)

@@ -21,7 +21,7 @@
 #include <optional>
 
 #include "CodePage.h"
-#include "Generateur.h"
+#include "Generator.h"
 #include "ModalScript.h"
 #include "copyDLG.h"
 
@@ -67,19 +67,19 @@ QByteArray withLineEnds(const std::vector<std::string>& lines) {
 }
 
 std::vector<std::string> caseForm() {
-  TAppelDLG appel = AppelDLGInitial();
-  appel.Style = 3;
-  appel.Boutons = 3;
-  appel.Sortie = soCase;
-  return GenererSourceDLG(appel);
+  TAppelDLG call = initialCallDLG();
+  call.Style = 3;
+  call.Boutons = 3;
+  call.Sortie = soCase;
+  return GenererSourceDLG(call);
 }
 
 std::vector<std::string> ifFormBOX() {
-  TAppelBOX appel = AppelBOXInitial();
-  appel.Boutons = 2;
-  appel.Defaut = 2;
-  appel.Sortie = soIf;
-  return GenererSourceBOX(appel);
+  TAppelBOX call = initialCallBOX();
+  call.Boutons = 2;
+  call.Defaut = 2;
+  call.Sortie = soIf;
+  return GenererSourceBOX(call);
 }
 
 // Unmounts on the way out, whatever the test did.
@@ -224,7 +224,7 @@ void CopyDlgTest::controls() {
 }
 
 void CopyDlgTest::fillReplacesTheField() {
-  dlg->Remplir(caseForm());
+  dlg->setLines(caseForm());
   // Fifteen lines, each with its line end: the cursor can go below the last.
   QCOMPARE(field()->document()->blockCount(), 16);
   QCOMPARE(field()->document()->lastBlock().text(), QString());
@@ -234,7 +234,7 @@ void CopyDlgTest::fillReplacesTheField() {
   QCOMPARE(field()->document()->findBlockByNumber(1).text(), QString());
 
   const std::vector<std::string> second = ifFormBOX();
-  dlg->Remplir(second);
+  dlg->setLines(second);
   QStringList expected;
   for (const std::string& l : second) expected << fromCp1252(l) + '\n';
   QCOMPARE(field()->toPlainText(), expected.join(QString()));
@@ -242,7 +242,7 @@ void CopyDlgTest::fillReplacesTheField() {
 
 void CopyDlgTest::closeButtonClosesAndKeepsLines() {
   dlg->hide();
-  dlg->Remplir(ifFormBOX());
+  dlg->setLines(ifFormBOX());
   const QString before = field()->toPlainText();
   int result = -1;
   ModalScript script({[](QWidget* modal) {
@@ -259,7 +259,7 @@ void CopyDlgTest::copyPutsTheWholeFieldOnTheClipboardAndCloses() {
   dlg->hide();
   QGuiApplication::clipboard()->setText("ancien contenu");
   const std::vector<std::string> lines = ifFormBOX();
-  dlg->Remplir(lines);
+  dlg->setLines(lines);
   QTextCursor cursor(field()->document()->findBlockByNumber(1));
   cursor.movePosition(QTextCursor::EndOfBlock);
   cursor.insertText(" // à revoir ☃");
@@ -362,7 +362,7 @@ void CopyDlgTest::fillAsTheRowSays() {
   QFETCH(QString, typed);
   std::vector<std::string> fill;
   for (const QByteArray& l : lines) fill.push_back(l.toStdString());
-  dlg->Remplir(fill);
+  dlg->setLines(fill);
   if (!edited.isNull()) {
     QTextCursor all(field()->document());
     all.select(QTextCursor::Document);
@@ -409,10 +409,10 @@ void CopyDlgTest::saveTwiceReplacesTheFile() {
   QTemporaryDir dir;
   const QString file = dir.filePath("MessageDLG.txt");
   saveAs(file);
-  dlg->Remplir(caseForm());
+  dlg->setLines(caseForm());
   Notice first, second;
   QVERIFY(pressSave(first));
-  dlg->Remplir({"MessageDlg('court', mtWarning, [mbOk], 0);"});
+  dlg->setLines({"MessageDlg('court', mtWarning, [mbOk], 0);"});
   QVERIFY(pressSave(second));  // one notice, no question about replacing
   QCOMPARE(contents(file), QByteArray("MessageDlg('court', mtWarning, [mbOk], 0);\r\n"));
   QCOMPARE(second.text, success(file));
@@ -426,7 +426,7 @@ void CopyDlgTest::saveCancelledWritesNothing() {
     asked = true;
     return QString();
   });
-  dlg->Remplir(caseForm());
+  dlg->setLines(caseForm());
   ModalScript nothing({}, 3000);  // any dialog would stay up and trip the watchdog
   QVERIFY(nothing.run([&] { dlg->SpeedButton2Click(); }));
   QVERIFY(asked);
@@ -437,7 +437,7 @@ void CopyDlgTest::saveCancelledWritesNothing() {
 // The real dialog, typed into: it proposes "MessageDLG" and adds ".txt".
 void CopyDlgTest::realSaveDialogAddsTheSuffix() {
   QTemporaryDir dir;
-  dlg->Remplir(ifFormBOX());
+  dlg->setLines(ifFormBOX());
   Notice notice;
   ModalScript script({[&](QWidget* modal) {
                         auto* dialog = qobject_cast<QFileDialog*>(modal);
@@ -488,7 +488,7 @@ void CopyDlgTest::saveFailures() {
   QString file = dir.filePath("MessageDLG.txt");
   Mount mount;
   std::optional<AsNobody> nobody;
-  dlg->Remplir(caseForm());
+  dlg->setLines(caseForm());
 
   switch (failure) {
     case MissingFolder: file = dir.filePath("absent/MessageDLG.txt"); break;
@@ -522,7 +522,7 @@ void CopyDlgTest::saveFailures() {
       QVERIFY(writeBytes(file, old));
       std::vector<std::string> many;
       for (int i = 0; i < 4000; ++i) many.push_back(std::string(60, 'x') + std::to_string(i));
-      dlg->Remplir(many);  // about 260 KB
+      dlg->setLines(many);  // about 260 KB
       break;
     }
     case Snowman:

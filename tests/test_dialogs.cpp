@@ -229,12 +229,12 @@ void DialogsTest::messageBox_data() {
   };
   for (const Icon& i : icons)
     for (const Set& s : sets)
-      for (int defaut : {1, 2, 3}) {
-        const unsigned defFlag = defaut == 1 ? 0u : defaut == 2 ? 0x100u : 0x200u;
+      for (int defaultButton : {1, 2, 3}) {
+        const unsigned defFlag = defaultButton == 1 ? 0u : defaultButton == 2 ? 0x100u : 0x200u;
         // A default the set lacks falls back to the first button.
         const QString defaultCaption =
-            defaut <= s.captions.size() ? s.captions[defaut - 1] : s.captions[0];
-        QTest::addRow("%s %s Defaut %d", i.name, qPrintable(s.captions.join(' ')), defaut)
+            defaultButton <= s.captions.size() ? s.captions[defaultButton - 1] : s.captions[0];
+        QTest::addRow("%s %s Defaut %d", i.name, qPrintable(s.captions.join(' ')), defaultButton)
             << (i.flag + s.flag + defFlag) << i.picture << s.captions << s.results << defaultCaption
             << s.escapeCaption;
       }

@@ -434,9 +434,9 @@ void MainWindowTest::buttonSetRules() {
   pick(sets, prior);
   clickIndicator(button(formNames[priorForm]));
   QVERIFY(button(formNames[priorForm])->isChecked());
-  const QString priorDefault = TailleBoutons(prior) == 3   ? "Troisieme"
-                               : TailleBoutons(prior) == 2 ? "Second"
-                                                           : "Premier";
+  const QString priorDefault = buttonCount(prior) == 3   ? "Troisieme"
+                               : buttonCount(prior) == 2 ? "Second"
+                                                         : "Premier";
   if (boxPage) {
     clickIndicator(button(priorDefault));
     QVERIFY(button(priorDefault)->isChecked());
@@ -651,7 +651,7 @@ void MainWindowTest::memoLines() {
 
 void MainWindowTest::initialCallsAreTheModels() {
   const TAppelDLG dlg = form->LireAppelDLG();
-  const TAppelDLG dlgModel = AppelDLGInitial();
+  const TAppelDLG dlgModel = initialCallDLG();
   QCOMPARE(dlg.Lignes, dlgModel.Lignes);
   QCOMPARE(dlg.Style, dlgModel.Style);
   QCOMPARE(dlg.Boutons, dlgModel.Boutons);
@@ -660,7 +660,7 @@ void MainWindowTest::initialCallsAreTheModels() {
   QCOMPARE(dlg.Sortie, dlgModel.Sortie);
 
   const TAppelBOX box = form->LireAppelBOX();
-  const TAppelBOX boxModel = AppelBOXInitial();
+  const TAppelBOX boxModel = initialCallBOX();
   QCOMPARE(box.Titre, boxModel.Titre);
   QCOMPARE(box.Lignes, boxModel.Lignes);
   QCOMPARE(box.Style, boxModel.Style);
@@ -675,8 +675,8 @@ void MainWindowTest::readDLG_data() {
   QTest::addColumn<QString>("formButton");
   QTest::addColumn<bool>("help");
   QTest::addColumn<QString>("typed");  // over the whole help field
-  QTest::addColumn<QByteArray>("contexte");
-  QTest::addColumn<int>("sortie");
+  QTest::addColumn<QByteArray>("expectedContext");
+  QTest::addColumn<int>("expectedForm");
   QTest::newRow("custom, three buttons, case, help 12")
       << 4 << 3 << "Case_DLG" << true << "12" << QByteArray("12") << int(soCase);
   QTest::newRow("error, two buttons, if, blanks only")
@@ -693,8 +693,8 @@ void MainWindowTest::readDLG() {
   QFETCH(QString, formButton);
   QFETCH(bool, help);
   QFETCH(QString, typed);
-  QFETCH(QByteArray, contexte);
-  QFETCH(int, sortie);
+  QFETCH(QByteArray, expectedContext);
+  QFETCH(int, expectedForm);
   pick("RadioStyleDLG", style);
   pick("RadioBoutonsDLG", set);
   clickIndicator(button(formButton));
@@ -709,8 +709,8 @@ void MainWindowTest::readDLG() {
   QCOMPARE(call.Style, style);
   QCOMPARE(call.Boutons, set);
   QCOMPARE(call.Aide, help);
-  QCOMPARE(QByteArray::fromStdString(call.Contexte), contexte);
-  QCOMPARE(int(call.Sortie), sortie);
+  QCOMPARE(QByteArray::fromStdString(call.Contexte), expectedContext);
+  QCOMPARE(int(call.Sortie), expectedForm);
 }
 
 void MainWindowTest::readBOX_data() {
@@ -719,9 +719,9 @@ void MainWindowTest::readBOX_data() {
   QTest::addColumn<int>("set");
   QTest::addColumn<QString>("formButton");
   QTest::addColumn<QString>("defaultButton");
-  QTest::addColumn<QByteArray>("titre");
-  QTest::addColumn<int>("sortie");
-  QTest::addColumn<int>("defaut");
+  QTest::addColumn<QByteArray>("expectedTitle");
+  QTest::addColumn<int>("expectedForm");
+  QTest::addColumn<int>("expectedDefault");
   QTest::newRow("stop, three buttons, case, third")
       << QString::fromUtf8("L'été") << 1 << 5 << "Case_"
       << "Troisieme" << QByteArray("L'\xE9t\xE9") << int(soCase) << 3;
@@ -738,9 +738,9 @@ void MainWindowTest::readBOX() {
   QFETCH(int, set);
   QFETCH(QString, formButton);
   QFETCH(QString, defaultButton);
-  QFETCH(QByteArray, titre);
-  QFETCH(int, sortie);
-  QFETCH(int, defaut);
+  QFETCH(QByteArray, expectedTitle);
+  QFETCH(int, expectedForm);
+  QFETCH(int, expectedDefault);
   showPage(1);
   auto* edit = child<QLineEdit>("TitreBox");
   edit->selectAll();
@@ -752,11 +752,11 @@ void MainWindowTest::readBOX() {
   clickIndicator(button(defaultButton));
 
   const TAppelBOX call = form->LireAppelBOX();
-  QCOMPARE(QByteArray::fromStdString(call.Titre), titre);
+  QCOMPARE(QByteArray::fromStdString(call.Titre), expectedTitle);
   QCOMPARE(call.Style, style);
   QCOMPARE(call.Boutons, set);
-  QCOMPARE(int(call.Sortie), sortie);
-  QCOMPARE(call.Defaut, defaut);
+  QCOMPARE(int(call.Sortie), expectedForm);
+  QCOMPARE(call.Defaut, expectedDefault);
 }
 
 // What is composed on one page never leaks into the other's call.

@@ -9,10 +9,10 @@
 #include <csignal>
 
 #include "CodePage.h"
-#include "Fonts.h"
-#include "Generateur.h"
-#include "ModalScript.h"
 #include "Fiche_Generale.h"
+#include "Fonts.h"
+#include "Generator.h"
+#include "ModalScript.h"
 #include "about.h"
 #include "copyDLG.h"
 
@@ -74,12 +74,12 @@ void RealXTest::windowTitles() {
 
 void RealXTest::clipboardReadByAnotherProgram() {
   TClipboardDLG window;
-  TAppelDLG call = AppelDLGInitial();
+  TAppelDLG call = initialCallDLG();
   call.Boutons = 2;
   call.Sortie = soIf;
   call.Lignes = {"L'\xE9t\xE9 arrive", "\x80 100"};
   const std::vector<std::string> lines = GenererSourceDLG(call);
-  window.Remplir(lines);
+  window.setLines(lines);
   window.show();
   QVERIFY(QTest::qWaitForWindowExposed(&window));
 

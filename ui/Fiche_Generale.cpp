@@ -6,8 +6,8 @@
 
 #include "CodePage.h"
 #include "Fonts.h"
-#include "Generateur.h"
-#include "Visionner.h"
+#include "Generator.h"
+#include "Preview.h"
 #include "about.h"
 #include "copyDLG.h"
 
@@ -24,12 +24,12 @@ QStringList captions(const std::array<std::string_view, N>& table) {
 // The composing fields let in only what the code page holds; text the
 // program put there is held to the same. One conversion in the usual case:
 // a large message has thousands of lines.
-std::string octets(const QString& text) {
+std::string bytesOf(const QString& text) {
   if (std::optional<std::string> bytes = toCp1252(text)) return std::move(*bytes);
   return toCp1252(withoutUnencodable(text)).value_or(std::string());
 }
 
-std::vector<std::string> lignes(const CodePageMemo* memo) {
+std::vector<std::string> memoLines(const CodePageMemo* memo) {
   const QStringList shown = memo->displayedLines();
   std::vector<std::string> lines;
   lines.reserve(static_cast<std::size_t>(shown.size()));
@@ -44,12 +44,12 @@ std::vector<std::string> lignes(const CodePageMemo* memo) {
     }
     return lines;
   }
-  for (const QString& line : shown) lines.push_back(octets(line));
+  for (const QString& line : shown) lines.push_back(bytesOf(line));
   return lines;
 }
 
-TSortie sortie(const QAbstractButton* standart, const QAbstractButton* si) {
-  return standart->isChecked() ? soStandart : si->isChecked() ? soIf : soCase;
+TSortie outputForm(const QAbstractButton* bare, const QAbstractButton* ifForm) {
+  return bare->isChecked() ? soStandart : ifForm->isChecked() ? soIf : soCase;
 }
 }  // namespace
 
@@ -68,13 +68,13 @@ TFormGenerale::TFormGenerale(QWidget* parent) : QMainWindow(parent) {
   setFont(adoptedWindowsFont(windowFont));
   adoptWindowsFonts(this);
 
-  RadioStyleDLG->setItems(captions(StylesDLG));
+  RadioStyleDLG->setItems(captions(StyleCaptionsDLG));
   RadioStyleDLG->setItemIndex(0);
-  RadioBoutonsDLG->setItems(captions(BoutonsDLG));
+  RadioBoutonsDLG->setItems(captions(ButtonCaptionsDLG));
   RadioBoutonsDLG->setItemIndex(0);
-  RadioStyleBox->setItems(captions(StylesBOX));
+  RadioStyleBox->setItems(captions(StyleCaptionsBOX));
   RadioStyleBox->setItemIndex(0);
-  RadioBoutonsBOX->setItems(captions(BoutonsBOX));
+  RadioBoutonsBOX->setItems(captions(ButtonCaptionsBOX));
   RadioBoutonsBOX->setItemIndex(0);
   for (QWidget* group : {SortieDLG, GroupSortie, GroupDefaut}) keepTabStopOnChecked(group);
 
@@ -128,9 +128,9 @@ void TFormGenerale::RadioBoutonsDLGClick() {
   StandartDLG->setChecked(true);
   If_DLG->setEnabled(true);
   Case_DLG->setEnabled(true);
-  const int taille = TailleBoutons(RadioBoutonsDLG->ItemIndex());
-  if (!SortieOfferte(taille, soIf)) If_DLG->setEnabled(false);
-  if (!SortieOfferte(taille, soCase)) Case_DLG->setEnabled(false);
+  const int count = buttonCount(RadioBoutonsDLG->ItemIndex());
+  if (!offersOutput(count, soIf)) If_DLG->setEnabled(false);
+  if (!offersOutput(count, soCase)) Case_DLG->setEnabled(false);
 }
 
 void TFormGenerale::CheckAideClick() { context->setEnabled(CheckAide->isChecked()); }
@@ -154,11 +154,11 @@ void TFormGenerale::RadioBoutonsBOXClick() {
   Troisieme->setEnabled(true);
   IF_->setEnabled(true);
   Case_->setEnabled(true);
-  const int taille = TailleBoutons(RadioBoutonsBOX->ItemIndex());
-  if (!DefautOffert(taille, 2)) Second->setEnabled(false);
-  if (!DefautOffert(taille, 3)) Troisieme->setEnabled(false);
-  if (!SortieOfferte(taille, soIf)) IF_->setEnabled(false);
-  if (!SortieOfferte(taille, soCase)) Case_->setEnabled(false);
+  const int count = buttonCount(RadioBoutonsBOX->ItemIndex());
+  if (!offersDefault(count, 2)) Second->setEnabled(false);
+  if (!offersDefault(count, 3)) Troisieme->setEnabled(false);
+  if (!offersOutput(count, soIf)) IF_->setEnabled(false);
+  if (!offersOutput(count, soCase)) Case_->setEnabled(false);
 }
 
 void TFormGenerale::VoirDLGClick() { VisionnerDLG(LireAppelDLG()); }
@@ -166,29 +166,29 @@ void TFormGenerale::VoirDLGClick() { VisionnerDLG(LireAppelDLG()); }
 void TFormGenerale::SpeedButton2Click() { VisionnerBOX(LireAppelBOX()); }
 
 void TFormGenerale::ConstruireDLGClick() {
-  ClipboardDLG->Remplir(GenererSourceDLG(LireAppelDLG()));
+  ClipboardDLG->setLines(GenererSourceDLG(LireAppelDLG()));
   ClipboardDLG->exec();
 }
 
 void TFormGenerale::SpeedButton3Click() {
-  ClipboardDLG->Remplir(GenererSourceBOX(LireAppelBOX()));
+  ClipboardDLG->setLines(GenererSourceBOX(LireAppelBOX()));
   ClipboardDLG->exec();
 }
 
 void TFormGenerale::N1Click() { AboutBox->exec(); }
 
 TAppelDLG TFormGenerale::LireAppelDLG() const {
-  return {lignes(Memo1),          RadioStyleDLG->ItemIndex(), RadioBoutonsDLG->ItemIndex(),
-          CheckAide->isChecked(), octets(context->Text()),    sortie(StandartDLG, If_DLG)};
+  return {memoLines(Memo1),       RadioStyleDLG->ItemIndex(), RadioBoutonsDLG->ItemIndex(),
+          CheckAide->isChecked(), bytesOf(context->Text()),   outputForm(StandartDLG, If_DLG)};
 }
 
 TAppelBOX TFormGenerale::LireAppelBOX() const {
-  return {octets(TitreBox->text()),
-          lignes(Memo2),
+  return {bytesOf(TitreBox->text()),
+          memoLines(Memo2),
           RadioStyleBox->ItemIndex(),
           RadioBoutonsBOX->ItemIndex(),
           Premier->isChecked()  ? 1
           : Second->isChecked() ? 2
                                 : 3,
-          sortie(Standart, IF_)};
+          outputForm(Standart, IF_)};
 }

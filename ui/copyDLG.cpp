@@ -77,10 +77,10 @@ void TClipboardDLG::setSaveFileAsker(SaveFileAsker asker) {
 }
 
 // Each line with its line end, the last one included.
-void TClipboardDLG::Remplir(const std::vector<std::string>& lignes) {
-  QString texte;
-  for (const std::string& ligne : lignes) texte += fromCp1252(ligne) + u'\n';
-  MCopyDLG->setPlainText(texte);
+void TClipboardDLG::setLines(const std::vector<std::string>& lines) {
+  QString text;
+  for (const std::string& line : lines) text += fromCp1252(line) + u'\n';
+  MCopyDLG->setPlainText(text);
 }
 
 // The field's text as it holds it, with '\n' for every line end: a line
@@ -102,14 +102,14 @@ void TClipboardDLG::SpeedButton1Click() {
 }
 
 void TClipboardDLG::SpeedButton2Click() {
-  const QString nom = saveFileAsker_(saveDialog());
-  if (nom.isEmpty()) return;
-  const QString complet = QFileInfo(nom).absoluteFilePath();
-  if (const QString echec = writeTextFile(complet, fieldText()); !echec.isEmpty()) {
-    reportFailure(echec);
+  const QString name = saveFileAsker_(saveDialog());
+  if (name.isEmpty()) return;
+  const QString path = QFileInfo(name).absoluteFilePath();
+  if (const QString failure = writeTextFile(path, fieldText()); !failure.isEmpty()) {
+    reportFailure(failure);
     return;
   }
   MessageDlg(
-      QString::fromUtf8("Le code source a \u00E9t\u00E9 sauvegard\u00E9 en \"%1\".").arg(complet),
+      QString::fromUtf8("Le code source a \u00E9t\u00E9 sauvegard\u00E9 en \"%1\".").arg(path),
       mtCustom, mbSet({mbOK}), 0);
 }

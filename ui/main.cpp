@@ -5,7 +5,7 @@
 #include <QLocale>
 #include <QTranslator>
 
-#include "Fenetres.h"
+#include "CreateWindows.h"
 #include "Fiche_Generale.h"
 #include "Fonts.h"
 
@@ -24,7 +24,7 @@ int main(int argc, char* argv[]) {
 
   mapWindowsFonts();
 
-  CreerFenetres();
+  createWindows();
   FormGenerale->show();
   const int status = QApplication::exec();
   delete FormGenerale;

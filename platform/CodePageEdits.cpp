@@ -13,21 +13,6 @@
 
 #include "CodePage.h"
 
-QString withoutUnencodable(const QString& text) {
-  if (toCp1252(text)) return text;
-  QString kept;
-  kept.reserve(text.size());
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    const QChar c = text.at(i);
-    if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-      ++i;  // no character beyond the basic plane is in the code page
-      continue;
-    }
-    if (!c.isSurrogate() && isCp1252(c.unicode())) kept += c;
-  }
-  return kept;
-}
-
 CodePageMemo::CodePageMemo(QWidget* parent) : QPlainTextEdit(parent) {}
 
 QStringList CodePageMemo::displayedLines() const {

@@ -9,9 +9,7 @@
 #include <QPlainTextEdit>
 #include <QStringList>
 
-// The text without the characters Windows-1252 cannot hold (lone surrogates
-// included).
-QString withoutUnencodable(const QString& text);
+#include "CodePage.h"
 
 // A multi-line field.
 class CodePageMemo : public QPlainTextEdit {

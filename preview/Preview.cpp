@@ -9,9 +9,7 @@ namespace {
 
 // The whole message, without the 255-character cut of a fixed text buffer.
 QString joinLines(const std::vector<std::string>& lines) {
-  QStringList joined;
-  for (const std::string& line : lines) joined << fromCp1252(line);
-  return joined.join(QChar('\r'));
+  return fromCp1252Lines(lines).join(QChar('\r'));
 }
 
 template <typename T, std::size_t N>

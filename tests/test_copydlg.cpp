@@ -23,6 +23,7 @@
 #include "CodePage.h"
 #include "Generator.h"
 #include "ModalScript.h"
+#include "Pictures.h"
 #include "copyDLG.h"
 
 namespace {
@@ -573,7 +574,7 @@ void CopyDlgTest::saveFailures() {
   QVERIFY2(notice.text.startsWith(expected), qPrintable(notice.text));
   if (failure != FullDisk) QCOMPARE(notice.text, expected);
   QCOMPARE(notice.title, QString("DialogCrafter"));
-  QCOMPARE(notice.picture, QString(":/platform/pictures/error.svg"));
+  QCOMPARE(notice.picture, QString(PictureError));
   QCOMPARE(notice.buttons, QStringList({"OK"}));
 
   QVERIFY(dlg->isVisible());

@@ -23,6 +23,7 @@
 #include "Fonts.h"
 #include "FormFill.h"
 #include "MaskEdit.h"
+#include "Pictures.h"
 #include "RadioGroup.h"
 #include "SpeedButton.h"
 
@@ -292,9 +293,10 @@ void MainWindowTest::itemsFromTheTables() {
 // Each picture control shows its own drawing, the tool buttons theirs.
 void MainWindowTest::picturesAreTheDrawings() {
   const std::pair<const char*, const char*> pictures[] = {
-      {"warning", "warning"},           {"error", "error"},          {"information", "information"},
-      {"confirmation", "confirmation"}, {"Exclamation", "warning"},  {"Stop", "error"},
-      {"Information2", "information"},  {"Question", "confirmation"}};
+      {"warning", PictureWarning},          {"error", PictureError},
+      {"information", PictureInformation},  {"confirmation", PictureConfirmation},
+      {"Exclamation", PictureWarning},      {"Stop", PictureError},
+      {"Information2", PictureInformation}, {"Question", PictureConfirmation}};
   QList<QImage> seen;
   for (const auto& [name, drawing] : pictures) {
     auto* picture = child<QSvgWidget>(name);
@@ -306,7 +308,7 @@ void MainWindowTest::picturesAreTheDrawings() {
     QImage expected(32, 32, QImage::Format_ARGB32_Premultiplied);
     expected.fill(Qt::transparent);
     QPainter painter(&expected);
-    QSvgRenderer(QString(":/platform/pictures/%1.svg").arg(drawing)).render(&painter);
+    QSvgRenderer(QString::fromLatin1(drawing)).render(&painter);
     painter.end();
     QCOMPARE(image, expected);
     if (!seen.contains(image)) seen.append(image);

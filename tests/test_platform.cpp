@@ -1,6 +1,4 @@
 // The platform stand-ins.
-#include <QTest>
-
 #include <QApplication>
 #include <QClipboard>
 #include <QInputMethodEvent>
@@ -9,6 +7,7 @@
 #include <QPixmap>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTextBlock>
 #include <QVBoxLayout>
 
@@ -17,6 +16,7 @@
 #include "Fonts.h"
 #include "FormFill.h"
 #include "MaskEdit.h"
+#include "Pictures.h"
 #include "RadioGroup.h"
 #include "SpeedButton.h"
 
@@ -26,7 +26,8 @@ class PlatformTest : public QObject {
   void codePage_data();
   void codePage();
   void everyByteRoundTrips();
-  void windowsFontsAdopted();
+  void windowsFonts_data();
+  void windowsFonts();
   void picturesLoad();
 
   void pittsburg_data();
@@ -60,8 +61,8 @@ void PlatformTest::codePage_data() {
   QTest::addColumn<int>("firstBad");
 
   QTest::newRow("ascii") << QString("Ici votre message") << QByteArray("Ici votre message") << -1;
-  QTest::newRow("accents, euro, oe") << QString::fromUtf8("été € œ") << QByteArray("\xE9t\xE9 \x80 \x9C")
-                                     << -1;
+  QTest::newRow("accents, euro, oe")
+      << QString::fromUtf8("été € œ") << QByteArray("\xE9t\xE9 \x80 \x9C") << -1;
   QTest::newRow("CJK") << QString::fromUtf8("ab中") << QByteArray() << 2;
   QTest::newRow("emoji") << QString::fromUtf8("é😀x") << QByteArray() << 1;
   QTest::newRow("lone surrogate") << (QString("a") + QChar(0xD800)) << QByteArray() << 1;
@@ -93,39 +94,38 @@ void PlatformTest::everyByteRoundTrips() {
   }
 }
 
-// The window's font and a child's own bold font both shrink once; other
-// families stay as they are.
-void PlatformTest::windowsFontsAdopted() {
-  QWidget window;
-  QFont base("MS Sans Serif");
-  base.setPixelSize(11);
-  window.setFont(base);
-  auto* plain = new QLabel("a", &window);
-  auto* bold = new QLabel("b", &window);
-  QFont b = base;
-  b.setPixelSize(13);
-  b.setBold(true);
-  bold->setFont(b);
-  auto* other = new QLabel("c", &window);
-  QFont arial("Arial");
-  arial.setPixelSize(11);
-  other->setFont(arial);
+// "MS Sans Serif" becomes Liberation Sans one pixel in eleven smaller; other
+// families keep their name and size, for the substitutions to map.
+void PlatformTest::windowsFonts_data() {
+  QTest::addColumn<QString>("family");
+  QTest::addColumn<int>("pixels");
+  QTest::addColumn<bool>("bold");
+  QTest::addColumn<QString>("expectedFamily");
+  QTest::addColumn<int>("expectedPixels");
+  QTest::newRow("window") << "MS Sans Serif" << 11 << false << "Liberation Sans" << 10;
+  QTest::newRow("bold title") << "MS Sans Serif" << 13 << true << "Liberation Sans" << 12;
+  QTest::newRow("Arial") << "Arial" << 11 << false << "Arial" << 11;
+  QTest::newRow("Courier") << "Courier" << 13 << false << "Courier" << 13;
+}
 
-  adoptWindowsFonts(&window);
-  QCOMPARE(plain->font().family(), QString("Liberation Sans"));
-  QCOMPARE(plain->font().pixelSize(), 10);
-  QCOMPARE(bold->font().pixelSize(), 12);
-  QVERIFY(bold->font().bold());
-  QCOMPARE(other->font().family(), QString("Arial"));
-  QCOMPARE(other->font().pixelSize(), 11);
+void PlatformTest::windowsFonts() {
+  QFETCH(QString, family);
+  QFETCH(int, pixels);
+  QFETCH(bool, bold);
+  QFETCH(QString, expectedFamily);
+  QFETCH(int, expectedPixels);
+  const QFont font = windowsFont(family, pixels, bold);
+  QCOMPARE(font.family(), expectedFamily);
+  QCOMPARE(font.pixelSize(), expectedPixels);
+  QCOMPARE(font.bold(), bold);
 }
 
 // The pictures are compiled in and the SVG loader is present at run time.
 void PlatformTest::picturesLoad() {
-  for (const char* name : {"warning", "error", "information", "confirmation"}) {
-    const QPixmap p(QString(":/platform/pictures/%1.svg").arg(name));
-    QVERIFY2(!p.isNull(), name);
-    QCOMPARE(p.size(), QSize(32, 32));
+  for (const char* path : {PictureWarning, PictureError, PictureInformation, PictureConfirmation}) {
+    const QPixmap p(QString::fromLatin1(path));
+    QVERIFY2(!p.isNull(), path);
+    QCOMPARE(p.size(), QSize(PictureSize, PictureSize));
   }
 }
 
@@ -401,15 +401,24 @@ void PlatformTest::tabStopOnChecked() {
 void PlatformTest::qtInputMask_data() {
   QTest::addColumn<QString>("editMask");
   QTest::addColumn<QString>("qt");
-  QTest::newRow("optional digits, blank shown as a space") << "9999;1; " << "0000; ";
-  QTest::newRow("required digits, default blank") << "000" << "999;_";
-  QTest::newRow("letters, letters or digits, anything") << "LlAaCc" << "AaNnXx;_";
-  QTest::newRow("case") << ">LL<ll<>cc" << ">AA<aa!xx;_";
-  QTest::newRow("literals") << "(000) 000-0000;1;_" << "(999) 999-9999;_";
-  QTest::newRow("literals that Qt reads as mask") << "N0-X9" << "\\N9-\\X0;_";
-  QTest::newRow("escaped mask characters") << "\\0\\L9" << "\\0L0;_";
-  QTest::newRow("blank placeholder") << "00_00" << "99 99;_";
-  QTest::newRow("no mask") << "" << "";
+  QTest::newRow("optional digits, blank shown as a space") << "9999;1; "
+                                                           << "0000; ";
+  QTest::newRow("required digits, default blank") << "000"
+                                                  << "999;_";
+  QTest::newRow("letters, letters or digits, anything") << "LlAaCc"
+                                                        << "AaNnXx;_";
+  QTest::newRow("case") << ">LL<ll<>cc"
+                        << ">AA<aa!xx;_";
+  QTest::newRow("literals") << "(000) 000-0000;1;_"
+                            << "(999) 999-9999;_";
+  QTest::newRow("literals that Qt reads as mask") << "N0-X9"
+                                                  << "\\N9-\\X0;_";
+  QTest::newRow("escaped mask characters") << "\\0\\L9"
+                                           << "\\0L0;_";
+  QTest::newRow("blank placeholder") << "00_00"
+                                     << "99 99;_";
+  QTest::newRow("no mask") << ""
+                           << "";
 }
 
 void PlatformTest::qtInputMask() {
@@ -423,12 +432,24 @@ void PlatformTest::maskEditText_data() {
   QTest::addColumn<QString>("typed");  // over the whole field
   QTest::addColumn<QString>("shown");
   QTest::addColumn<QString>("text");
-  QTest::newRow("as it starts") << false << "" << "0   " << "0";
-  QTest::newRow("digits") << false << "12" << "12  " << "12";
-  QTest::newRow("letters refused") << false << "a1b2" << "12  " << "12";
-  QTest::newRow("four digits at most") << false << "123456" << "1234" << "1234";
-  QTest::newRow("blanks only") << true << "" << "    " << "";
-  QTest::newRow("blank inside kept") << false << " 1 2" << " 1 2" << " 1 2";
+  QTest::newRow("as it starts") << false << ""
+                                << "0   "
+                                << "0";
+  QTest::newRow("digits") << false << "12"
+                          << "12  "
+                          << "12";
+  QTest::newRow("letters refused") << false << "a1b2"
+                                   << "12  "
+                                   << "12";
+  QTest::newRow("four digits at most") << false << "123456"
+                                       << "1234"
+                                       << "1234";
+  QTest::newRow("blanks only") << true << ""
+                               << "    "
+                               << "";
+  QTest::newRow("blank inside kept") << false << " 1 2"
+                                     << " 1 2"
+                                     << " 1 2";
 }
 
 // Up to four optional digits, blank positions shown as spaces; the text
@@ -485,8 +506,10 @@ void PlatformTest::speedButton() {
   for (int y = 0; y < image.height(); ++y)
     for (int x = 0; x < image.width(); ++x) {
       const QColor c = image.pixelColor(x, y);
-      if (c.red() > 200 && c.green() < 60 && c.blue() < 60) picture |= QRect(x, y, 1, 1);
-      else if (c.lightness() < 110) caption |= QRect(x, y, 1, 1);
+      if (c.red() > 200 && c.green() < 60 && c.blue() < 60)
+        picture |= QRect(x, y, 1, 1);
+      else if (c.lightness() < 110)
+        caption |= QRect(x, y, 1, 1);
     }
   QCOMPARE(picture.size(), QSize(16, 16));
   QVERIFY(qAbs(picture.center().x() - 45) <= 1);
@@ -501,12 +524,14 @@ void PlatformTest::speedButton() {
 void PlatformTest::withoutUnencodable_data() {
   QTest::addColumn<QString>("text");
   QTest::addColumn<QString>("kept");
-  QTest::newRow("all encodable") << QString::fromUtf8("l'été € œ") << QString::fromUtf8("l'été € œ");
+  QTest::newRow("all encodable") << QString::fromUtf8("l'été € œ")
+                                 << QString::fromUtf8("l'été € œ");
   QTest::newRow("CJK") << QString::fromUtf8("a中b") << "ab";
   QTest::newRow("emoji") << QString::fromUtf8("é😀x") << QString::fromUtf8("éx");
   QTest::newRow("lone surrogates") << (QString("a") + QChar(0xD800) + "b" + QChar(0xDC00)) << "ab";
   QTest::newRow("line separator") << (QString("a") + QChar::LineSeparator + "b") << "ab";
-  QTest::newRow("empty") << "" << "";
+  QTest::newRow("empty") << ""
+                         << "";
 }
 
 void PlatformTest::withoutUnencodable() {

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "ModalScript.h"
+#include "Pictures.h"
 #include "Preview.h"
 
 Q_DECLARE_METATYPE(TMsgDlgType)
@@ -128,7 +129,7 @@ void PreviewTest::showsInitialDescriptions() {
     QCOMPARE(modal->windowTitle(), QString("Avertissement"));
     QCOMPARE(modal->findChild<QLabel*>("message")->text(),
              QString("Ici votre message\nEn multiligne..."));
-    QCOMPARE(modal->property("picture").toString(), QString(":/platform/pictures/warning.svg"));
+    QCOMPARE(modal->property("picture").toString(), QString(PictureWarning));
     QCOMPARE(buttonCaptions(modal), QStringList({"OK"}));
     pressButton("OK")(modal);
   }});
@@ -140,8 +141,7 @@ void PreviewTest::showsInitialDescriptions() {
   call.Defaut = 2;
   ModalScript box({[](QWidget* modal) {
     QCOMPARE(modal->windowTitle(), QString("Titre de la fenêtre"));
-    QCOMPARE(modal->property("picture").toString(),
-             QString(":/platform/pictures/confirmation.svg"));
+    QCOMPARE(modal->property("picture").toString(), QString(PictureConfirmation));
     QCOMPARE(buttonCaptions(modal), QStringList({"&Abandonner", "&Réessayer", "&Ignorer"}));
     QCOMPARE(qobject_cast<QPushButton*>(modal->focusWidget())->text(), QString("&Réessayer"));
     pressButton("&Ignorer")(modal);

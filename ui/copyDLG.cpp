@@ -28,15 +28,9 @@ void reportFailure(const QString& text) {
 }  // namespace
 
 TClipboardDLG::TClipboardDLG(QWidget* parent) : QDialog(parent), saveFileAsker_(runSaveDialog) {
+  setFont(windowsFont("MS Sans Serif", 11));
   setupUi(this);
-  QFont font("MS Sans Serif");
-  font.setPixelSize(11);
-  setFont(adoptedWindowsFont(font));
-  QFont title = font;
-  title.setPixelSize(13);
-  title.setBold(true);
-  Label1->setFont(adoptedWindowsFont(title));
-  adoptWindowsFonts(this);
+  Label1->setFont(windowsFont("MS Sans Serif", 13, true));
   // Tool-button hints show whether or not the window is the active one.
   setAttribute(Qt::WA_AlwaysShowToolTips);
 
@@ -79,7 +73,7 @@ void TClipboardDLG::setSaveFileAsker(SaveFileAsker asker) {
 // Each line with its line end, the last one included.
 void TClipboardDLG::setLines(const std::vector<std::string>& lines) {
   QString text;
-  for (const std::string& line : lines) text += fromCp1252(line) + u'\n';
+  for (const QString& line : fromCp1252Lines(lines)) text += line + u'\n';
   MCopyDLG->setPlainText(text);
 }
 

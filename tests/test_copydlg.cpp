@@ -3,6 +3,7 @@
 // save can fail.
 #include <unistd.h>
 
+#include <QApplication>
 #include <QClipboard>
 #include <QDir>
 #include <QFileDialog>
@@ -116,6 +117,10 @@ class CopyDlgTest : public QObject {
   void windowAsLaidOut();
   void controls_data();
   void controls();
+  void centredOnTheScreenEachTimeItOpens();
+  void tabLeavesTheField();
+  void keysOnTheCloseButton_data();
+  void keysOnTheCloseButton();
   void fillReplacesTheField();
   void closeButtonClosesAndKeepsLines();
   void copyPutsTheWholeFieldOnTheClipboardAndCloses();
@@ -164,13 +169,21 @@ void CopyDlgTest::cleanup() {
 
 void CopyDlgTest::windowAsLaidOut() {
   QCOMPARE(dlg->windowTitle(), QString("Construction du message"));
-  QCOMPARE(dlg->size(), QSize(544, 322));
-  const QPoint centre = dlg->screen()->geometry().center();
+  // 544 x 322 with the desktop's frame (4 pixels each side, a 19-pixel
+  // caption): the controls' margins are then the same all round, and the
+  // title is centred.
+  QCOMPARE(dlg->size(), QSize(536, 295));
+  const QPoint centre = dlg->screen()->availableGeometry().center();
   QVERIFY((dlg->frameGeometry().center() - centre).manhattanLength() <= 2);
   auto* label = dlg->findChild<QLabel*>("Label1");
   QCOMPARE(label->text(), QString("Libellé du source du message"));
   QVERIFY(label->font().bold());
   QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= label->width());
+  QVERIFY(qAbs(2 * label->geometry().center().x() - dlg->width()) <= 2);
+  const QRect panel = dlg->findChild<QWidget*>("Panel1")->geometry();
+  QCOMPARE(dlg->width() - panel.right() - 1, panel.left() - 1);
+  QCOMPARE(dlg->height() - dlg->findChild<QWidget*>("SpeedButton2")->geometry().bottom() - 1,
+           panel.left());
 
   QPlainTextEdit* memo = field();
   QCOMPARE(memo->parentWidget()->objectName(), QString("Panel1"));
@@ -222,6 +235,89 @@ void CopyDlgTest::controls() {
     QVERIFY(button->fontMetrics().horizontalAdvance(button->text()) + button->iconSize().width() <
             button->width());
   }
+}
+
+// On the screen, not over the main window, wherever that was moved.
+void CopyDlgTest::centredOnTheScreenEachTimeItOpens() {
+  QWidget main;
+  main.setGeometry(QRect(QPoint(0, 0), QSize(530, 468)));
+  main.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&main));
+  auto* window = new TClipboardDLG(&main);
+  const QPoint centre = main.screen()->availableGeometry().center();
+  for (const QPoint& corner : {QPoint(0, 0), QPoint(700, 500)}) {
+    main.move(corner);
+    QPoint seen;
+    ModalScript script({[&](QWidget* modal) {
+      seen = modal->frameGeometry().center();
+      modal->move(modal->pos() + QPoint(40, 30));  // the user moves it; the next opening forgets
+      modal->close();
+    }});
+    QVERIFY(script.run([&] { window->exec(); }));
+    QVERIFY2((seen - centre).manhattanLength() <= 2,
+             qPrintable(QString("centre at %1,%2").arg(seen.x()).arg(seen.y())));
+  }
+}
+
+// The field first, "Fermer" second, as in the composing memos: Tab never
+// goes into the text.
+void CopyDlgTest::tabLeavesTheField() {
+  dlg->setLines(ifFormBOX());
+  const QString before = field()->toPlainText();
+  QApplication::setActiveWindow(dlg);
+  QVERIFY(QTest::qWaitForWindowActive(dlg));
+  auto* close = dlg->findChild<QPushButton*>("BitBtn1");
+  field()->setFocus();
+  QVERIFY(field()->hasFocus());
+  QTest::keyClick(field(), Qt::Key_Tab);
+  QVERIFY(close->hasFocus());
+  QTest::keyClick(close, Qt::Key_Tab);
+  QVERIFY(field()->hasFocus());
+  QTest::keyClick(field(), Qt::Key_Backtab, Qt::ShiftModifier);
+  QVERIFY(close->hasFocus());
+  QCOMPARE(field()->toPlainText(), before);
+}
+
+// A focused button is pressed by Enter as by Space; in the field Enter only
+// starts a new line.
+void CopyDlgTest::keysOnTheCloseButton_data() {
+  QTest::addColumn<bool>("onButton");
+  QTest::addColumn<int>("key");
+  QTest::addColumn<bool>("closes");
+  QTest::newRow("Enter on Fermer") << true << int(Qt::Key_Return) << true;
+  QTest::newRow("keypad Enter on Fermer") << true << int(Qt::Key_Enter) << true;
+  QTest::newRow("Space on Fermer") << true << int(Qt::Key_Space) << true;
+  QTest::newRow("Enter in the field") << false << int(Qt::Key_Return) << false;
+}
+
+void CopyDlgTest::keysOnTheCloseButton() {
+  QFETCH(bool, onButton);
+  QFETCH(int, key);
+  QFETCH(bool, closes);
+  dlg->hide();
+  dlg->setLines(ifFormBOX());
+  const QString before = field()->toPlainText();
+  auto* close = dlg->findChild<QPushButton*>("BitBtn1");
+  QWidget* target = onButton ? static_cast<QWidget*>(close) : field();
+  bool focused = false;
+  int result = -1;
+  ModalScript script({[&](QWidget* modal) {
+                       focused = false;
+                       if (modal != dlg) return;
+                       QApplication::setActiveWindow(dlg);
+                       target->setFocus();
+                       focused = target->hasFocus();
+                       field()->moveCursor(QTextCursor::End);
+                       // Only a focused button is pressed by Enter; none is framed as the default.
+                       if (!onButton) QVERIFY(!close->isDefault());
+                       QTest::keyClick(target, Qt::Key(key));
+                       if (!closes) dlg->done(42);
+                     }},
+                     3000);
+  QVERIFY(script.run([&] { result = dlg->exec(); }));
+  QVERIFY(focused);
+  QCOMPARE(result, closes ? int(QDialog::Rejected) : 42);
+  QCOMPARE(field()->toPlainText(), closes ? before : before + '\n');
 }
 
 void CopyDlgTest::fillReplacesTheField() {

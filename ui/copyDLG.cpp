@@ -5,10 +5,12 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QShowEvent>
 
 #include "CodePage.h"
 #include "Dialogs.h"
 #include "Fonts.h"
+#include "Forms.h"
 #include "TextFile.h"
 
 TClipboardDLG* ClipboardDLG = nullptr;
@@ -30,6 +32,7 @@ void reportFailure(const QString& text) {
 TClipboardDLG::TClipboardDLG(QWidget* parent) : QDialog(parent), saveFileAsker_(runSaveDialog) {
   setFont(windowsFont("MS Sans Serif", 11));
   setupUi(this);
+  resize(clientSize(size()));  // the Designer file holds the whole window's size
   Label1->setFont(windowsFont("MS Sans Serif", 13, true));
   // Tool-button hints show whether or not the window is the active one.
   setAttribute(Qt::WA_AlwaysShowToolTips);
@@ -38,9 +41,16 @@ TClipboardDLG::TClipboardDLG(QWidget* parent) : QDialog(parent), saveFileAsker_(
   SpeedButton1->setIcon(QIcon(":/ui/pictures/copy-papers.svg"));
   SpeedButton2->setIcon(QIcon(":/ui/pictures/save-safe.svg"));
 
+  pressOnEnter(BitBtn1);
   connect(BitBtn1, &QPushButton::clicked, this, &QDialog::close);
   connect(SpeedButton1, &QToolButton::clicked, this, &TClipboardDLG::SpeedButton1Click);
   connect(SpeedButton2, &QToolButton::clicked, this, &TClipboardDLG::SpeedButton2Click);
+}
+
+// Each time it opens, wherever the main window stands.
+void TClipboardDLG::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (!event->spontaneous()) centreOnScreen(this);
 }
 
 // Made on the first save, not with the window: building a file dialog (its

@@ -29,6 +29,9 @@ class TClipboardDLG : public QDialog, private Ui::TClipboardDLG {
   void SpeedButton1Click();  // "Copier"
   void SpeedButton2Click();  // "Sauver"
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
   QString fieldText() const;
   QFileDialog& saveDialog();

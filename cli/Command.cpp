@@ -176,7 +176,9 @@ std::string encoded(const std::vector<std::string>& lines, Encoding encoding) {
 std::optional<Failure> save(const std::string& fileName, const std::vector<std::string>& lines) {
   const QString path = QFileInfo(QFile::decodeName(fileName.c_str())).absoluteFilePath();
   TextFileError error = TextFileError::None;
-  const QString reason = writeTextFile(path, fromCp1252Lines(lines), &error);
+  QString text;  // as the field holds it: every line with its line end
+  for (const QString& line : fromCp1252Lines(lines)) text += line + u'\n';
+  const QString reason = writeTextFile(path, text, &error);
   if (reason.isEmpty()) return std::nullopt;
   return Failure{error == TextFileError::CannotCreate ? EX_CANTCREAT : EX_IOERR,
                  reason.toStdString()};

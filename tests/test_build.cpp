@@ -24,10 +24,11 @@
 
 namespace {
 
+// The field's text after a build: each line with its line end.
 QString joined(const std::vector<std::string>& lines) {
-  QStringList l;
-  for (const auto& s : lines) l << fromCp1252(s);
-  return l.join('\n');
+  QString text;
+  for (const auto& s : lines) text += fromCp1252(s) + '\n';
+  return text;
 }
 
 template <typename T>
@@ -136,7 +137,8 @@ void BuildTest::copyTakesTheWholeFieldAndCloses() {
   QCOMPARE(
       notice,
       QString("DialogCrafter: Le code source a \u00E9t\u00E9 copi\u00E9 dans le presse-papier."));
-  const QString expected = joined(GenererSourceDLG(FormGenerale->LireAppelDLG())) + " // revu\n";
+  // Typed on the empty line below the last line end, and copied as it stands.
+  const QString expected = joined(GenererSourceDLG(FormGenerale->LireAppelDLG())) + " // revu";
   QCOMPARE(QGuiApplication::clipboard()->text(), expected);
 }
 

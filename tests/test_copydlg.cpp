@@ -22,8 +22,10 @@
 
 #include "CodePage.h"
 #include "Generator.h"
+#include "Lines.h"
 #include "ModalScript.h"
 #include "Pictures.h"
+#include "WindowCheck.h"
 #include "copyDLG.h"
 
 namespace {
@@ -58,13 +60,6 @@ QByteArray contents(const QString& file) {
 bool writeBytes(const QString& file, const QByteArray& bytes) {
   QFile f(file);
   return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
-// Each line followed by CR LF: what a saved file must hold.
-QByteArray withLineEnds(const std::vector<std::string>& lines) {
-  QByteArray bytes;
-  for (const std::string& l : lines) bytes += QByteArray::fromStdString(l) + "\r\n";
-  return bytes;
 }
 
 std::vector<std::string> caseForm() {
@@ -154,6 +149,7 @@ void CopyDlgTest::init() {
 void CopyDlgTest::cleanup() {
   delete dlg;
   dlg = nullptr;
+  checkNoWindowLeft();
 }
 
 void CopyDlgTest::windowAsLaidOut() {
@@ -228,9 +224,7 @@ void CopyDlgTest::fillReplacesTheField() {
 
   const std::vector<std::string> second = ifFormBOX();
   dlg->setLines(second);
-  QStringList expected;
-  for (const std::string& l : second) expected << fromCp1252(l);
-  QCOMPARE(field()->toPlainText(), expected.join('\n'));
+  QCOMPARE(field()->toPlainText(), decodedLines(second).join('\n'));
 }
 
 void CopyDlgTest::closeButtonClosesAndKeepsLines() {

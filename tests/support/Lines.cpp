@@ -1,0 +1,11 @@
+#include "Lines.h"
+
+#include "CodePage.h"
+
+QStringList decodedLines(const std::vector<std::string>& lines) { return fromCp1252Lines(lines); }
+
+QByteArray withLineEnds(const std::vector<std::string>& lines) {
+  QByteArray bytes;
+  for (const std::string& line : lines) bytes += QByteArray::fromStdString(line) + "\r\n";
+  return bytes;
+}

@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStringList>
 
 #include "CodePage.h"
 
@@ -39,16 +40,17 @@ QString unencodable(const QString& fileName, const QString& line, qsizetype at, 
 
 }  // namespace
 
-QString writeTextFile(const QString& fileName, const QStringList& lines) {
+QString writeTextFile(const QString& fileName, const QString& text) {
   // Everything is converted before the file is touched: a character the code
   // page lacks must never turn into a silent substitute.
   QByteArray bytes;
+  const QStringList lines = text.split(u'\n');
   for (qsizetype n = 0; n < lines.size(); ++n) {
+    if (n > 0) bytes.append("\r\n");
     qsizetype bad = -1;
     const auto encoded = toCp1252(lines[n], &bad);
     if (!encoded) return unencodable(fileName, lines[n], bad, n);
     bytes.append(encoded->data(), static_cast<qsizetype>(encoded->size()));
-    bytes.append("\r\n");
   }
 
   const QFileInfo info(fileName);

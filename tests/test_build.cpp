@@ -24,7 +24,8 @@
 
 namespace {
 
-QString joined(const std::vector<std::string>& lines) { return decodedLines(lines).join('\n'); }
+// The field's text after a build: each line with its line end.
+QString joined(const std::vector<std::string>& lines) { return decodedText(lines); }
 
 template <typename T>
 T* control(const char* name) {
@@ -132,7 +133,8 @@ void BuildTest::copyTakesTheWholeFieldAndCloses() {
   QCOMPARE(
       notice,
       QString("DialogCrafter: Le code source a \u00E9t\u00E9 copi\u00E9 dans le presse-papier."));
-  const QString expected = joined(GenererSourceDLG(FormGenerale->LireAppelDLG())) + " // revu\n";
+  // Typed on the empty line below the last line end, and copied as it stands.
+  const QString expected = joined(GenererSourceDLG(FormGenerale->LireAppelDLG())) + " // revu";
   QCOMPARE(QGuiApplication::clipboard()->text(), expected);
 }
 

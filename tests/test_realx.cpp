@@ -89,7 +89,7 @@ void RealXTest::clipboardReadByAnotherProgram() {
   ModalScript script({pressButton("OK")});
   QVERIFY(script.run([&] { window.SpeedButton1Click(); }));
 
-  const QString expected = decodedLines(lines).join('\n') + '\n';
+  const QString expected = decodedText(lines);
   QVERIFY(expected.contains(QString::fromUtf8("enfoncé")));
   QCOMPARE(QString::fromUtf8(runClient("xclip", {"-o", "-selection", "clipboard"})), expected);
 }

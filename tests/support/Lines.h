@@ -9,5 +9,8 @@
 
 QStringList decodedLines(const std::vector<std::string>& lines);
 
+// The text of the source field filled with the lines: each followed by a line feed.
+QString decodedText(const std::vector<std::string>& lines);
+
 // The bytes of a saved file: each line followed by CR LF.
 QByteArray withLineEnds(const std::vector<std::string>& lines);

@@ -49,19 +49,27 @@ QString unencodable(const QString& fileName, const QString& line, qsizetype at, 
 
 }  // namespace
 
-QString writeTextFile(const QString& fileName, const QStringList& lines) {
+QString writeTextFile(const QString& fileName, const QString& text, TextFileError* error) {
+  if (error) *error = TextFileError::None;
+  const auto failed = [error](TextFileError kind, QString message) {
+    if (error) *error = kind;
+    return message;
+  };
   // Everything is converted before the file is touched: a character the code
-  // page lacks must never turn into a silent substitute.
-  // In one go: a converter per line costs more than the conversion itself.
-  QString text;
-  if (!lines.isEmpty()) text = lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+  // page lacks must never turn into a silent substitute. In one go: a
+  // converter per line costs more than the conversion itself.
+  QString crlf = text;
+  crlf.replace(u'\n', QStringLiteral("\r\n"));
   qsizetype bad = -1;
-  const auto encoded = toCp1252(text, &bad);
+  const auto encoded = toCp1252(crlf, &bad);
   if (!encoded) {
-    // The line that holds the culprit, and where in it: line ends encode.
-    qsizetype n = 0, at = bad;
-    while (at >= lines[n].size() + 2) at -= lines[n++].size() + 2;
-    return unencodable(fileName, lines[n], at, n);
+    // The line that holds the culprit, and where in it, in the text given.
+    const qsizetype at = bad - crlf.first(bad).count(u'\n');
+    const qsizetype lineNo = text.first(at).count(u'\n');
+    const qsizetype start = text.lastIndexOf(u'\n', at) + 1;
+    const qsizetype end = text.indexOf(u'\n', at);
+    const QString line = text.mid(start, end < 0 ? -1 : end - start);
+    return failed(TextFileError::Unencodable, unencodable(fileName, line, at - start, lineNo));
   }
   const QByteArray bytes =
       QByteArray::fromRawData(encoded->data(), static_cast<qsizetype>(encoded->size()));
@@ -70,13 +78,16 @@ QString writeTextFile(const QString& fileName, const QStringList& lines) {
   // Only a regular file may be replaced: a rename over a folder, a pipe, a
   // socket or a device would destroy what the user had there. A link is
   // followed, as QSaveFile follows it.
-  if (info.exists() && !info.isFile()) return cannotCreate(fileName);
+  if (info.exists() && !info.isFile())
+    return failed(TextFileError::CannotCreate, cannotCreate(fileName));
   // A file nobody may write is read-only, also to an administrator who could.
   constexpr auto anyWrite = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
-  if (info.exists() && !(info.permissions() & anyWrite)) return cannotCreate(fileName);
+  if (info.exists() && !(info.permissions() & anyWrite))
+    return failed(TextFileError::CannotCreate, cannotCreate(fileName));
 
   QSaveFile file(fileName);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return cannotCreate(fileName);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+    return failed(TextFileError::CannotCreate, cannotCreate(fileName));
   // Straight to the descriptor, piece by piece: a buffered write that returns
   // every byte proves nothing, and a disk that fills up may take part of a
   // piece and refuse the rest. Nothing is committed unless every byte went.
@@ -88,14 +99,16 @@ QString writeTextFile(const QString& fileName, const QStringList& lines) {
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) {
       // A write that takes nothing without a reason would loop for ever.
-      const int error = written < 0 && errno != 0 ? errno : EIO;
+      const int reason = written < 0 && errno != 0 ? errno : EIO;
       file.cancelWriting();
-      return writeFailed(fileName, QString::fromLocal8Bit(std::strerror(error)));
+      return failed(TextFileError::WriteFailed,
+                    writeFailed(fileName, QString::fromLocal8Bit(std::strerror(reason))));
     }
     data += written;
     left -= written;
   }
-  if (!file.commit()) return writeFailed(fileName, file.errorString());
+  if (!file.commit())
+    return failed(TextFileError::WriteFailed, writeFailed(fileName, file.errorString()));
   return {};
 }
 

@@ -1,22 +1,28 @@
-// Writing lines as an 8-bit text file, the way the desktop platform's line
-// lists save themselves: Windows-1252, CR LF after every line, no header.
+// Writing a text as an 8-bit text file, the way the desktop platform's edit
+// fields save themselves: Windows-1252, each line end as CR LF, no header.
 // Qt Core only: the command-line generator writes through it too.
 #pragma once
 
 #include <sys/types.h>
 
 #include <QString>
-#include <QStringList>
 #include <cstddef>
 #include <functional>
 
-// Writes the lines through QSaveFile, so an existing file is replaced only
-// once the new one is wholly on disk. Returns an empty string on success,
-// else the French message that says why nothing was replaced: a name that
-// cannot be created, or that holds something other than a regular file (a
-// folder, a pipe, a socket, a device), gives "Ne peut créer le fichier
-// <name>". A symbolic link to a regular file stays; its target is replaced.
-QString writeTextFile(const QString& fileName, const QStringList& lines);
+// What kept a file from being written, for callers that answer each kind
+// differently (the command line's exit status).
+enum class TextFileError { None, Unencodable, CannotCreate, WriteFailed };
+
+// Writes the text, whose lines end with '\n', through QSaveFile, so an
+// existing file is replaced only once the new one is wholly on disk. Each
+// '\n' becomes CR LF and nothing else is added: a text ending with a line
+// end gives a file ending with one. Returns an empty string on success, else
+// the French message that says why nothing was replaced: a name that cannot
+// be created, or that holds something other than a regular file (a folder,
+// a pipe, a socket, a device), gives "Ne peut créer le fichier <name>". A
+// symbolic link to a regular file stays; its target is replaced. *error,
+// when given, receives the kind of failure.
+QString writeTextFile(const QString& fileName, const QString& text, TextFileError* error = nullptr);
 
 // The file goes to the system in pieces of at most this many bytes (a page,
 // the block of most file systems), each checked as it is written.

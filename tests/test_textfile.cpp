@@ -45,6 +45,13 @@ QStringList linesOf(int count, int width) {
   return lines;
 }
 
+// The lines as the source field holds them: each with its line end.
+QString textOf(const QStringList& lines) {
+  QString text;
+  for (const QString& l : lines) text += l + u'\n';
+  return text;
+}
+
 QByteArray withLineEnds(const QStringList& lines) {
   QByteArray bytes;
   for (const QString& l : lines) bytes += l.toLatin1() + "\r\n";
@@ -143,6 +150,7 @@ struct Scene {
   BoundSocket socket;
   std::optional<AsNobody> nobody;  // taken just for the save
   bool asNobody = false;
+  bool lastLineEnd = true;  // false: the text stops right after the last line
 
   bool putOld() { return writeBytes(file, old); }
 
@@ -200,6 +208,7 @@ struct FailureRow {
   // Builds the scene; an empty answer when it could, else why the row is skipped.
   std::function<QString(Scene&)> setup;
   std::function<QString(const Scene&)> expected;
+  TextFileError kind;
 };
 
 const std::vector<FailureRow>& failureRows() {
@@ -209,7 +218,7 @@ const std::vector<FailureRow>& failureRows() {
          s.file = s.dir.filePath("absent/MessageDLG.txt");
          return QString();
        },
-       [](const Scene& s) { return cannotCreate(s.file); }},
+       [](const Scene& s) { return cannotCreate(s.file); }, TextFileError::CannotCreate},
       {"folder without write permission",
        [](Scene& s) {
          s.folder = s.dir.filePath("protege");
@@ -221,33 +230,33 @@ const std::vector<FailureRow>& failureRows() {
          s.asNobody = true;
          return QString();
        },
-       [](const Scene& s) { return cannotCreate(s.file); }},
+       [](const Scene& s) { return cannotCreate(s.file); }, TextFileError::CannotCreate},
       {"read-only file",
        [](Scene& s) {
          if (!s.putOld()) return QString("no old file");
          QFile::setPermissions(s.file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
          return QString();
        },
-       [](const Scene& s) { return cannotCreate(s.file); }},
+       [](const Scene& s) { return cannotCreate(s.file); }, TextFileError::CannotCreate},
       {"name is a folder",
        [](Scene& s) {
          s.file = s.dir.filePath("dossier.txt");
          return QDir().mkdir(s.file) ? QString() : QString("no folder");
        },
-       [](const Scene& s) { return cannotCreate(s.file); }},
+       [](const Scene& s) { return cannotCreate(s.file); }, TextFileError::CannotCreate},
       {"name is a named pipe",
        [](Scene& s) {
          s.file = s.dir.filePath("tube.txt");
          return mkfifo(QFile::encodeName(s.file).constData(), 0644) == 0 ? QString()
                                                                          : QString("no mkfifo");
        },
-       [](const Scene& s) { return cannotCreate(s.file); }},
+       [](const Scene& s) { return cannotCreate(s.file); }, TextFileError::CannotCreate},
       {"name is a socket",
        [](Scene& s) {
          s.file = s.dir.filePath("prise.txt");
          return s.socket.bind(s.file) ? QString() : QString("no Unix socket here");
        },
-       [](const Scene& s) { return cannotCreate(s.file); }},
+       [](const Scene& s) { return cannotCreate(s.file); }, TextFileError::CannotCreate},
       {"name is a device",
        [](Scene& s) {
          s.file = s.dir.filePath("null.txt");
@@ -256,7 +265,7 @@ const std::vector<FailureRow>& failureRows() {
                     ? QString()
                     : QString("only root can make a device node");
        },
-       [](const Scene& s) { return cannotCreate(s.file); }},
+       [](const Scene& s) { return cannotCreate(s.file); }, TextFileError::CannotCreate},
       {"link to a named pipe",
        [](Scene& s) {
          const QString pipe = s.dir.filePath("tube");
@@ -265,37 +274,47 @@ const std::vector<FailureRow>& failureRows() {
                     ? QString()
                     : QString("no mkfifo");
        },
-       [](const Scene& s) { return cannotCreate(s.file); }},
+       [](const Scene& s) { return cannotCreate(s.file); }, TextFileError::CannotCreate},
       {"character outside the code page",
        [](Scene& s) {
          s.lines[2] += "☃";
          return s.putOld() ? QString() : QString("no old file");
        },
-       [](const Scene& s) { return unencodable("« ☃ » (U+2603)", s.file); }},
+       [](const Scene& s) { return unencodable("« ☃ » (U+2603)", s.file); },
+       TextFileError::Unencodable},
       {"character outside the basic plane",
        [](Scene& s) {
          s.lines[2] += "😀";
          return s.putOld() ? QString() : QString("no old file");
        },
-       [](const Scene& s) { return unencodable("« 😀 » (U+1F600)", s.file); }},
+       [](const Scene& s) { return unencodable("« 😀 » (U+1F600)", s.file); },
+       TextFileError::Unencodable},
+      {"character at the end of a last line without line end",
+       [](Scene& s) {
+         s.lines = QStringList{"un", "deux", "trois ☃"};
+         s.lastLineEnd = false;
+         return s.putOld() ? QString() : QString("no old file");
+       },
+       [](const Scene& s) { return unencodable("« ☃ » (U+2603)", s.file); },
+       TextFileError::Unencodable},
       {"full disk, a file a little larger than the room",
        [](Scene& s) {
          s.lines = linesOf(180, 60);  // 11,160 bytes into 8 KiB
          return s.smallDisk(8192);
        },
-       [](const Scene& s) { return writeError(s.file, ENOSPC); }},
+       [](const Scene& s) { return writeError(s.file, ENOSPC); }, TextFileError::WriteFailed},
       {"full disk, a file much larger than the room",
        [](Scene& s) {
          s.lines = linesOf(5000, 60);  // 310 KB into 8 KiB
          return s.smallDisk(8192);
        },
-       [](const Scene& s) { return writeError(s.file, ENOSPC); }},
+       [](const Scene& s) { return writeError(s.file, ENOSPC); }, TextFileError::WriteFailed},
       {"disk already full",
        [](Scene& s) {
          s.lines = linesOf(180, 60);
          return s.smallDisk(0);
        },
-       [](const Scene& s) { return writeError(s.file, ENOSPC); }},
+       [](const Scene& s) { return writeError(s.file, ENOSPC); }, TextFileError::WriteFailed},
   };
   return rows;
 }
@@ -318,23 +337,26 @@ class TextFileTest : public QObject {
 };
 
 void TextFileTest::writesLines_data() {
-  QTest::addColumn<QStringList>("lines");
+  QTest::addColumn<QString>("text");
   QTest::addColumn<QByteArray>("bytes");
-  QTest::newRow("no line, empty file") << QStringList() << QByteArray();
-  QTest::newRow("one empty line") << QStringList{""} << QByteArray("\r\n");
-  QTest::newRow("code page letters") << QStringList{"l'été", "œuvre € \u00A0"}
+  QTest::newRow("no text, empty file") << QString() << QByteArray();
+  QTest::newRow("one line end") << "\n" << QByteArray("\r\n");
+  QTest::newRow("no line end after the last line") << "a\nb" << QByteArray("a\r\nb");
+  QTest::newRow("code page letters") << "l'été\nœuvre € \u00A0\n"
                                      << QByteArray("l'\xE9t\xE9\r\n\x9Cuvre \x80 \xA0\r\n");
   const QStringList many = linesOf(2000, 60);
-  QTest::newRow("several hundred kilobytes") << many << withLineEnds(many);
+  QTest::newRow("several hundred kilobytes") << textOf(many) << withLineEnds(many);
 }
 
 void TextFileTest::writesLines() {
-  QFETCH(QStringList, lines);
+  QFETCH(QString, text);
   QFETCH(QByteArray, bytes);
   QTemporaryDir dir;
   const QString file = dir.filePath("MessageDLG.txt");
   QVERIFY(writeBytes(file, "ancien contenu plus long que le nouveau\r\n"));
-  QCOMPARE(writeTextFile(file, lines), QString());
+  TextFileError kind = TextFileError::WriteFailed;
+  QCOMPARE(writeTextFile(file, text, &kind), QString());
+  QCOMPARE(kind, TextFileError::None);
   QCOMPARE(contents(file), bytes);
   QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
            QStringList({"MessageDLG.txt"}));
@@ -347,7 +369,7 @@ void TextFileTest::replacesTheTargetOfALink() {
   const QString link = dir.filePath("lien.txt");
   QVERIFY(writeBytes(target, "ancien\r\n"));
   QVERIFY(QFile::link(target, link));
-  QCOMPARE(writeTextFile(link, {"nouveau"}), QString());
+  QCOMPARE(writeTextFile(link, "nouveau\n"), QString());
   QVERIFY(QFileInfo(link).isSymLink());
   QCOMPARE(QFileInfo(link).symLinkTarget(), target);
   QCOMPARE(contents(target), QByteArray("nouveau\r\n"));
@@ -372,19 +394,22 @@ void TextFileTest::failures() {
   const auto everything = snapshot(scene.folder, scene.file);
 
   QString message;
+  TextFileError kind = TextFileError::None;
   {
     if (scene.asNobody) {
       scene.nobody.emplace();
       if (geteuid() == 0)
         QSKIP("root could not take another identity, so no folder is closed to it");
     }
-    message = writeTextFile(scene.file, scene.lines);
+    const QString text = textOf(scene.lines);
+    message = writeTextFile(scene.file, scene.lastLineEnd ? text : text.chopped(1), &kind);
     scene.nobody.reset();
   }
   if (scene.asNobody)  // let the temporary folder go away, also when not root
     QFile::setPermissions(scene.folder, QFile::permissions(scene.folder) | QFile::WriteOwner);
 
   QCOMPARE(message, r.expected(scene));
+  QCOMPARE(kind, r.kind);
   if (S_ISREG(before.mode)) QCOMPARE(contents(scene.file), bytesBefore);
   const auto after = snapshot(scene.folder, scene.file);
   QCOMPARE(after.keys(), everything.keys());
@@ -399,6 +424,7 @@ void TextFileTest::diskFullAtEveryByte() {
   const QString file = dir.filePath("MessageDLG.txt");
   const QByteArray old = "ancien fichier\r\n";
   const QStringList lines = linesOf(180, 60);
+  const QString text = textOf(lines);
   const QByteArray bytes = withLineEnds(lines);
   QVERIFY(bytes.size() > 2 * TextFilePiece);  // three pieces, two boundaries inside
   const QString full = writeError(file, ENOSPC);
@@ -409,7 +435,7 @@ void TextFileTest::diskFullAtEveryByte() {
     QString message;
     {
       WriteInPlace disk(FillingDisk{room, &taken});
-      message = writeTextFile(file, lines);
+      message = writeTextFile(file, text);
     }
     const QByteArray now = contents(file);
     const QStringList entries =
@@ -471,7 +497,7 @@ void TextFileTest::unusualWrites() {
   QString message;
   {
     WriteInPlace odd(write);
-    message = writeTextFile(file, lines);
+    message = writeTextFile(file, textOf(lines));
   }
   QCOMPARE(message, error ? writeError(file, error) : QString());
   QCOMPARE(contents(file), error ? old : withLineEnds(lines));

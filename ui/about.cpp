@@ -1,9 +1,9 @@
 #include "about.h"
 
-#include <QScreen>
 #include <QShowEvent>
 
 #include "Fonts.h"
+#include "Forms.h"
 
 TAboutBox* AboutBox = nullptr;
 
@@ -28,11 +28,7 @@ void TAboutBox::changeEvent(QEvent* event) {
 // Centred on the screen each time it opens, not over the main window.
 void TAboutBox::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  if (event->spontaneous()) return;
-  const QScreen* onScreen = parentWidget() ? parentWidget()->screen() : screen();
-  QRect frame = frameGeometry();
-  frame.moveCenter(onScreen->availableGeometry().center());
-  move(frame.topLeft());
+  if (!event->spontaneous()) centreOnScreen(this);
 }
 
 void TAboutBox::FormActivate() { Anim->start(); }

@@ -5,11 +5,12 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>
-#include <QTextBlock>
+#include <QShowEvent>
 
 #include "CodePage.h"
 #include "Dialogs.h"
 #include "Fonts.h"
+#include "Forms.h"
 #include "TextFile.h"
 
 TClipboardDLG* ClipboardDLG = nullptr;
@@ -31,6 +32,7 @@ void reportFailure(const QString& text) {
 TClipboardDLG::TClipboardDLG(QWidget* parent) : QDialog(parent), saveFileAsker_(runSaveDialog) {
   setFont(windowsFont("MS Sans Serif", 11));
   setupUi(this);
+  resize(clientSize(size()));  // the Designer file holds the whole window's size
   Label1->setFont(windowsFont("MS Sans Serif", 13, true));
   // Tool-button hints show whether or not the window is the active one.
   setAttribute(Qt::WA_AlwaysShowToolTips);
@@ -39,9 +41,16 @@ TClipboardDLG::TClipboardDLG(QWidget* parent) : QDialog(parent), saveFileAsker_(
   SpeedButton1->setIcon(QIcon(":/ui/pictures/copy-papers.svg"));
   SpeedButton2->setIcon(QIcon(":/ui/pictures/save-safe.svg"));
 
+  pressOnEnter(BitBtn1);
   connect(BitBtn1, &QPushButton::clicked, this, &QDialog::close);
   connect(SpeedButton1, &QToolButton::clicked, this, &TClipboardDLG::SpeedButton1Click);
   connect(SpeedButton2, &QToolButton::clicked, this, &TClipboardDLG::SpeedButton2Click);
+}
+
+// Each time it opens, wherever the main window stands.
+void TClipboardDLG::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (!event->spontaneous()) centreOnScreen(this);
 }
 
 // Made on the first save, not with the window: building a file dialog (its
@@ -71,27 +80,26 @@ void TClipboardDLG::setSaveFileAsker(SaveFileAsker asker) {
   saveFileAsker_ = asker ? std::move(asker) : SaveFileAsker(runSaveDialog);
 }
 
+// Each line with its line end, the last one included.
 void TClipboardDLG::setLines(const std::vector<std::string>& lines) {
-  MCopyDLG->setPlainText(fromCp1252Lines(lines).join('\n'));
+  QString text;
+  for (const QString& line : fromCp1252Lines(lines)) text += line + u'\n';
+  MCopyDLG->setPlainText(text);
 }
 
-// The field's lines as it holds them: a line break typed with Shift+Enter
-// counts as one too, and a no-break space stays one.
-QStringList TClipboardDLG::shownLines() const {
-  QStringList lines;
-  const QTextDocument* document = MCopyDLG->document();
-  if (document->isEmpty()) return lines;
-  for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
-    lines << block.text().split(QChar::LineSeparator);
-  return lines;
+// The field's text as it holds it, with '\n' for every line end: a line
+// break typed with Shift+Enter is one too, and a no-break space stays one
+// (toPlainText() would make it a plain blank).
+QString TClipboardDLG::fieldText() const {
+  QString text = MCopyDLG->document()->toRawText();
+  text.replace(QChar::ParagraphSeparator, u'\n');
+  text.replace(QChar::LineSeparator, u'\n');
+  return text;
 }
 
 void TClipboardDLG::SpeedButton1Click() {
   MCopyDLG->selectAll();
-  // Every line ends with a line break, as in the saved file.
-  QString text;
-  for (const QString& line : shownLines()) text += line + '\n';
-  QGuiApplication::clipboard()->setText(text);
+  QGuiApplication::clipboard()->setText(fieldText());
   MessageDlg(QString::fromUtf8("Le code source a \u00E9t\u00E9 copi\u00E9 dans le presse-papier."),
              mtCustom, mbSet({mbOK}), 0);
   done(QDialog::Accepted);
@@ -101,7 +109,7 @@ void TClipboardDLG::SpeedButton2Click() {
   const QString name = saveFileAsker_(saveDialog());
   if (name.isEmpty()) return;
   const QString path = QFileInfo(name).absoluteFilePath();
-  if (const QString failure = writeTextFile(path, shownLines()); !failure.isEmpty()) {
+  if (const QString failure = writeTextFile(path, fieldText()); !failure.isEmpty()) {
     reportFailure(failure);
     return;
   }

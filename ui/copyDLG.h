@@ -3,7 +3,6 @@
 #pragma once
 
 #include <QDialog>
-#include <QStringList>
 #include <functional>
 #include <string>
 #include <vector>
@@ -30,8 +29,11 @@ class TClipboardDLG : public QDialog, private Ui::TClipboardDLG {
   void SpeedButton1Click();  // "Copier"
   void SpeedButton2Click();  // "Sauver"
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
-  QStringList shownLines() const;
+  QString fieldText() const;
   QFileDialog& saveDialog();
 
   QFileDialog* SaveDialog1 = nullptr;

@@ -246,6 +246,19 @@ void MainWindowTest::windowAsItOpens() {
   showPage(1);
   QCOMPARE(child("Panel2")->size(), QSize(514, 394));
   showPage(0);
+  // 530 x 468 with the desktop's frame (4 pixels each side, a 19-pixel
+  // caption); each panel in the middle of what its page has.
+  QCOMPARE(form->size(), QSize(522, 441));
+  for (int page : {0, 1}) {
+    showPage(page);
+    const QWidget* panel = child(page == 0 ? "Panel1" : "Panel2");
+    const QRect inside = panel->geometry();
+    const QSize around = panel->parentWidget()->size();
+    QVERIFY(inside.left() >= 0 && inside.top() >= 0);
+    QVERIFY(qAbs(2 * inside.left() + inside.width() - around.width()) <= 1);
+    QVERIFY(qAbs(2 * inside.top() + inside.height() - around.height()) <= 1);
+  }
+  showPage(0);
 
   // The composing fields as the tables describe them.
   for (const char* memoName : {"Memo1", "Memo2"}) {

@@ -17,6 +17,8 @@ struct TAppelDLG {
   bool Aide;                        // add a Help button and pass Contexte
   std::string Contexte;             // help context as typed, trailing blanks removed
   TSortie Sortie;
+
+  bool operator==(const TAppelDLG&) const = default;
 };
 
 // An Application.MessageBox call.
@@ -27,6 +29,8 @@ struct TAppelBOX {
   int Boutons;  // index into ButtonCaptionsBOX
   int Defaut;   // 1..3, default button counted from the left
   TSortie Sortie;
+
+  bool operator==(const TAppelBOX&) const = default;
 };
 
 // Captions, in the order of the radio groups that show them.

@@ -23,8 +23,10 @@
 
 #include "CodePage.h"
 #include "Generator.h"
+#include "Lines.h"
 #include "ModalScript.h"
 #include "Pictures.h"
+#include "WindowCheck.h"
 #include "copyDLG.h"
 
 namespace {
@@ -59,13 +61,6 @@ QByteArray contents(const QString& file) {
 bool writeBytes(const QString& file, const QByteArray& bytes) {
   QFile f(file);
   return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
-// Each line followed by CR LF: what a saved file must hold.
-QByteArray withLineEnds(const std::vector<std::string>& lines) {
-  QByteArray bytes;
-  for (const std::string& l : lines) bytes += QByteArray::fromStdString(l) + "\r\n";
-  return bytes;
 }
 
 std::vector<std::string> caseForm() {
@@ -165,6 +160,7 @@ void CopyDlgTest::init() {
 void CopyDlgTest::cleanup() {
   delete dlg;
   dlg = nullptr;
+  checkNoWindowLeft();
 }
 
 void CopyDlgTest::windowAsLaidOut() {
@@ -332,9 +328,7 @@ void CopyDlgTest::fillReplacesTheField() {
 
   const std::vector<std::string> second = ifFormBOX();
   dlg->setLines(second);
-  QStringList expected;
-  for (const std::string& l : second) expected << fromCp1252(l) + '\n';
-  QCOMPARE(field()->toPlainText(), expected.join(QString()));
+  QCOMPARE(field()->toPlainText(), decodedText(second));
 }
 
 void CopyDlgTest::closeButtonClosesAndKeepsLines() {
@@ -414,16 +408,11 @@ void CopyDlgTest::fieldTexts() {
     for (const std::string& s : v) l << QByteArray::fromStdString(s);
     return l;
   };
-  auto text = [](const std::vector<std::string>& v) {
-    QString t;
-    for (const std::string& s : v) t += fromCp1252(s) + '\n';
-    return t;
-  };
   const QString none;  // a null string: no edit
   QTest::newRow("case form, empty lines bare")
-      << list(caseForm()) << none << "" << text(caseForm()) << withLineEnds(caseForm());
+      << list(caseForm()) << none << "" << decodedText(caseForm()) << withLineEnds(caseForm());
   QTest::newRow("if form of the message box")
-      << list(ifFormBOX()) << none << "" << text(ifFormBOX()) << withLineEnds(ifFormBOX());
+      << list(ifFormBOX()) << none << "" << decodedText(ifFormBOX()) << withLineEnds(ifFormBOX());
   QTest::newRow("no-break space and a new last line")
       << QByteArrayList{"a"} << none << QString::fromUtf8("\u00A0b\n")
       << QString::fromUtf8("a\n\u00A0b\n")

@@ -11,12 +11,14 @@
 #include "Dialogs.h"
 #include "ModalScript.h"
 #include "Pictures.h"
+#include "WindowCheck.h"
 
 Q_DECLARE_METATYPE(TMsgDlgType)
 
 class DialogsTest : public QObject {
   Q_OBJECT
  private slots:
+  void cleanup() { checkNoWindowLeft(); }
   void initTestCase();
 
   void messageDlg_data();

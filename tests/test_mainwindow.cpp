@@ -23,31 +23,14 @@
 #include "Fiche_Generale.h"
 #include "Fonts.h"
 #include "FormFill.h"
+#include "Input.h"
+#include "Lines.h"
 #include "MaskEdit.h"
 #include "Pictures.h"
 #include "RadioGroup.h"
 #include "SpeedButton.h"
-
-namespace {
-QStringList decoded(const std::vector<std::string>& lines) {
-  QStringList text;
-  for (const std::string& line : lines) text.append(fromCp1252(line));
-  return text;
-}
-
-// Each character as a keyboard would send it.
-void typeText(QWidget* widget, const QString& text) {
-  for (char32_t c : text.toUcs4())
-    QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString::fromUcs4(&c, 1),
-                        Qt::NoModifier);
-}
-
-// A radio button or check box reacts to clicks on its indicator and caption.
-void clickIndicator(QAbstractButton* button) {
-  QVERIFY(button);
-  QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(7, button->height() / 2));
-}
-}  // namespace
+#include "TestCalls.h"
+#include "WindowCheck.h"
 
 class MainWindowTest : public QObject {
   Q_OBJECT
@@ -107,12 +90,13 @@ void MainWindowTest::initTestCase() {
 
 void MainWindowTest::init() {
   form = std::make_unique<TFormGenerale>();
-  form->show();
-  QApplication::setActiveWindow(form.get());
-  QVERIFY(QTest::qWaitForWindowActive(form.get()));
+  showActive(form.get());
 }
 
-void MainWindowTest::cleanup() { form.reset(); }
+void MainWindowTest::cleanup() {
+  form.reset();
+  checkNoWindowLeft();
+}
 
 // ---- As it opens
 
@@ -709,27 +693,12 @@ void MainWindowTest::memoLines() {
   memo->resize(width, memo->height());
   QTest::qWait(1);
   const auto read = boxPage ? form->LireAppelBOX().Lignes : form->LireAppelDLG().Lignes;
-  QCOMPARE(decoded(read), lines);
+  QCOMPARE(decodedLines(read), lines);
 }
 
 void MainWindowTest::initialCallsAreTheModels() {
-  const TAppelDLG dlg = form->LireAppelDLG();
-  const TAppelDLG dlgModel = initialCallDLG();
-  QCOMPARE(dlg.Lignes, dlgModel.Lignes);
-  QCOMPARE(dlg.Style, dlgModel.Style);
-  QCOMPARE(dlg.Boutons, dlgModel.Boutons);
-  QCOMPARE(dlg.Aide, dlgModel.Aide);
-  QCOMPARE(dlg.Contexte, dlgModel.Contexte);
-  QCOMPARE(dlg.Sortie, dlgModel.Sortie);
-
-  const TAppelBOX box = form->LireAppelBOX();
-  const TAppelBOX boxModel = initialCallBOX();
-  QCOMPARE(box.Titre, boxModel.Titre);
-  QCOMPARE(box.Lignes, boxModel.Lignes);
-  QCOMPARE(box.Style, boxModel.Style);
-  QCOMPARE(box.Boutons, boxModel.Boutons);
-  QCOMPARE(box.Defaut, boxModel.Defaut);
-  QCOMPARE(box.Sortie, boxModel.Sortie);
+  QCOMPARE(form->LireAppelDLG(), initialCallDLG());
+  QCOMPARE(form->LireAppelBOX(), initialCallBOX());
 }
 
 void MainWindowTest::readDLG_data() {
@@ -768,12 +737,9 @@ void MainWindowTest::readDLG() {
   context->home(false);
   typeText(context, typed);
 
-  const TAppelDLG call = form->LireAppelDLG();
-  QCOMPARE(call.Style, style);
-  QCOMPARE(call.Boutons, set);
-  QCOMPARE(call.Aide, help);
-  QCOMPARE(QByteArray::fromStdString(call.Contexte), expectedContext);
-  QCOMPARE(int(call.Sortie), expectedForm);
+  const TAppelDLG expected{initialCallDLG().Lignes, style, set, help, expectedContext.toStdString(),
+                           TSortie(expectedForm)};
+  QCOMPARE(form->LireAppelDLG(), expected);
 }
 
 void MainWindowTest::readBOX_data() {
@@ -814,12 +780,10 @@ void MainWindowTest::readBOX() {
   clickIndicator(button(formButton));
   clickIndicator(button(defaultButton));
 
-  const TAppelBOX call = form->LireAppelBOX();
-  QCOMPARE(QByteArray::fromStdString(call.Titre), expectedTitle);
-  QCOMPARE(call.Style, style);
-  QCOMPARE(call.Boutons, set);
-  QCOMPARE(int(call.Sortie), expectedForm);
-  QCOMPARE(call.Defaut, expectedDefault);
+  const TAppelBOX expected{
+      expectedTitle.toStdString(), initialCallBOX().Lignes, style, set, expectedDefault,
+      TSortie(expectedForm)};
+  QCOMPARE(form->LireAppelBOX(), expected);
 }
 
 // What is composed on one page never leaks into the other's call.
@@ -837,7 +801,7 @@ void MainWindowTest::eachPageReadsItsOwnControls() {
   clickIndicator(button("Second"));
 
   const TAppelBOX box = form->LireAppelBOX();
-  QCOMPARE(decoded(box.Lignes), QStringList{"page deux"});
+  QCOMPARE(decodedLines(box.Lignes), QStringList{"page deux"});
   QCOMPARE(box.Titre, std::string("Titre deux"));
   QCOMPARE(box.Style, 1);
   QCOMPARE(box.Boutons, 1);
@@ -845,7 +809,7 @@ void MainWindowTest::eachPageReadsItsOwnControls() {
   QCOMPARE(box.Defaut, 2);
 
   const TAppelDLG dlg = form->LireAppelDLG();
-  QCOMPARE(decoded(dlg.Lignes), QStringList{"page un"});
+  QCOMPARE(decodedLines(dlg.Lignes), QStringList{"page un"});
   QCOMPARE(dlg.Style, 2);
   QCOMPARE(dlg.Boutons, 3);
   QCOMPARE(dlg.Sortie, soCase);

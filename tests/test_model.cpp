@@ -5,10 +5,9 @@
 #include "Calls.h"
 #include "Generator.h"
 #include "PascalSource.h"
+#include "TestCalls.h"
 
 using Lines = std::vector<std::string>;
-Q_DECLARE_METATYPE(TAppelDLG)
-Q_DECLARE_METATYPE(TAppelBOX)
 Q_DECLARE_METATYPE(Lines)
 
 namespace {
@@ -118,12 +117,9 @@ void ModelTest::tables() {
   QVERIFY(offersDefault(2, 2) && !offersDefault(2, 3));
   QVERIFY(offersDefault(3, 3) && !offersDefault(3, 0));
 
-  const TAppelDLG d = initialCallDLG();
-  QCOMPARE(d.Lignes, (Lines{"Ici votre message", "En multiligne..."}));
-  QVERIFY(d.Style == 0 && d.Boutons == 0 && !d.Aide && d.Contexte == "0" && d.Sortie == soStandart);
-  const TAppelBOX b = initialCallBOX();
-  QCOMPARE(b.Titre, std::string("Titre de la fen\xEAtre"));
-  QVERIFY(b.Style == 0 && b.Boutons == 0 && b.Defaut == 1 && b.Sortie == soStandart);
+  const Lines message{"Ici votre message", "En multiligne..."};
+  QCOMPARE(initialCallDLG(), (TAppelDLG{message, 0, 0, false, "0", soStandart}));
+  QCOMPARE(initialCallBOX(), (TAppelBOX{"Titre de la fen\xEAtre", message, 0, 0, 1, soStandart}));
 }
 
 void ModelTest::generateDLG_data() {

@@ -8,12 +8,14 @@
 #include "ModalScript.h"
 #include "Pictures.h"
 #include "Preview.h"
+#include "WindowCheck.h"
 
 Q_DECLARE_METATYPE(TMsgDlgType)
 
 class PreviewTest : public QObject {
   Q_OBJECT
  private slots:
+  void cleanup() { checkNoWindowLeft(); }
   void initTestCase();
   void argumentsDLG_data();
   void argumentsDLG();

@@ -12,7 +12,9 @@
 #include "Fiche_Generale.h"
 #include "Fonts.h"
 #include "Generator.h"
+#include "Lines.h"
 #include "ModalScript.h"
+#include "WindowCheck.h"
 #include "about.h"
 #include "copyDLG.h"
 
@@ -42,6 +44,7 @@ QString windowProperty(QWidget* window, const char* property) {
 class RealXTest : public QObject {
   Q_OBJECT
  private slots:
+  void cleanup() { checkNoWindowLeft(); }
   void initTestCase() { mapWindowsFonts(); }
   void windowTitles_data();
   void windowTitles();
@@ -86,8 +89,7 @@ void RealXTest::clipboardReadByAnotherProgram() {
   ModalScript script({pressButton("OK")});
   QVERIFY(script.run([&] { window.SpeedButton1Click(); }));
 
-  QString expected;
-  for (const auto& l : lines) expected += fromCp1252(l) + '\n';
+  const QString expected = decodedText(lines);
   QVERIFY(expected.contains(QString::fromUtf8("enfoncé")));
   QCOMPARE(QString::fromUtf8(runClient("xclip", {"-o", "-selection", "clipboard"})), expected);
 }

@@ -37,29 +37,6 @@ void showNotice(QWidget* field, QPoint globalPosition, const QStringList& charac
 }
 }  // namespace
 
-QString withoutUnencodable(const QString& text) {
-  if (toCp1252(text)) return text;
-  QString kept;
-  kept.reserve(text.size());
-  for (qsizetype i = 0; i < text.size();) {
-    const qsizetype end = characterEnd(text, i);
-    if (encodable(QStringView(text).mid(i, end - i))) kept += text.at(i);
-    i = end;
-  }
-  return kept;
-}
-
-QStringList unencodableCharacters(const QString& text) {
-  QStringList found;
-  if (toCp1252(text)) return found;
-  for (qsizetype i = 0; i < text.size();) {
-    const qsizetype end = characterEnd(text, i);
-    if (!encodable(QStringView(text).mid(i, end - i))) addOnce(found, text.mid(i, end - i));
-    i = end;
-  }
-  return found;
-}
-
 QString leftOutNotice(const QStringList& characters) {
   // Invisible and look-alike characters are told apart by their number.
   constexpr qsizetype shown = 8;

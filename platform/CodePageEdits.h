@@ -8,15 +8,8 @@
 
 #include <QStringList>
 
+#include "CodePage.h"
 #include "TextFields.h"
-
-// The text without the characters Windows-1252 cannot hold (lone surrogates
-// included).
-QString withoutUnencodable(const QString& text);
-
-// The characters of the text that Windows-1252 cannot hold, each once, in the
-// order they come.
-QStringList unencodableCharacters(const QString& text);
 
 // What the tooltip says of these characters, in French.
 QString leftOutNotice(const QStringList& characters);

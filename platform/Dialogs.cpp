@@ -7,12 +7,11 @@
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
+#include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
-#include <QSvgRenderer>
 #include <QVBoxLayout>
 #include <array>
 
@@ -124,19 +123,6 @@ DialogDescription describeMessageBox(const QString& text, const QString& caption
 }
 
 namespace {
-
-constexpr int PictureSize = 32;
-
-QPixmap renderPicture(const QString& path, qreal ratio) {
-  QSvgRenderer renderer(path);
-  QPixmap pixmap(QSize(PictureSize, PictureSize) * ratio);
-  pixmap.fill(Qt::transparent);
-  QPainter painter(&pixmap);
-  renderer.render(&painter);
-  painter.end();
-  pixmap.setDevicePixelRatio(ratio);
-  return pixmap;
-}
 
 QScreen* dialogScreen() {
   if (QWidget* active = QApplication::activeWindow(); active && active->screen())

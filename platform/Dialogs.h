@@ -8,6 +8,8 @@
 #include <initializer_list>
 #include <vector>
 
+#include "Pictures.h"
+
 enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
 
 // Bit positions in a TMsgDlgButtons set.
@@ -89,12 +91,6 @@ inline constexpr int IDNO = 7;
 // Shows the message box modally to the whole application; the window that
 // was active before is active again afterwards. Returns IDOK ... IDNO.
 int MessageBox(const QString& text, const QString& caption, unsigned flags);
-
-// Resource paths of the pictures a dialog may show.
-inline constexpr char PictureWarning[] = ":/platform/pictures/warning.svg";
-inline constexpr char PictureError[] = ":/platform/pictures/error.svg";
-inline constexpr char PictureInformation[] = ":/platform/pictures/information.svg";
-inline constexpr char PictureConfirmation[] = ":/platform/pictures/confirmation.svg";
 
 struct DialogButton {
   QString caption;

@@ -10,12 +10,15 @@
 
 #include "Dialogs.h"
 #include "ModalScript.h"
+#include "Pictures.h"
+#include "WindowCheck.h"
 
 Q_DECLARE_METATYPE(TMsgDlgType)
 
 class DialogsTest : public QObject {
   Q_OBJECT
  private slots:
+  void cleanup() { checkNoWindowLeft(); }
   void initTestCase();
 
   void messageDlg_data();
@@ -94,10 +97,10 @@ void DialogsTest::messageDlg_data() {
     QString picture;
   };
   const Type types[] = {
-      {mtWarning, "mtWarning", "Avertissement", ":/platform/pictures/warning.svg"},
-      {mtError, "mtError", "Erreur", ":/platform/pictures/error.svg"},
-      {mtInformation, "mtInformation", "Information", ":/platform/pictures/information.svg"},
-      {mtConfirmation, "mtConfirmation", "Confirmation", ":/platform/pictures/confirmation.svg"},
+      {mtWarning, "mtWarning", "Avertissement", PictureWarning},
+      {mtError, "mtError", "Erreur", PictureError},
+      {mtInformation, "mtInformation", "Information", PictureInformation},
+      {mtConfirmation, "mtConfirmation", "Confirmation", PictureConfirmation},
       {mtCustom, "mtCustom", "DialogCrafter", ""},
   };
   struct Set {
@@ -207,10 +210,10 @@ void DialogsTest::messageBox_data() {
     QString picture;
   };
   const Icon icons[] = {
-      {0x30, "Exclamation", ":/platform/pictures/warning.svg"},
-      {0x10, "Stop", ":/platform/pictures/error.svg"},
-      {0x40, "Information", ":/platform/pictures/information.svg"},
-      {0x20, "Question", ":/platform/pictures/confirmation.svg"},
+      {0x30, "Exclamation", PictureWarning},
+      {0x10, "Stop", PictureError},
+      {0x40, "Information", PictureInformation},
+      {0x20, "Question", PictureConfirmation},
       {0x00, "Pas d'icone", ""},
   };
   struct Set {
@@ -229,12 +232,12 @@ void DialogsTest::messageBox_data() {
   };
   for (const Icon& i : icons)
     for (const Set& s : sets)
-      for (int defaut : {1, 2, 3}) {
-        const unsigned defFlag = defaut == 1 ? 0u : defaut == 2 ? 0x100u : 0x200u;
+      for (int defaultButton : {1, 2, 3}) {
+        const unsigned defFlag = defaultButton == 1 ? 0u : defaultButton == 2 ? 0x100u : 0x200u;
         // A default the set lacks falls back to the first button.
         const QString defaultCaption =
-            defaut <= s.captions.size() ? s.captions[defaut - 1] : s.captions[0];
-        QTest::addRow("%s %s Defaut %d", i.name, qPrintable(s.captions.join(' ')), defaut)
+            defaultButton <= s.captions.size() ? s.captions[defaultButton - 1] : s.captions[0];
+        QTest::addRow("%s %s Defaut %d", i.name, qPrintable(s.captions.join(' ')), defaultButton)
             << (i.flag + s.flag + defFlag) << i.picture << s.captions << s.results << defaultCaption
             << s.escapeCaption;
       }
@@ -272,7 +275,7 @@ void DialogsTest::messageBoxUnusualFlags_data() {
   QTest::newRow("unknown icon") << (MB_OKCANCEL | 0x50u) << "" << QStringList{"OK", "Annuler"}
                                 << "OK";
   QTest::newRow("stop, the failure report")
-      << (MB_OK | MB_ICONSTOP) << ":/platform/pictures/error.svg" << QStringList{"OK"} << "OK";
+      << (MB_OK | MB_ICONSTOP) << PictureError << QStringList{"OK"} << "OK";
 }
 
 void DialogsTest::messageBoxUnusualFlags() {
@@ -444,8 +447,7 @@ void DialogsTest::showsTitleAndPicture() {
       {[](QWidget* modal) {
         QCOMPARE(modal->windowTitle(), QString("Titre"));
         QCOMPARE(buttonCaptions(modal), QStringList({"&Abandonner", "&Réessayer", "&Ignorer"}));
-        QCOMPARE(modal->property("picture").toString(),
-                 QString(":/platform/pictures/confirmation.svg"));
+        QCOMPARE(modal->property("picture").toString(), QString(PictureConfirmation));
         auto* picture = modal->findChild<QLabel*>("picture");
         QVERIFY(picture);
         // The picture was really drawn: the resource is linked in.

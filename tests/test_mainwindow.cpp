@@ -24,30 +24,14 @@
 #include "Fiche_Generale.h"
 #include "Fonts.h"
 #include "FormFill.h"
+#include "Input.h"
+#include "Lines.h"
 #include "MaskEdit.h"
+#include "Pictures.h"
 #include "RadioGroup.h"
 #include "SpeedButton.h"
-
-namespace {
-QStringList decoded(const std::vector<std::string>& lines) {
-  QStringList text;
-  for (const std::string& line : lines) text.append(fromCp1252(line));
-  return text;
-}
-
-// Each character as a keyboard would send it.
-void typeText(QWidget* widget, const QString& text) {
-  for (char32_t c : text.toUcs4())
-    QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString::fromUcs4(&c, 1),
-                        Qt::NoModifier);
-}
-
-// A radio button or check box reacts to clicks on its indicator and caption.
-void clickIndicator(QAbstractButton* button) {
-  QVERIFY(button);
-  QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(7, button->height() / 2));
-}
-}  // namespace
+#include "TestCalls.h"
+#include "WindowCheck.h"
 
 class MainWindowTest : public QObject {
   Q_OBJECT
@@ -108,12 +92,13 @@ void MainWindowTest::initTestCase() {
 
 void MainWindowTest::init() {
   form = std::make_unique<TFormGenerale>();
-  form->show();
-  QApplication::setActiveWindow(form.get());
-  QVERIFY(QTest::qWaitForWindowActive(form.get()));
+  showActive(form.get());
 }
 
-void MainWindowTest::cleanup() { form.reset(); }
+void MainWindowTest::cleanup() {
+  form.reset();
+  checkNoWindowLeft();
+}
 
 // ---- As it opens
 
@@ -297,9 +282,10 @@ void MainWindowTest::itemsFromTheTables() {
 // Each picture control shows its own drawing, the tool buttons theirs.
 void MainWindowTest::picturesAreTheDrawings() {
   const std::pair<const char*, const char*> pictures[] = {
-      {"warning", "warning"},           {"error", "error"},          {"information", "information"},
-      {"confirmation", "confirmation"}, {"Exclamation", "warning"},  {"Stop", "error"},
-      {"Information2", "information"},  {"Question", "confirmation"}};
+      {"warning", PictureWarning},          {"error", PictureError},
+      {"information", PictureInformation},  {"confirmation", PictureConfirmation},
+      {"Exclamation", PictureWarning},      {"Stop", PictureError},
+      {"Information2", PictureInformation}, {"Question", PictureConfirmation}};
   QList<QImage> seen;
   for (const auto& [name, drawing] : pictures) {
     auto* picture = child<QSvgWidget>(name);
@@ -311,7 +297,7 @@ void MainWindowTest::picturesAreTheDrawings() {
     QImage expected(32, 32, QImage::Format_ARGB32_Premultiplied);
     expected.fill(Qt::transparent);
     QPainter painter(&expected);
-    QSvgRenderer(QString(":/platform/pictures/%1.svg").arg(drawing)).render(&painter);
+    QSvgRenderer(QString::fromLatin1(drawing)).render(&painter);
     painter.end();
     QCOMPARE(image, expected);
     if (!seen.contains(image)) seen.append(image);
@@ -439,9 +425,9 @@ void MainWindowTest::buttonSetRules() {
   pick(sets, prior);
   clickIndicator(button(formNames[priorForm]));
   QVERIFY(button(formNames[priorForm])->isChecked());
-  const QString priorDefault = TailleBoutons(prior) == 3   ? "Troisieme"
-                               : TailleBoutons(prior) == 2 ? "Second"
-                                                           : "Premier";
+  const QString priorDefault = buttonCount(prior) == 3   ? "Troisieme"
+                               : buttonCount(prior) == 2 ? "Second"
+                                                         : "Premier";
   if (boxPage) {
     clickIndicator(button(priorDefault));
     QVERIFY(button(priorDefault)->isChecked());
@@ -651,7 +637,7 @@ void MainWindowTest::memoLines() {
   memo->resize(width, memo->height());
   QTest::qWait(1);
   const auto read = boxPage ? form->LireAppelBOX().Lignes : form->LireAppelDLG().Lignes;
-  QCOMPARE(decoded(read), lines);
+  QCOMPARE(decodedLines(read), lines);
 }
 
 // Whatever way the text came in, an assistive tool included, the call read
@@ -698,8 +684,8 @@ void MainWindowTest::shownIsWritten() {
                                                : line->text();
   QCOMPARE(onScreen, shown);
   QString written;
-  if (name == "Memo1") written = decoded(form->LireAppelDLG().Lignes).join('\n');
-  if (name == "Memo2") written = decoded(form->LireAppelBOX().Lignes).join('\n');
+  if (name == "Memo1") written = decodedLines(form->LireAppelDLG().Lignes).join('\n');
+  if (name == "Memo2") written = decodedLines(form->LireAppelBOX().Lignes).join('\n');
   if (name == "TitreBox") written = fromCp1252(form->LireAppelBOX().Titre);
   if (name == "context") written = fromCp1252(form->LireAppelDLG().Contexte);
   QCOMPARE(written, shown);
@@ -719,23 +705,8 @@ void MainWindowTest::titleHoldsALongPaste() {
 }
 
 void MainWindowTest::initialCallsAreTheModels() {
-  const TAppelDLG dlg = form->LireAppelDLG();
-  const TAppelDLG dlgModel = AppelDLGInitial();
-  QCOMPARE(dlg.Lignes, dlgModel.Lignes);
-  QCOMPARE(dlg.Style, dlgModel.Style);
-  QCOMPARE(dlg.Boutons, dlgModel.Boutons);
-  QCOMPARE(dlg.Aide, dlgModel.Aide);
-  QCOMPARE(dlg.Contexte, dlgModel.Contexte);
-  QCOMPARE(dlg.Sortie, dlgModel.Sortie);
-
-  const TAppelBOX box = form->LireAppelBOX();
-  const TAppelBOX boxModel = AppelBOXInitial();
-  QCOMPARE(box.Titre, boxModel.Titre);
-  QCOMPARE(box.Lignes, boxModel.Lignes);
-  QCOMPARE(box.Style, boxModel.Style);
-  QCOMPARE(box.Boutons, boxModel.Boutons);
-  QCOMPARE(box.Defaut, boxModel.Defaut);
-  QCOMPARE(box.Sortie, boxModel.Sortie);
+  QCOMPARE(form->LireAppelDLG(), initialCallDLG());
+  QCOMPARE(form->LireAppelBOX(), initialCallBOX());
 }
 
 void MainWindowTest::readDLG_data() {
@@ -744,8 +715,8 @@ void MainWindowTest::readDLG_data() {
   QTest::addColumn<QString>("formButton");
   QTest::addColumn<bool>("help");
   QTest::addColumn<QString>("typed");  // over the whole help field
-  QTest::addColumn<QByteArray>("contexte");
-  QTest::addColumn<int>("sortie");
+  QTest::addColumn<QByteArray>("expectedContext");
+  QTest::addColumn<int>("expectedForm");
   QTest::newRow("custom, three buttons, case, help 12")
       << 4 << 3 << "Case_DLG" << true << "12" << QByteArray("12") << int(soCase);
   QTest::newRow("error, two buttons, if, blanks only")
@@ -762,8 +733,8 @@ void MainWindowTest::readDLG() {
   QFETCH(QString, formButton);
   QFETCH(bool, help);
   QFETCH(QString, typed);
-  QFETCH(QByteArray, contexte);
-  QFETCH(int, sortie);
+  QFETCH(QByteArray, expectedContext);
+  QFETCH(int, expectedForm);
   pick("RadioStyleDLG", style);
   pick("RadioBoutonsDLG", set);
   clickIndicator(button(formButton));
@@ -774,12 +745,9 @@ void MainWindowTest::readDLG() {
   context->home(false);
   typeText(context, typed);
 
-  const TAppelDLG call = form->LireAppelDLG();
-  QCOMPARE(call.Style, style);
-  QCOMPARE(call.Boutons, set);
-  QCOMPARE(call.Aide, help);
-  QCOMPARE(QByteArray::fromStdString(call.Contexte), contexte);
-  QCOMPARE(int(call.Sortie), sortie);
+  const TAppelDLG expected{initialCallDLG().Lignes, style, set, help, expectedContext.toStdString(),
+                           TSortie(expectedForm)};
+  QCOMPARE(form->LireAppelDLG(), expected);
 }
 
 void MainWindowTest::readBOX_data() {
@@ -788,9 +756,9 @@ void MainWindowTest::readBOX_data() {
   QTest::addColumn<int>("set");
   QTest::addColumn<QString>("formButton");
   QTest::addColumn<QString>("defaultButton");
-  QTest::addColumn<QByteArray>("titre");
-  QTest::addColumn<int>("sortie");
-  QTest::addColumn<int>("defaut");
+  QTest::addColumn<QByteArray>("expectedTitle");
+  QTest::addColumn<int>("expectedForm");
+  QTest::addColumn<int>("expectedDefault");
   QTest::newRow("stop, three buttons, case, third")
       << QString::fromUtf8("L'été") << 1 << 5 << "Case_"
       << "Troisieme" << QByteArray("L'\xE9t\xE9") << int(soCase) << 3;
@@ -807,9 +775,9 @@ void MainWindowTest::readBOX() {
   QFETCH(int, set);
   QFETCH(QString, formButton);
   QFETCH(QString, defaultButton);
-  QFETCH(QByteArray, titre);
-  QFETCH(int, sortie);
-  QFETCH(int, defaut);
+  QFETCH(QByteArray, expectedTitle);
+  QFETCH(int, expectedForm);
+  QFETCH(int, expectedDefault);
   showPage(1);
   auto* edit = child<QLineEdit>("TitreBox");
   edit->selectAll();
@@ -820,12 +788,10 @@ void MainWindowTest::readBOX() {
   clickIndicator(button(formButton));
   clickIndicator(button(defaultButton));
 
-  const TAppelBOX call = form->LireAppelBOX();
-  QCOMPARE(QByteArray::fromStdString(call.Titre), titre);
-  QCOMPARE(call.Style, style);
-  QCOMPARE(call.Boutons, set);
-  QCOMPARE(int(call.Sortie), sortie);
-  QCOMPARE(call.Defaut, defaut);
+  const TAppelBOX expected{
+      expectedTitle.toStdString(), initialCallBOX().Lignes, style, set, expectedDefault,
+      TSortie(expectedForm)};
+  QCOMPARE(form->LireAppelBOX(), expected);
 }
 
 // What is composed on one page never leaks into the other's call.
@@ -843,7 +809,7 @@ void MainWindowTest::eachPageReadsItsOwnControls() {
   clickIndicator(button("Second"));
 
   const TAppelBOX box = form->LireAppelBOX();
-  QCOMPARE(decoded(box.Lignes), QStringList{"page deux"});
+  QCOMPARE(decodedLines(box.Lignes), QStringList{"page deux"});
   QCOMPARE(box.Titre, std::string("Titre deux"));
   QCOMPARE(box.Style, 1);
   QCOMPARE(box.Boutons, 1);
@@ -851,7 +817,7 @@ void MainWindowTest::eachPageReadsItsOwnControls() {
   QCOMPARE(box.Defaut, 2);
 
   const TAppelDLG dlg = form->LireAppelDLG();
-  QCOMPARE(decoded(dlg.Lignes), QStringList{"page un"});
+  QCOMPARE(decodedLines(dlg.Lignes), QStringList{"page un"});
   QCOMPARE(dlg.Style, 2);
   QCOMPARE(dlg.Boutons, 3);
   QCOMPARE(dlg.Sortie, soCase);

@@ -2,13 +2,12 @@
 #include <QTest>
 #include <limits>
 
-#include "Appel.h"
-#include "Generateur.h"
+#include "Calls.h"
+#include "Generator.h"
 #include "PascalSource.h"
+#include "TestCalls.h"
 
 using Lines = std::vector<std::string>;
-Q_DECLARE_METATYPE(TAppelDLG)
-Q_DECLARE_METATYPE(TAppelBOX)
 Q_DECLARE_METATYPE(Lines)
 
 namespace {
@@ -17,7 +16,7 @@ const std::string kInitialText = "'Ici votre message'+#13+'En multiligne...'";
 
 TAppelDLG dlg(int style, int buttons, TSortie form = soStandart, bool help = false,
               std::string context = "0") {
-  TAppelDLG a = AppelDLGInitial();
+  TAppelDLG a = initialCallDLG();
   a.Style = style;
   a.Boutons = buttons;
   a.Sortie = form;
@@ -27,7 +26,7 @@ TAppelDLG dlg(int style, int buttons, TSortie form = soStandart, bool help = fal
 }
 
 TAppelBOX box(int style, int buttons, int def = 1, TSortie form = soStandart) {
-  TAppelBOX a = AppelBOXInitial();
+  TAppelBOX a = initialCallBOX();
   a.Style = style;
   a.Boutons = buttons;
   a.Defaut = def;
@@ -42,12 +41,8 @@ T withLines(T a, Lines lines) {
 }
 
 Lines ifForm(const std::string& first) {
-  return {first,
-          "    {ici le code pour le bouton gauche enfonc\xE9}",
-          "    end",
-          "else begin",
-          "    {ici le code pour le bouton droit enfonc\xE9}",
-          "    end;"};
+  return {first,        "    {ici le code pour le bouton gauche enfonc\xE9}", "    end",
+          "else begin", "    {ici le code pour le bouton droit enfonc\xE9}",  "    end;"};
 }
 
 Lines caseForm(const std::string& first, const std::vector<std::string>& results) {
@@ -72,7 +67,8 @@ std::string join(const Lines& lines, const std::string& sep) {
 
 QByteArray show(const Lines& lines) {
   QByteArray out;
-  for (const auto& l : lines) out += QByteArray::fromStdString(l).toPercentEncoding(" ',[]()+#") + "\n";
+  for (const auto& l : lines)
+    out += QByteArray::fromStdString(l).toPercentEncoding(" ',[]()+#") + "\n";
   return out;
 }
 
@@ -85,10 +81,10 @@ void compareLines(const Lines& got, const Lines& expected) {
 // What must hold for any generated source: short lines, short literals,
 // and every text argument recoverable exactly.
 void checkWellFormed(const Lines& lines, const std::vector<std::string>& texts) {
-  for (const auto& l : lines) QVERIFY2(l.size() <= LongueurMaxLigne, "line over 1023 characters");
+  for (const auto& l : lines) QVERIFY2(l.size() <= MaxLineLength, "line over 1023 characters");
   const auto read = readStringExpressions(lines);
   QVERIFY2(read.has_value(), "a literal is not closed");
-  QVERIFY(read->longestLiteral <= LongueurMaxLitteral);
+  QVERIFY(read->longestLiteral <= MaxLiteralLength);
   QCOMPARE(read->values, texts);
 }
 
@@ -107,25 +103,23 @@ class ModelTest : public QObject {
 };
 
 void ModelTest::tables() {
-  QCOMPARE(BoutonsBOX[4], std::string_view("R\xE9" "essayer  Annuler"));
-  QCOMPARE(StylesBOX[4], std::string_view("Pas d'icone"));
-  QCOMPARE(BoutonsDLG[5], std::string_view("Abandon  Retenter  Ignorer"));
-  QCOMPARE(TailleBoutons(-1), 0);
-  QCOMPARE(TailleBoutons(6), 0);
+  QCOMPARE(ButtonCaptionsBOX[4], std::string_view("R\xE9"
+                                                  "essayer  Annuler"));
+  QCOMPARE(StyleCaptionsBOX[4], std::string_view("Pas d'icone"));
+  QCOMPARE(ButtonCaptionsDLG[5], std::string_view("Abandon  Retenter  Ignorer"));
+  QCOMPARE(buttonCount(-1), 0);
+  QCOMPARE(buttonCount(6), 0);
   // Forms and default buttons offered by set size.
-  QVERIFY(SortieOfferte(1, soStandart) && !SortieOfferte(1, soIf) && !SortieOfferte(1, soCase));
-  QVERIFY(SortieOfferte(2, soIf) && !SortieOfferte(2, soCase));
-  QVERIFY(SortieOfferte(3, soCase) && !SortieOfferte(3, soIf));
-  QVERIFY(DefautOffert(1, 1) && !DefautOffert(1, 2));
-  QVERIFY(DefautOffert(2, 2) && !DefautOffert(2, 3));
-  QVERIFY(DefautOffert(3, 3) && !DefautOffert(3, 0));
+  QVERIFY(offersOutput(1, soStandart) && !offersOutput(1, soIf) && !offersOutput(1, soCase));
+  QVERIFY(offersOutput(2, soIf) && !offersOutput(2, soCase));
+  QVERIFY(offersOutput(3, soCase) && !offersOutput(3, soIf));
+  QVERIFY(offersDefault(1, 1) && !offersDefault(1, 2));
+  QVERIFY(offersDefault(2, 2) && !offersDefault(2, 3));
+  QVERIFY(offersDefault(3, 3) && !offersDefault(3, 0));
 
-  const TAppelDLG d = AppelDLGInitial();
-  QCOMPARE(d.Lignes, (Lines{"Ici votre message", "En multiligne..."}));
-  QVERIFY(d.Style == 0 && d.Boutons == 0 && !d.Aide && d.Contexte == "0" && d.Sortie == soStandart);
-  const TAppelBOX b = AppelBOXInitial();
-  QCOMPARE(b.Titre, std::string("Titre de la fen\xEAtre"));
-  QVERIFY(b.Style == 0 && b.Boutons == 0 && b.Defaut == 1 && b.Sortie == soStandart);
+  const Lines message{"Ici votre message", "En multiligne..."};
+  QCOMPARE(initialCallDLG(), (TAppelDLG{message, 0, 0, false, "0", soStandart}));
+  QCOMPARE(initialCallBOX(), (TAppelBOX{"Titre de la fen\xEAtre", message, 0, 0, 1, soStandart}));
 }
 
 void ModelTest::generateDLG_data() {
@@ -133,16 +127,18 @@ void ModelTest::generateDLG_data() {
   QTest::addColumn<Lines>("expected");
 
   const std::string head = "MessageDlg(" + kInitialText;
-  QTest::newRow("initial") << AppelDLGInitial()
-                           << Lines{head + ", mtWarning, [mbOk], 0);"};
+  QTest::newRow("initial") << initialCallDLG() << Lines{head + ", mtWarning, [mbOk], 0);"};
 
   const char* types[] = {"mtWarning", "mtError", "mtInformation", "mtConfirmation", "mtCustom"};
   for (int s = 0; s < 5; ++s)
-    QTest::addRow("type %d", s) << dlg(s, 0)
-                                << Lines{head + ", " + types[s] + ", [mbOk], 0);"};
+    QTest::addRow("type %d", s) << dlg(s, 0) << Lines{head + ", " + types[s] + ", [mbOk], 0);"};
 
-  const char* sets[] = {"mbOk", "mbOk, mbCancel", "mbYes, mbNo", "mbYes, mbNo, mbCancel",
-                        "mbAbort, mbRetry", "mbAbort, mbRetry, mbIgnore"};
+  const char* sets[] = {"mbOk",
+                        "mbOk, mbCancel",
+                        "mbYes, mbNo",
+                        "mbYes, mbNo, mbCancel",
+                        "mbAbort, mbRetry",
+                        "mbAbort, mbRetry, mbIgnore"};
   for (int b = 0; b < 6; ++b) {
     QTest::addRow("set %d", b) << dlg(0, b, soStandart, false, "12")
                                << Lines{head + ", mtWarning, [" + sets[b] + "], 0);"};
@@ -156,7 +152,8 @@ void ModelTest::generateDLG_data() {
   QTest::newRow("if Yes No") << dlg(3, 2, soIf)
                              << ifForm("IF " + e + "[mbYes, mbNo], 0) = mrYES then begin");
   QTest::newRow("if Abort Retry") << dlg(3, 4, soIf)
-                                  << ifForm("IF " + e + "[mbAbort, mbRetry], 0) = mrABORT then begin");
+                                  << ifForm("IF " + e +
+                                            "[mbAbort, mbRetry], 0) = mrABORT then begin");
   QTest::newRow("case Yes No Cancel")
       << dlg(3, 3, soCase)
       << caseForm("Case " + e + "[mbYes, mbNo, mbCancel], 0) of", {"mrYES", "mrNO", "mrCANCEL"});
@@ -179,38 +176,40 @@ void ModelTest::generateDLG_data() {
                                    << Lines{"MessageDlg('\xE9t\xE9 \x80', mtWarning, [mbOk], 0);"};
 
   // Help context.
-  QTest::newRow("help, empty context") << dlg(0, 0, soStandart, true, "")
-                                       << Lines{head + ", mtWarning, [mbOk, mbHelp], 0);"};
-  QTest::newRow("help, blank-holed context") << dlg(0, 0, soStandart, true, "1 2")
-                                             << Lines{head + ", mtWarning, [mbOk, mbHelp], 12);"};
-  QTest::newRow("help, leading zeros kept") << dlg(0, 0, soStandart, true, "0042")
-                                            << Lines{head + ", mtWarning, [mbOk, mbHelp], 0042);"};
-  QTest::newRow("no help ignores context") << dlg(0, 0, soStandart, false, "99")
-                                           << Lines{head + ", mtWarning, [mbOk], 0);"};
+  QTest::newRow("help, empty context")
+      << dlg(0, 0, soStandart, true, "") << Lines{head + ", mtWarning, [mbOk, mbHelp], 0);"};
+  QTest::newRow("help, blank-holed context")
+      << dlg(0, 0, soStandart, true, "1 2") << Lines{head + ", mtWarning, [mbOk, mbHelp], 12);"};
+  QTest::newRow("help, leading zeros kept")
+      << dlg(0, 0, soStandart, true, "0042") << Lines{head + ", mtWarning, [mbOk, mbHelp], 0042);"};
+  QTest::newRow("no help ignores context")
+      << dlg(0, 0, soStandart, false, "99") << Lines{head + ", mtWarning, [mbOk], 0);"};
 
   // Apostrophes are doubled.
   QTest::newRow("apostrophe") << withLines(dlg(0, 0), {"l'\xE9t\xE9", "'"})
-                              << Lines{"MessageDlg('l''\xE9t\xE9'+#13+'''', mtWarning, [mbOk], 0);"};
+                              << Lines{
+                                     "MessageDlg('l''\xE9t\xE9'+#13+'''', mtWarning, [mbOk], 0);"};
   // Control characters go outside the quotes.
   QTest::newRow("tab") << withLines(dlg(0, 0), {"a\tb", "\t"})
                        << Lines{"MessageDlg('a'+#9+'b'+#13+#9, mtWarning, [mbOk], 0);"};
 
   // Forms the window never offers still give valid source.
-  QTest::newRow("if on one button") << dlg(0, 0, soIf)
-                                    << ifForm("IF " + head + ", mtWarning, [mbOk], 0) = mrOK then begin");
+  QTest::newRow("if on one button")
+      << dlg(0, 0, soIf) << ifForm("IF " + head + ", mtWarning, [mbOk], 0) = mrOK then begin");
   QTest::newRow("if on three buttons")
       << dlg(0, 3, soIf)
       << ifForm("IF " + head + ", mtWarning, [mbYes, mbNo, mbCancel], 0) = mrYES then begin");
   QTest::newRow("case on two buttons")
-      << dlg(0, 2, soCase) << caseForm("Case " + head + ", mtWarning, [mbYes, mbNo], 0) of", {"mrYES", "mrNO"});
+      << dlg(0, 2, soCase)
+      << caseForm("Case " + head + ", mtWarning, [mbYes, mbNo], 0) of", {"mrYES", "mrNO"});
   QTest::newRow("case on one button")
       << dlg(0, 0, soCase) << caseForm("Case " + head + ", mtWarning, [mbOk], 0) of", {"mrOK"});
 
   // Out-of-range indices read as the first entry.
   QTest::newRow("style and set out of range")
       << dlg(9, -3) << Lines{head + ", mtWarning, [mbOk], 0);"};
-  QTest::newRow("form out of range") << dlg(0, 0, static_cast<TSortie>(3))
-                                     << Lines{head + ", mtWarning, [mbOk], 0);"};
+  QTest::newRow("form out of range")
+      << dlg(0, 0, static_cast<TSortie>(3)) << Lines{head + ", mtWarning, [mbOk], 0);"};
 }
 
 void ModelTest::generateDLG() {
@@ -225,7 +224,7 @@ void ModelTest::generateBOX_data() {
 
   const std::string head =
       "Application.MessageBox(" + kInitialText + ", 'Titre de la fen\xEAtre', ";
-  QTest::newRow("initial") << AppelBOXInitial()
+  QTest::newRow("initial") << initialCallBOX()
                            << Lines{head + "MB_OK or MB_ICONEXCLAMATION or MB_DEFBUTTON1);"};
 
   const char* icons[] = {" or MB_ICONEXCLAMATION", " or MB_ICONSTOP", " or MB_ICONINFORMATION",
@@ -233,47 +232,52 @@ void ModelTest::generateBOX_data() {
   for (int s = 0; s < 5; ++s)
     QTest::addRow("icon %d", s) << box(s, 0)
                                 << Lines{head + "MB_OK" + icons[s] + " or MB_DEFBUTTON1);"};
-  const char* sets[] = {"MB_OK", "MB_OKCANCEL", "MB_YESNO", "MB_YESNOCANCEL", "MB_RETRYCANCEL",
-                        "MB_ABORTRETRYIGNORE"};
+  const char* sets[] = {"MB_OK",          "MB_OKCANCEL",    "MB_YESNO",
+                        "MB_YESNOCANCEL", "MB_RETRYCANCEL", "MB_ABORTRETRYIGNORE"};
   for (int b = 0; b < 6; ++b)
     QTest::addRow("set %d", b) << box(0, b)
-                               << Lines{head + sets[b] + " or MB_ICONEXCLAMATION or MB_DEFBUTTON1);"};
+                               << Lines{head + sets[b] +
+                                        " or MB_ICONEXCLAMATION or MB_DEFBUTTON1);"};
   for (int d = 1; d <= 3; ++d)
     QTest::addRow("default %d, no icon", d)
-        << box(4, 3, d) << Lines{head + "MB_YESNOCANCEL or MB_DEFBUTTON" + std::to_string(d) + ");"};
+        << box(4, 3, d)
+        << Lines{head + "MB_YESNOCANCEL or MB_DEFBUTTON" + std::to_string(d) + ");"};
 
   const std::string q = " or MB_ICONQUESTION or MB_DEFBUTTON2)";
   QTest::newRow("if OK Cancel") << box(3, 1, 2, soIf)
                                 << ifForm("IF " + head + "MB_OKCANCEL" + q + " = idOK then begin");
   QTest::newRow("if Yes No") << box(3, 2, 2, soIf)
                              << ifForm("IF " + head + "MB_YESNO" + q + " = idYES then begin");
-  QTest::newRow("if Retry Cancel") << box(3, 4, 2, soIf)
-                                   << ifForm("IF " + head + "MB_RETRYCANCEL" + q + " = idRETRY then begin");
+  QTest::newRow("if Retry Cancel")
+      << box(3, 4, 2, soIf)
+      << ifForm("IF " + head + "MB_RETRYCANCEL" + q + " = idRETRY then begin");
   QTest::newRow("case Yes No Cancel")
       << box(3, 3, 2, soCase)
       << caseForm("Case " + head + "MB_YESNOCANCEL" + q + " of", {"idYES", "idNO", "idCANCEL"});
   QTest::newRow("case Abort Retry Ignore")
       << box(3, 5, 2, soCase)
-      << caseForm("Case " + head + "MB_ABORTRETRYIGNORE" + q + " of", {"idABORT", "idRETRY", "idIGNORE"});
+      << caseForm("Case " + head + "MB_ABORTRETRYIGNORE" + q + " of",
+                  {"idABORT", "idRETRY", "idIGNORE"});
   QTest::newRow("case on Retry Cancel")
       << box(3, 4, 2, soCase)
       << caseForm("Case " + head + "MB_RETRYCANCEL" + q + " of", {"idRETRY", "idCANCEL"});
 
   TAppelBOX noTitle = box(0, 0);
   noTitle.Titre = "";
-  QTest::newRow("empty title")
-      << noTitle
-      << Lines{"Application.MessageBox(" + kInitialText + ", '', MB_OK or MB_ICONEXCLAMATION or MB_DEFBUTTON1);"};
+  QTest::newRow("empty title") << noTitle
+                               << Lines{"Application.MessageBox(" + kInitialText +
+                                        ", '', MB_OK or MB_ICONEXCLAMATION or MB_DEFBUTTON1);"};
   TAppelBOX quoted = withLines(box(4, 0), {"C'est"});
   quoted.Titre = "L'\xE9t\xE9";
   QTest::newRow("apostrophes in message and title")
-      << quoted << Lines{"Application.MessageBox('C''est', 'L''\xE9t\xE9', MB_OK or MB_DEFBUTTON1);"};
+      << quoted
+      << Lines{"Application.MessageBox('C''est', 'L''\xE9t\xE9', MB_OK or MB_DEFBUTTON1);"};
   QTest::newRow("indices at the ends of int")
       << box(std::numeric_limits<int>::min(), std::numeric_limits<int>::max(),
              std::numeric_limits<int>::min())
       << Lines{head + "MB_OK or MB_ICONEXCLAMATION or MB_DEFBUTTON1);"};
-  QTest::newRow("default out of range") << box(0, 0, 0)
-                                        << Lines{head + "MB_OK or MB_ICONEXCLAMATION or MB_DEFBUTTON1);"};
+  QTest::newRow("default out of range")
+      << box(0, 0, 0) << Lines{head + "MB_OK or MB_ICONEXCLAMATION or MB_DEFBUTTON1);"};
 }
 
 void ModelTest::generateBOX() {
@@ -290,13 +294,13 @@ void ModelTest::textSurvives_data() {
   QTest::addColumn<int>("form");
   QTest::addColumn<int>("callLines");  // lines the MessageDlg call takes, -1 for several
 
-  QTest::newRow("initial") << AppelDLGInitial().Lignes << std::string("Titre") << int(soCase) << 1;
+  QTest::newRow("initial") << initialCallDLG().Lignes << std::string("Titre") << int(soCase) << 1;
   QTest::newRow("255-character line, one literal")
       << Lines{std::string(255, 'x')} << std::string(255, 't') << int(soStandart) << 1;
-  QTest::newRow("256-character line") << Lines{std::string(256, 'x')} << std::string("t")
-                                      << int(soIf) << 1;
-  QTest::newRow("300-character title") << Lines{"m"} << std::string(300, 'T') << int(soStandart)
-                                       << 1;
+  QTest::newRow("256-character line")
+      << Lines{std::string(256, 'x')} << std::string("t") << int(soIf) << 1;
+  QTest::newRow("300-character title")
+      << Lines{"m"} << std::string(300, 'T') << int(soStandart) << 1;
   QTest::newRow("apostrophes at the cut")
       << Lines{std::string(254, 'a') + "''''" + std::string(300, '\'')} << std::string(200, '\'')
       << int(soCase) << 1;

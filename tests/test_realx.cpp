@@ -12,8 +12,10 @@
 #include "CodePage.h"
 #include "Fiche_Generale.h"
 #include "Fonts.h"
-#include "Generateur.h"
+#include "Generator.h"
+#include "Lines.h"
 #include "ModalScript.h"
+#include "WindowCheck.h"
 #include "XServer.h"
 #include "about.h"
 #include "copyDLG.h"
@@ -44,6 +46,7 @@ QString windowProperty(QWidget* window, const char* property) {
 class RealXTest : public QObject {
   Q_OBJECT
  private slots:
+  void cleanup() { checkNoWindowLeft(); }
   void initTestCase() { mapWindowsFonts(); }
   void windowTitles_data();
   void windowTitles();
@@ -78,24 +81,24 @@ void RealXTest::windowTitles() {
 
 void RealXTest::clipboardReadByAnotherProgram() {
   TClipboardDLG window;
-  TAppelDLG call = AppelDLGInitial();
+  TAppelDLG call = initialCallDLG();
   call.Boutons = 2;
   call.Sortie = soIf;
   call.Lignes = {"L'\xE9t\xE9 arrive", "\x80 100"};
   const std::vector<std::string> lines = GenererSourceDLG(call);
-  window.Remplir(lines);
+  window.setLines(lines);
   window.show();
   QVERIFY(QTest::qWaitForWindowExposed(&window));
 
   ModalScript script({pressButton("OK")});
   QVERIFY(script.run([&] { window.SpeedButton1Click(); }));
 
-  QString expected;
-  for (const auto& l : lines) expected += fromCp1252(l) + '\n';
+  const QString expected = decodedText(lines);
   QVERIFY(expected.contains(QString::fromUtf8("enfoncé")));
   QCOMPARE(QString::fromUtf8(runClient("xclip", {"-o", "-selection", "clipboard"})), expected);
 }
 
+// Starts a private X server for the test, on the first free display.
 // A drag with the mouse from the memo onto a field: a field that would not
 // take the text whole refuses it, and the memo keeps it; one that takes it
 // gets it, and the memo gives it up.

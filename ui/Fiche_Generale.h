@@ -4,7 +4,7 @@
 
 #include <QMainWindow>
 
-#include "Appel.h"
+#include "Calls.h"
 #include "ui_Fiche_Generale.h"
 
 class TFormGenerale : public QMainWindow, private Ui::TFormGenerale {

@@ -15,7 +15,7 @@
 #include "CodePageEdits.h"
 #include "Fiche_Generale.h"
 #include "Fonts.h"
-#include "Generateur.h"
+#include "Generator.h"
 #include "copyDLG.h"
 
 namespace {
@@ -96,9 +96,9 @@ void ReadDisplayedLines(benchmark::State& state) {
 
 void Generate(benchmark::State& state) {
   fillMemo(messageOf(state.range(0)));
-  const TAppelDLG appel = windows().form.LireAppelDLG();
+  const TAppelDLG call = windows().form.LireAppelDLG();
   std::size_t lines = 0;
-  for (auto _ : state) lines = GenererSourceDLG(appel).size();
+  for (auto _ : state) lines = GenererSourceDLG(call).size();
   setUp(state);
   state.counters["lines"] = static_cast<double>(lines);
 }
@@ -106,7 +106,7 @@ void Generate(benchmark::State& state) {
 void FillCopyField(benchmark::State& state) {
   fillMemo(messageOf(state.range(0)));
   const std::vector<std::string> source = GenererSourceDLG(windows().form.LireAppelDLG());
-  for (auto _ : state) windows().copy.Remplir(source);
+  for (auto _ : state) windows().copy.setLines(source);
   setUp(state);
 }
 
@@ -118,7 +118,7 @@ void WholePath(benchmark::State& state) {
     state.PauseTiming();
     fillMemo(text);
     state.ResumeTiming();
-    windows().copy.Remplir(GenererSourceDLG(windows().form.LireAppelDLG()));
+    windows().copy.setLines(GenererSourceDLG(windows().form.LireAppelDLG()));
   }
   setUp(state);
 }

@@ -5,12 +5,12 @@
 
 #include <cstring>
 
-#include "Generateur.h"
+#include "Generator.h"
 
 namespace {
 
 TAppelBOX messageOf(std::size_t bytes) {
-  TAppelBOX a = AppelBOXInitial();
+  TAppelBOX a = initialCallBOX();
   a.Boutons = 3;
   a.Sortie = soCase;
   // Lines of about the width of the message field, with an apostrophe in each.

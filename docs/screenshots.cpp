@@ -20,12 +20,12 @@
 #include <memory>
 
 #include "CodePage.h"
-#include "Fenetres.h"
+#include "CreateWindows.h"
 #include "Fiche_Generale.h"
 #include "Fonts.h"
-#include "Generateur.h"
+#include "Generator.h"
+#include "Preview.h"
 #include "RadioGroup.h"
-#include "Visionner.h"
 #include "about.h"
 #include "copyDLG.h"
 
@@ -43,23 +43,23 @@ T* control(QWidget* window, const char* name) {
 
 // Each choice through the control a user would click, so the window's own
 // rules (which forms and defaults a button set offers) apply.
-void composeDLG(const QString& message, int style, int boutons, const char* sortie) {
+void composeDLG(const QString& message, int style, int buttons, const char* formButton) {
   control<QTabWidget>(FormGenerale, "PageControl1")->setCurrentIndex(0);
   control<QPlainTextEdit>(FormGenerale, "Memo1")->setPlainText(message);
   control<TRadioGroup>(FormGenerale, "RadioStyleDLG")->setItemIndex(style);
-  control<TRadioGroup>(FormGenerale, "RadioBoutonsDLG")->setItemIndex(boutons);
-  control<QRadioButton>(FormGenerale, sortie)->setChecked(true);
+  control<TRadioGroup>(FormGenerale, "RadioBoutonsDLG")->setItemIndex(buttons);
+  control<QRadioButton>(FormGenerale, formButton)->setChecked(true);
 }
 
-void composeBOX(const QString& title, const QString& message, int style, int boutons,
-                const char* defaut, const char* sortie) {
+void composeBOX(const QString& title, const QString& message, int style, int buttons,
+                const char* defaultButton, const char* formButton) {
   control<QTabWidget>(FormGenerale, "PageControl1")->setCurrentIndex(1);
   control<QLineEdit>(FormGenerale, "TitreBox")->setText(title);
   control<QPlainTextEdit>(FormGenerale, "Memo2")->setPlainText(message);
   control<TRadioGroup>(FormGenerale, "RadioStyleBox")->setItemIndex(style);
-  control<TRadioGroup>(FormGenerale, "RadioBoutonsBOX")->setItemIndex(boutons);
-  control<QRadioButton>(FormGenerale, defaut)->setChecked(true);
-  control<QRadioButton>(FormGenerale, sortie)->setChecked(true);
+  control<TRadioGroup>(FormGenerale, "RadioBoutonsBOX")->setItemIndex(buttons);
+  control<QRadioButton>(FormGenerale, defaultButton)->setChecked(true);
+  control<QRadioButton>(FormGenerale, formButton)->setChecked(true);
 }
 
 // Without focus there is no blinking caret or focus frame, so the same
@@ -141,7 +141,7 @@ int main(int argc, char* argv[]) {
   }
   mapWindowsFonts();
 
-  CreerFenetres();
+  createWindows();
   const std::unique_ptr<TFormGenerale> owner(FormGenerale);
   FormGenerale->show();
 
@@ -163,7 +163,7 @@ int main(int argc, char* argv[]) {
   // "Oui  Non  Annuler", "Case", then "Construire" and "Visionner".
   composeDLG(message, 3, 3, "Case_DLG");
   save(FormGenerale, dir, "page-messagedlg.png");
-  ClipboardDLG->Remplir(GenererSourceDLG(FormGenerale->LireAppelDLG()));
+  ClipboardDLG->setLines(GenererSourceDLG(FormGenerale->LireAppelDLG()));
   ClipboardDLG->show();
   save(ClipboardDLG, dir, "source-window.png");
   ClipboardDLG->hide();

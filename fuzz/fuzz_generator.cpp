@@ -4,10 +4,10 @@
 // and title read back from the source exactly as given.
 #include <fuzzer/FuzzedDataProvider.h>
 
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 
-#include "Generateur.h"
+#include "Generator.h"
 #include "PascalSource.h"
 
 namespace {
@@ -34,12 +34,12 @@ std::string joined(const std::vector<std::string>& lines) {
 void check(const std::vector<std::string>& source, const std::vector<std::string>& texts) {
   require(!source.empty(), "no line");
   for (const auto& line : source) {
-    require(line.size() <= LongueurMaxLigne, "line over the length limit");
+    require(line.size() <= MaxLineLength, "line over the length limit");
     for (char c : line) require(static_cast<unsigned char>(c) >= 32, "control character in a line");
   }
   const auto read = readStringExpressions(source);
   require(read.has_value(), "literal left open");
-  require(read->longestLiteral <= LongueurMaxLitteral, "literal over the length limit");
+  require(read->longestLiteral <= MaxLiteralLength, "literal over the length limit");
   require(read->values == texts, "text not recoverable");
 }
 
@@ -50,12 +50,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // TSortie holds 0..3; anything else is not a value of the type.
   const auto form = static_cast<TSortie>(in.ConsumeIntegralInRange<int>(0, 3));
 
-  TAppelDLG d{someLines(in), in.ConsumeIntegral<int>(), in.ConsumeIntegral<int>(),
-              in.ConsumeBool(),  in.ConsumeRandomLengthString(64), form};
+  TAppelDLG d{someLines(in),    in.ConsumeIntegral<int>(),        in.ConsumeIntegral<int>(),
+              in.ConsumeBool(), in.ConsumeRandomLengthString(64), form};
   check(GenererSourceDLG(d), {joined(d.Lignes)});
 
-  TAppelBOX b{in.ConsumeRandomLengthString(2000), someLines(in), in.ConsumeIntegral<int>(),
-              in.ConsumeIntegral<int>(), in.ConsumeIntegral<int>(), form};
+  TAppelBOX b{in.ConsumeRandomLengthString(2000), someLines(in),
+              in.ConsumeIntegral<int>(),          in.ConsumeIntegral<int>(),
+              in.ConsumeIntegral<int>(),          form};
   check(GenererSourceBOX(b), {joined(b.Lignes), b.Titre});
   return 0;
 }

@@ -40,8 +40,8 @@ std::optional<std::string> toCp1252(const QString& text, qsizetype* firstUnencod
     // Find the culprit one code point at a time; only reached on failure.
     for (qsizetype i = 0; i < text.size(); ++i) {
       char32_t cp = text.at(i).unicode();
-      const bool pair = text.at(i).isHighSurrogate() && i + 1 < text.size() &&
-                        text.at(i + 1).isLowSurrogate();
+      const bool pair =
+          text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
       if (pair) cp = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
       if (!isCp1252(cp) || (text.at(i).isSurrogate() && !pair)) {
         *firstUnencodable = i;
@@ -51,4 +51,66 @@ std::optional<std::string> toCp1252(const QString& text, qsizetype* firstUnencod
     }
   }
   return std::nullopt;
+}
+
+QString withoutUnencodable(const QString& text) {
+  if (toCp1252(text)) return text;
+  QString kept;
+  kept.reserve(text.size());
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text.at(i);
+    if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+      ++i;  // no character beyond the basic plane is in the code page
+      continue;
+    }
+    if (!c.isSurrogate() && isCp1252(c.unicode())) kept += c;
+  }
+  return kept;
+}
+
+// One conversion in the usual case: a large message has thousands of lines.
+QStringList unencodableCharacters(const QString& text) {
+  QStringList found;
+  if (toCp1252(text)) return found;
+  for (qsizetype i = 0; i < text.size();) {
+    const bool pair =
+        text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
+    const qsizetype length = pair ? 2 : 1;
+    // Nothing beyond the basic plane is in the code page, nor is a surrogate.
+    if ((pair || text.at(i).isSurrogate() || !isCp1252(text.at(i).unicode())) &&
+        !found.contains(text.mid(i, length)))
+      found.append(text.mid(i, length));
+    i += length;
+  }
+  return found;
+}
+
+std::string toCp1252Kept(const QString& text) {
+  if (std::optional<std::string> bytes = toCp1252(text)) return std::move(*bytes);
+  return toCp1252(withoutUnencodable(text)).value_or(std::string());
+}
+
+std::vector<std::string> toCp1252Lines(const QStringList& lines) {
+  std::vector<std::string> converted;
+  converted.reserve(static_cast<std::size_t>(lines.size()));
+  // All lines in one conversion: opening the converter costs more than
+  // converting a line. The code page has one byte per character, so each
+  // line is the next slice of its own length.
+  if (const std::optional<std::string> bytes = toCp1252(lines.join(QString()))) {
+    std::size_t at = 0;
+    for (const QString& line : lines) {
+      converted.emplace_back(*bytes, at, static_cast<std::size_t>(line.size()));
+      at += static_cast<std::size_t>(line.size());
+    }
+    return converted;
+  }
+  for (const QString& line : lines) converted.push_back(toCp1252Kept(line));
+  return converted;
+}
+
+QStringList fromCp1252Lines(const std::vector<std::string>& lines) {
+  QStringList converted;
+  converted.reserve(static_cast<qsizetype>(lines.size()));
+  for (const std::string& line : lines) converted << fromCp1252(line);
+  return converted;
 }

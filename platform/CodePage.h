@@ -2,9 +2,11 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 QString fromCp1252(std::string_view bytes);
 
@@ -14,3 +16,19 @@ std::optional<std::string> toCp1252(const QString& text, qsizetype* firstUnencod
 
 // Whether the code point has a byte in Windows-1252.
 bool isCp1252(char32_t codePoint);
+
+// The text without the characters Windows-1252 cannot hold (lone surrogates
+// included).
+QString withoutUnencodable(const QString& text);
+
+// The characters of the text that Windows-1252 cannot hold, each once, in the
+// order they come (a pair of surrogates is one character).
+QStringList unencodableCharacters(const QString& text);
+
+// The text in Windows-1252, leaving out what the code page lacks: for text
+// that should hold nothing else, such as a composing field's.
+std::string toCp1252Kept(const QString& text);
+
+// Line lists, as the windows hand them to the model and back.
+std::vector<std::string> toCp1252Lines(const QStringList& lines);  // leaves out what it lacks
+QStringList fromCp1252Lines(const std::vector<std::string>& lines);

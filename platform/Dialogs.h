@@ -8,6 +8,8 @@
 #include <initializer_list>
 #include <vector>
 
+#include "Pictures.h"
+
 enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
 
 // Bit positions in a TMsgDlgButtons set.
@@ -90,12 +92,6 @@ inline constexpr int IDNO = 7;
 // was active before is active again afterwards. Returns IDOK ... IDNO.
 int MessageBox(const QString& text, const QString& caption, unsigned flags);
 
-// Resource paths of the pictures a dialog may show.
-inline constexpr char PictureWarning[] = ":/platform/pictures/warning.svg";
-inline constexpr char PictureError[] = ":/platform/pictures/error.svg";
-inline constexpr char PictureInformation[] = ":/platform/pictures/information.svg";
-inline constexpr char PictureConfirmation[] = ":/platform/pictures/confirmation.svg";
-
 struct DialogButton {
   QString caption;
   int result;          // what the dialog returns when this button is pressed
@@ -118,7 +114,10 @@ DialogDescription describeMessageBox(const QString& text, const QString& caption
 
 // Shows the description modally to the whole application, centred on the
 // screen, the text wrapped at half the screen's width; returns the result of
-// the button pressed. The dialog's object name is "MessageDialog", its text
-// label "message", its picture label "picture" (absent without a picture),
-// and its dynamic property "picture" holds the picture's resource path.
+// the button pressed. The whole dialog stays within the screen's available
+// area: a text too large for it scrolls in a read-only QPlainTextEdit, its
+// buttons always in view. The dialog's object name is "MessageDialog", its
+// text label (or scrolling field) "message", its picture label "picture"
+// (absent without a picture), and its dynamic property "picture" holds the
+// picture's resource path.
 int showDialog(const DialogDescription& description);

@@ -2,16 +2,14 @@
 // them to installed fonts of the same metrics so every caption fits its box.
 #pragma once
 
-class QFont;
-class QWidget;
+#include <QFont>
 
 // Registers the substitutions once at start-up ("Courier", "Arial").
 void mapWindowsFonts();
 
-// Replaces "MS Sans Serif" in the window and its children with Liberation Sans
-// one pixel in eleven smaller, which fits the bitmap font's narrow captions.
-void adoptWindowsFonts(QWidget* window);
-
-// The font adoptWindowsFonts gives a widget whose font is this one; a window
-// can take it before its children exist, sparing them a second font change.
-QFont adoptedWindowsFont(const QFont& font);
+// The font a window's table names, at its size in pixels (Designer files
+// hold point sizes only). "MS Sans Serif" becomes Liberation Sans one pixel
+// in eleven smaller, which fits the bitmap font's narrow captions; other
+// families are left to the substitutions. A window sets its own with it
+// before building its widgets, so their text is laid out once.
+QFont windowsFont(const QString& family, int pixels, bool bold = false);

@@ -12,6 +12,9 @@ packages=(
   libbenchmark-dev
   xvfb x11-utils xauth imagemagick libx11-dev
   desktop-file-utils appstream xdotool xclip
+  fp-compiler lcl-units-2.2
+  dpkg-dev file lintian
+  mandoc
 )
 
 missing=()

@@ -5,29 +5,15 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
-#include <QTimer>
-#include <functional>
 
 #include "Fonts.h"
 #include "GIFCtrl.h"
 #include "LblEffct.h"
+#include "ModalScript.h"
+#include "WindowCheck.h"
 #include "about.h"
 
 namespace {
-// Runs the action on the modal window once exec() has put it up.
-void whenModal(const std::function<void(QWidget*)>& action) {
-  auto* poll = new QTimer;
-  poll->setInterval(10);
-  QObject::connect(poll, &QTimer::timeout, [poll, action] {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (!modal) return;
-    poll->stop();
-    poll->deleteLater();
-    action(modal);
-  });
-  poll->start();
-}
-
 enum class Closing { OkButton, Enter, Escape, CloseBox };
 
 void closeBy(Closing how, QWidget* box) {
@@ -56,6 +42,7 @@ Q_DECLARE_METATYPE(Closing)
 class AboutTest : public QObject {
   Q_OBJECT
  private slots:
+  void cleanup() { checkNoWindowLeft(); }
   void initTestCase() { mapWindowsFonts(); }
   void pictureIsFourFramesOf100ms();
   void stillUntilActivated();
@@ -113,27 +100,17 @@ void AboutTest::animatesOnlyWhileOpen() {
   QFETCH(int, result);
   TAboutBox box;
   auto* anim = box.findChild<TRxGIFAnimator*>("Anim");
-  bool hung = false;
-  QTimer watchdog;
-  watchdog.setSingleShot(true);
-  connect(&watchdog, &QTimer::timeout, &box, [&] {
-    hung = true;
-    box.done(-1);
-  });
-
   for (int opening = 1; opening <= 2; ++opening) {
     bool advanced = false;
     bool wasModal = false;
-    whenModal([&](QWidget* modal) {
+    ModalScript script({[&](QWidget* modal) {
       wasModal = modal == &box;
       const int first = anim->frameIndex();
       advanced = QTest::qWaitFor([&] { return anim->frameIndex() != first; }, 3000);
       closeBy(how, modal);
-    });
-    watchdog.start(10000);
-    const int returned = box.exec();
-    watchdog.stop();
-    QVERIFY2(!hung, "the box did not close");
+    }});
+    int returned = 0;
+    QVERIFY2(script.run([&] { returned = box.exec(); }), "the box did not close");
     QVERIFY(wasModal);
     QVERIFY2(advanced, qPrintable(QString("opening %1").arg(opening)));
     QCOMPARE(returned, result);

@@ -8,12 +8,12 @@
 #include <functional>
 
 Q_DECLARE_METATYPE(std::function<QWidget*()>)
+#include <QTabWidget>
 #include <memory>
 
-#include "Fonts.h"
-#include <QTabWidget>
-
 #include "Fiche_Generale.h"
+#include "Fonts.h"
+#include "WindowCheck.h"
 #include "about.h"
 #include "copyDLG.h"
 
@@ -56,6 +56,7 @@ QStringList unnamed(QWidget* window) {
 class AccessibilityTest : public QObject {
   Q_OBJECT
  private slots:
+  void cleanup() { checkNoWindowLeft(); }
   void initTestCase() { mapWindowsFonts(); }
   void everyControlNamed_data();
   void everyControlNamed();

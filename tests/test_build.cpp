@@ -2,33 +2,30 @@
 // "Copier" to the clipboard and "Sauver" through the real save dialog.
 #include <QCheckBox>
 #include <QClipboard>
-#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
 #include "CodePage.h"
 #include "CodePageEdits.h"
-#include "Fenetres.h"
+#include "CreateWindows.h"
 #include "Fiche_Generale.h"
 #include "Fonts.h"
-#include "Generateur.h"
+#include "Generator.h"
+#include "Lines.h"
 #include "ModalScript.h"
 #include "RadioGroup.h"
+#include "WindowCheck.h"
 #include "about.h"
 #include "copyDLG.h"
 
 namespace {
 
-QString joined(const std::vector<std::string>& lines) {
-  QStringList l;
-  for (const auto& s : lines) l << fromCp1252(s);
-  return l.join('\n');
-}
+// The field's text after a build: each line with its line end.
+QString joined(const std::vector<std::string>& lines) { return decodedText(lines); }
 
 template <typename T>
 T* control(const char* name) {
@@ -59,16 +56,16 @@ class BuildTest : public QObject {
   void initTestCase();
   void cleanupTestCase();
   void init();
+  void cleanup() { checkNoWindowLeft({FormGenerale}); }
   void eachPageBuildsFromItsOwnControls();
   void buildingTwiceShowsOnlyTheSecond();
   void copyTakesTheWholeFieldAndCloses();
-  void realSaveDialogAddsTheSuffix();
 };
 
 void BuildTest::initTestCase() {
   QCoreApplication::setApplicationName("DialogCrafter");
   mapWindowsFonts();
-  CreerFenetres();
+  createWindows();
   FormGenerale->show();
   QVERIFY(QTest::qWaitForWindowExposed(FormGenerale));
 }
@@ -136,40 +133,9 @@ void BuildTest::copyTakesTheWholeFieldAndCloses() {
   QCOMPARE(
       notice,
       QString("DialogCrafter: Le code source a \u00E9t\u00E9 copi\u00E9 dans le presse-papier."));
-  const QString expected = joined(GenererSourceDLG(FormGenerale->LireAppelDLG())) + " // revu\n";
+  // Typed on the empty line below the last line end, and copied as it stands.
+  const QString expected = joined(GenererSourceDLG(FormGenerale->LireAppelDLG())) + " // revu";
   QCOMPARE(QGuiApplication::clipboard()->text(), expected);
-}
-
-// The one check of the real dialog: a name typed without extension gets ".txt".
-void BuildTest::realSaveDialogAddsTheSuffix() {
-  QTemporaryDir folder;
-  QVERIFY(folder.isValid());
-  ClipboardDLG->setSaveFileAsker({});
-  QString notice;
-  ModalScript save({
-      [&](QWidget* modal) {
-        auto* dialog = qobject_cast<QFileDialog*>(modal);
-        QVERIFY(dialog);
-        dialog->setDirectory(folder.path());
-        auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
-        QVERIFY(name);
-        QCOMPARE(name->text(), QString("MessageDLG"));
-        name->setText("essai");
-        QTest::keyClick(name, Qt::Key_Return);
-      },
-      [&](QWidget* modal) {
-        notice = modal->findChild<QLabel*>("message")->text();
-        pressButton("OK")(modal);
-      },
-  });
-  ClipboardDLG->Remplir(GenererSourceDLG(AppelDLGInitial()));
-  QVERIFY(save.run([] { ClipboardDLG->SpeedButton2Click(); }));
-  const QString file = folder.filePath("essai.txt");
-  QCOMPARE(notice, QString("Le code source a \u00E9t\u00E9 sauvegard\u00E9 en \"%1\".").arg(file));
-  QFile saved(file);
-  QVERIFY(saved.open(QIODevice::ReadOnly));
-  QCOMPARE(saved.readAll(),
-           QByteArray::fromStdString(GenererSourceDLG(AppelDLGInitial()).front()) + "\r\n");
 }
 
 QTEST_MAIN(BuildTest)

@@ -1,28 +1,32 @@
 // The generated-source window: its layout, filling it, "Copier" and
-// "Sauver" with the save dialog answered through its seam, and every way a
-// save can fail.
+// "Sauver" with the save dialog answered through its seam, and how a failed
+// save is reported.
 #include <unistd.h>
 
+#include <QApplication>
 #include <QClipboard>
 #include <QDir>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QToolButton>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <optional>
 
 #include "CodePage.h"
-#include "Generateur.h"
+#include "Generator.h"
+#include "Lines.h"
 #include "ModalScript.h"
+#include "Pictures.h"
+#include "TextFile.h"
+#include "WindowCheck.h"
 #include "copyDLG.h"
 
 namespace {
@@ -59,49 +63,21 @@ bool writeBytes(const QString& file, const QByteArray& bytes) {
   return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
-// Each line followed by CR LF: what a saved file must hold.
-QByteArray withLineEnds(const std::vector<std::string>& lines) {
-  QByteArray bytes;
-  for (const std::string& l : lines) bytes += QByteArray::fromStdString(l) + "\r\n";
-  return bytes;
-}
-
 std::vector<std::string> caseForm() {
-  TAppelDLG appel = AppelDLGInitial();
-  appel.Style = 3;
-  appel.Boutons = 3;
-  appel.Sortie = soCase;
-  return GenererSourceDLG(appel);
+  TAppelDLG call = initialCallDLG();
+  call.Style = 3;
+  call.Boutons = 3;
+  call.Sortie = soCase;
+  return GenererSourceDLG(call);
 }
 
 std::vector<std::string> ifFormBOX() {
-  TAppelBOX appel = AppelBOXInitial();
-  appel.Boutons = 2;
-  appel.Defaut = 2;
-  appel.Sortie = soIf;
-  return GenererSourceBOX(appel);
+  TAppelBOX call = initialCallBOX();
+  call.Boutons = 2;
+  call.Defaut = 2;
+  call.Sortie = soIf;
+  return GenererSourceBOX(call);
 }
-
-// Unmounts on the way out, whatever the test did.
-struct Mount {
-  QString point;
-  bool mounted = false;
-  ~Mount() {
-    if (mounted) QProcess::execute("umount", {point});
-  }
-};
-
-// Takes the effective identity of "nobody" while alive, so permissions bite
-// even when the tests run as root.
-struct AsNobody {
-  bool changed = false;
-  AsNobody() {
-    if (geteuid() == 0) changed = seteuid(65534) == 0;
-  }
-  ~AsNobody() {
-    if (changed && seteuid(0) != 0) qFatal("cannot return to root");
-  }
-};
 
 }  // namespace
 
@@ -115,20 +91,29 @@ class CopyDlgTest : public QObject {
   void windowAsLaidOut();
   void controls_data();
   void controls();
+  void centredOnTheScreenEachTimeItOpens();
+  void tabLeavesTheField();
+  void keysOnTheCloseButton_data();
+  void keysOnTheCloseButton();
   void fillReplacesTheField();
   void closeButtonClosesAndKeepsLines();
   void copyPutsTheWholeFieldOnTheClipboardAndCloses();
+  void copyTakesTheFieldAsItIs_data() { fieldTexts(); }
+  void copyTakesTheFieldAsItIs();
 
   void saveDialogSetUp();
-  void saveWritesTheFieldBytes_data();
+  void saveWritesTheFieldBytes_data() { fieldTexts(); }
   void saveWritesTheFieldBytes();
   void saveTwiceReplacesTheFile();
   void saveCancelledWritesNothing();
   void realSaveDialogAddsTheSuffix();
-  void saveFailures_data();
-  void saveFailures();
+  void saveFailureReportedFieldAndFileKept();
 
  private:
+  static void fieldTexts();
+  // Fills the field from the row's lines, then applies the row's edit.
+  void fillAsTheRowSays();
+
   TClipboardDLG* dlg = nullptr;
   QPlainTextEdit* field() const { return dlg->findChild<QPlainTextEdit*>("MCopyDLG"); }
   void saveAs(const QString& file) {
@@ -153,17 +138,26 @@ void CopyDlgTest::init() {
 void CopyDlgTest::cleanup() {
   delete dlg;
   dlg = nullptr;
+  checkNoWindowLeft();
 }
 
 void CopyDlgTest::windowAsLaidOut() {
   QCOMPARE(dlg->windowTitle(), QString("Construction du message"));
-  QCOMPARE(dlg->size(), QSize(544, 322));
-  const QPoint centre = dlg->screen()->geometry().center();
+  // 544 x 322 with the desktop's frame (4 pixels each side, a 19-pixel
+  // caption): the controls' margins are then the same all round, and the
+  // title is centred.
+  QCOMPARE(dlg->size(), QSize(536, 295));
+  const QPoint centre = dlg->screen()->availableGeometry().center();
   QVERIFY((dlg->frameGeometry().center() - centre).manhattanLength() <= 2);
   auto* label = dlg->findChild<QLabel*>("Label1");
   QCOMPARE(label->text(), QString("Libellé du source du message"));
   QVERIFY(label->font().bold());
   QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= label->width());
+  QVERIFY(qAbs(2 * label->geometry().center().x() - dlg->width()) <= 2);
+  const QRect panel = dlg->findChild<QWidget*>("Panel1")->geometry();
+  QCOMPARE(dlg->width() - panel.right() - 1, panel.left() - 1);
+  QCOMPARE(dlg->height() - dlg->findChild<QWidget*>("SpeedButton2")->geometry().bottom() - 1,
+           panel.left());
 
   QPlainTextEdit* memo = field();
   QCOMPARE(memo->parentWidget()->objectName(), QString("Panel1"));
@@ -217,24 +211,107 @@ void CopyDlgTest::controls() {
   }
 }
 
+// On the screen, not over the main window, wherever that was moved.
+void CopyDlgTest::centredOnTheScreenEachTimeItOpens() {
+  QWidget main;
+  main.setGeometry(QRect(QPoint(0, 0), QSize(530, 468)));
+  main.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&main));
+  auto* window = new TClipboardDLG(&main);
+  const QPoint centre = main.screen()->availableGeometry().center();
+  for (const QPoint& corner : {QPoint(0, 0), QPoint(700, 500)}) {
+    main.move(corner);
+    QPoint seen;
+    ModalScript script({[&](QWidget* modal) {
+      seen = modal->frameGeometry().center();
+      modal->move(modal->pos() + QPoint(40, 30));  // the user moves it; the next opening forgets
+      modal->close();
+    }});
+    QVERIFY(script.run([&] { window->exec(); }));
+    QVERIFY2((seen - centre).manhattanLength() <= 2,
+             qPrintable(QString("centre at %1,%2").arg(seen.x()).arg(seen.y())));
+  }
+}
+
+// The field first, "Fermer" second, as in the composing memos: Tab never
+// goes into the text.
+void CopyDlgTest::tabLeavesTheField() {
+  dlg->setLines(ifFormBOX());
+  const QString before = field()->toPlainText();
+  QApplication::setActiveWindow(dlg);
+  QVERIFY(QTest::qWaitForWindowActive(dlg));
+  auto* close = dlg->findChild<QPushButton*>("BitBtn1");
+  field()->setFocus();
+  QVERIFY(field()->hasFocus());
+  QTest::keyClick(field(), Qt::Key_Tab);
+  QVERIFY(close->hasFocus());
+  QTest::keyClick(close, Qt::Key_Tab);
+  QVERIFY(field()->hasFocus());
+  QTest::keyClick(field(), Qt::Key_Backtab, Qt::ShiftModifier);
+  QVERIFY(close->hasFocus());
+  QCOMPARE(field()->toPlainText(), before);
+}
+
+// A focused button is pressed by Enter as by Space; in the field Enter only
+// starts a new line.
+void CopyDlgTest::keysOnTheCloseButton_data() {
+  QTest::addColumn<bool>("onButton");
+  QTest::addColumn<int>("key");
+  QTest::addColumn<bool>("closes");
+  QTest::newRow("Enter on Fermer") << true << int(Qt::Key_Return) << true;
+  QTest::newRow("keypad Enter on Fermer") << true << int(Qt::Key_Enter) << true;
+  QTest::newRow("Space on Fermer") << true << int(Qt::Key_Space) << true;
+  QTest::newRow("Enter in the field") << false << int(Qt::Key_Return) << false;
+}
+
+void CopyDlgTest::keysOnTheCloseButton() {
+  QFETCH(bool, onButton);
+  QFETCH(int, key);
+  QFETCH(bool, closes);
+  dlg->hide();
+  dlg->setLines(ifFormBOX());
+  const QString before = field()->toPlainText();
+  auto* close = dlg->findChild<QPushButton*>("BitBtn1");
+  QWidget* target = onButton ? static_cast<QWidget*>(close) : field();
+  bool focused = false;
+  int result = -1;
+  ModalScript script({[&](QWidget* modal) {
+                       focused = false;
+                       if (modal != dlg) return;
+                       QApplication::setActiveWindow(dlg);
+                       target->setFocus();
+                       focused = target->hasFocus();
+                       field()->moveCursor(QTextCursor::End);
+                       // Only a focused button is pressed by Enter; none is framed as the default.
+                       if (!onButton) QVERIFY(!close->isDefault());
+                       QTest::keyClick(target, Qt::Key(key));
+                       if (!closes) dlg->done(42);
+                     }},
+                     3000);
+  QVERIFY(script.run([&] { result = dlg->exec(); }));
+  QVERIFY(focused);
+  QCOMPARE(result, closes ? int(QDialog::Rejected) : 42);
+  QCOMPARE(field()->toPlainText(), closes ? before : before + '\n');
+}
+
 void CopyDlgTest::fillReplacesTheField() {
-  dlg->Remplir(caseForm());
-  QCOMPARE(field()->document()->blockCount(), 15);
+  dlg->setLines(caseForm());
+  // Fifteen lines, each with its line end: the cursor can go below the last.
+  QCOMPARE(field()->document()->blockCount(), 16);
+  QCOMPARE(field()->document()->lastBlock().text(), QString());
   QVERIFY(!field()->toPlainText().contains("MCopyDLG"));
   QCOMPARE(field()->document()->findBlockByNumber(3).text(),
            QString("            {ici le code pour le bouton gauche enfoncé}"));
   QCOMPARE(field()->document()->findBlockByNumber(1).text(), QString());
 
   const std::vector<std::string> second = ifFormBOX();
-  dlg->Remplir(second);
-  QStringList expected;
-  for (const std::string& l : second) expected << fromCp1252(l);
-  QCOMPARE(field()->toPlainText(), expected.join('\n'));
+  dlg->setLines(second);
+  QCOMPARE(field()->toPlainText(), decodedText(second));
 }
 
 void CopyDlgTest::closeButtonClosesAndKeepsLines() {
   dlg->hide();
-  dlg->Remplir(ifFormBOX());
+  dlg->setLines(ifFormBOX());
   const QString before = field()->toPlainText();
   int result = -1;
   ModalScript script({[](QWidget* modal) {
@@ -251,7 +328,7 @@ void CopyDlgTest::copyPutsTheWholeFieldOnTheClipboardAndCloses() {
   dlg->hide();
   QGuiApplication::clipboard()->setText("ancien contenu");
   const std::vector<std::string> lines = ifFormBOX();
-  dlg->Remplir(lines);
+  dlg->setLines(lines);
   QTextCursor cursor(field()->document()->findBlockByNumber(1));
   cursor.movePosition(QTextCursor::EndOfBlock);
   cursor.insertText(" // à revoir ☃");
@@ -294,9 +371,14 @@ void CopyDlgTest::saveDialogSetUp() {
   QCOMPARE(asked->labelText(QFileDialog::Accept), QString("&Enregistrer"));
 }
 
-void CopyDlgTest::saveWritesTheFieldBytes_data() {
+// What a build, then the user, left in the field; what "Copier" puts on the
+// clipboard and what "Sauver" writes: the field's text as it is, its line
+// ends as CR LF in the file.
+void CopyDlgTest::fieldTexts() {
   QTest::addColumn<QByteArrayList>("lines");
-  QTest::addColumn<QString>("typed");  // inserted at the very end of the field
+  QTest::addColumn<QString>("edited");  // the user's own text in place of the field's
+  QTest::addColumn<QString>("typed");   // inserted at the very end of the field
+  QTest::addColumn<QString>("clipboard");
   QTest::addColumn<QByteArray>("bytes");
 
   auto list = [](const std::vector<std::string>& v) {
@@ -304,29 +386,75 @@ void CopyDlgTest::saveWritesTheFieldBytes_data() {
     for (const std::string& s : v) l << QByteArray::fromStdString(s);
     return l;
   };
+  const QString none;  // a null string: no edit
   QTest::newRow("case form, empty lines bare")
-      << list(caseForm()) << "" << withLineEnds(caseForm());
+      << list(caseForm()) << none << "" << decodedText(caseForm()) << withLineEnds(caseForm());
   QTest::newRow("if form of the message box")
-      << list(ifFormBOX()) << "" << withLineEnds(ifFormBOX());
+      << list(ifFormBOX()) << none << "" << decodedText(ifFormBOX()) << withLineEnds(ifFormBOX());
   QTest::newRow("no-break space and a new last line")
-      << QByteArrayList{"a"} << QString::fromUtf8("\u00A0b\n")
+      << QByteArrayList{"a"} << none << QString::fromUtf8("\u00A0b\n")
+      << QString::fromUtf8("a\n\u00A0b\n")
       << QByteArray(
-             "a\xA0"
-             "b\r\n\r\n");
-  QTest::newRow("empty field, empty file") << QByteArrayList{} << "" << QByteArray();
+             "a\r\n\xA0"
+             "b\r\n");
+  QTest::newRow("edited to end with a line break") << list(ifFormBOX()) << "a\nb\n"
+                                                   << ""
+                                                   << "a\nb\n"
+                                                   << QByteArray("a\r\nb\r\n");
+  QTest::newRow("edited to end without one") << list(ifFormBOX()) << "a\nb"
+                                             << ""
+                                             << "a\nb" << QByteArray("a\r\nb");
+  QTest::newRow("empty lines at the end kept") << list(ifFormBOX()) << "a\n\n\n"
+                                               << ""
+                                               << "a\n\n\n"
+                                               << QByteArray("a\r\n\r\n\r\n");
+  QTest::newRow("only a line end") << QByteArrayList{} << "\n"
+                                   << ""
+                                   << "\n"
+                                   << QByteArray("\r\n");
+  QTest::newRow("line break typed with Shift+Enter")
+      << QByteArrayList{"a"} << QString::fromUtf8("a\u2028b\n") << ""
+      << "a\nb\n"
+      << QByteArray("a\r\nb\r\n");
+  QTest::newRow("empty field, empty file") << QByteArrayList{} << none << ""
+                                           << "" << QByteArray();
 }
 
-void CopyDlgTest::saveWritesTheFieldBytes() {
+void CopyDlgTest::fillAsTheRowSays() {
   QFETCH(QByteArrayList, lines);
+  QFETCH(QString, edited);
   QFETCH(QString, typed);
-  QFETCH(QByteArray, bytes);
   std::vector<std::string> fill;
   for (const QByteArray& l : lines) fill.push_back(l.toStdString());
-  dlg->Remplir(fill);
+  dlg->setLines(fill);
+  if (!edited.isNull()) {
+    QTextCursor all(field()->document());
+    all.select(QTextCursor::Document);
+    all.insertText(edited);
+  }
   if (!typed.isEmpty()) {
     field()->moveCursor(QTextCursor::End);
     field()->insertPlainText(typed);
   }
+}
+
+void CopyDlgTest::copyTakesTheFieldAsItIs() {
+  QFETCH(QString, clipboard);
+  dlg->hide();
+  fillAsTheRowSays();
+  QGuiApplication::clipboard()->setText("ancien contenu");
+  ModalScript script({[](QWidget* modal) {
+                        QTest::mouseClick(modal->findChild<QToolButton*>("SpeedButton1"),
+                                          Qt::LeftButton);
+                      },
+                      pressButton("OK")});
+  QVERIFY(script.run([&] { dlg->exec(); }));
+  QCOMPARE(QGuiApplication::clipboard()->text(), clipboard);
+}
+
+void CopyDlgTest::saveWritesTheFieldBytes() {
+  QFETCH(QByteArray, bytes);
+  fillAsTheRowSays();
   const QString before = field()->toPlainText();
   QTemporaryDir dir;
   const QString file = dir.filePath("MessageDLG.txt");
@@ -345,10 +473,10 @@ void CopyDlgTest::saveTwiceReplacesTheFile() {
   QTemporaryDir dir;
   const QString file = dir.filePath("MessageDLG.txt");
   saveAs(file);
-  dlg->Remplir(caseForm());
+  dlg->setLines(caseForm());
   Notice first, second;
   QVERIFY(pressSave(first));
-  dlg->Remplir({"MessageDlg('court', mtWarning, [mbOk], 0);"});
+  dlg->setLines({"MessageDlg('court', mtWarning, [mbOk], 0);"});
   QVERIFY(pressSave(second));  // one notice, no question about replacing
   QCOMPARE(contents(file), QByteArray("MessageDlg('court', mtWarning, [mbOk], 0);\r\n"));
   QCOMPARE(second.text, success(file));
@@ -362,7 +490,7 @@ void CopyDlgTest::saveCancelledWritesNothing() {
     asked = true;
     return QString();
   });
-  dlg->Remplir(caseForm());
+  dlg->setLines(caseForm());
   ModalScript nothing({}, 3000);  // any dialog would stay up and trip the watchdog
   QVERIFY(nothing.run([&] { dlg->SpeedButton2Click(); }));
   QVERIFY(asked);
@@ -373,7 +501,7 @@ void CopyDlgTest::saveCancelledWritesNothing() {
 // The real dialog, typed into: it proposes "MessageDLG" and adds ".txt".
 void CopyDlgTest::realSaveDialogAddsTheSuffix() {
   QTemporaryDir dir;
-  dlg->Remplir(ifFormBOX());
+  dlg->setLines(ifFormBOX());
   Notice notice;
   ModalScript script({[&](QWidget* modal) {
                         auto* dialog = qobject_cast<QFileDialog*>(modal);
@@ -392,135 +520,45 @@ void CopyDlgTest::realSaveDialogAddsTheSuffix() {
   QCOMPARE(notice.text, success(file));
 }
 
-enum Failure {
-  MissingFolder,
-  FolderNotWritable,
-  ReadOnlyFile,
-  NameIsFolder,
-  FullDisk,
-  Snowman,
-  Emoji
-};
-Q_DECLARE_METATYPE(Failure)
-
-void CopyDlgTest::saveFailures_data() {
-  QTest::addColumn<Failure>("failure");
-  QTest::newRow("missing folder") << MissingFolder;
-  QTest::newRow("folder without write permission") << FolderNotWritable;
-  QTest::newRow("read-only file") << ReadOnlyFile;
-  QTest::newRow("name is a folder") << NameIsFolder;
-  QTest::newRow("full disk") << FullDisk;
-  QTest::newRow("character outside the code page") << Snowman;
-  QTest::newRow("character outside the basic plane") << Emoji;
-}
-
-// Each failure: one report in the error handler's form, the window open
-// with its lines unchanged, the old file's bytes intact, no file left over.
-void CopyDlgTest::saveFailures() {
-  QFETCH(Failure, failure);
+// The writer's own tests go through every failure; here, one of them as the
+// window reports it: a disk that fills up part-way through the file.
+void CopyDlgTest::saveFailureReportedFieldAndFileKept() {
   QTemporaryDir dir;
+  const QString file = dir.filePath("MessageDLG.txt");
   const QByteArray old = "ancien fichier\r\n";
-  QString folder = dir.path();
-  QString file = dir.filePath("MessageDLG.txt");
-  Mount mount;
-  std::optional<AsNobody> nobody;
-  dlg->Remplir(caseForm());
-
-  switch (failure) {
-    case MissingFolder: file = dir.filePath("absent/MessageDLG.txt"); break;
-    case FolderNotWritable:
-      folder = dir.filePath("protege");
-      file = folder + "/MessageDLG.txt";
-      QVERIFY(QDir().mkdir(folder));
-      QVERIFY(writeBytes(file, old));
-      QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
-                                                QFile::ExeGroup | QFile::ReadOther |
-                                                QFile::ExeOther));
-      QVERIFY(QFile::setPermissions(dir.path(), QFile::permissions(dir.path()) | QFile::ExeOther));
-      break;
-    case ReadOnlyFile:
-      QVERIFY(writeBytes(file, old));
-      QVERIFY(QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
-      break;
-    case NameIsFolder:
-      file = dir.filePath("dossier.txt");
-      QVERIFY(QDir().mkdir(file));
-      break;
-    case FullDisk: {
-      if (geteuid() != 0) QSKIP("a full disk needs a small tmpfs, which only root can mount");
-      folder = dir.filePath("disque");
-      file = folder + "/MessageDLG.txt";
-      QVERIFY(QDir().mkdir(folder));
-      mount.point = folder;
-      if (QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=64k", "tmpfs", folder}) != 0)
-        QSKIP("mounting a 64 KiB tmpfs failed here, so there is no full disk to save to");
-      mount.mounted = true;
-      QVERIFY(writeBytes(file, old));
-      std::vector<std::string> many;
-      for (int i = 0; i < 4000; ++i) many.push_back(std::string(60, 'x') + std::to_string(i));
-      dlg->Remplir(many);  // about 260 KB
-      break;
-    }
-    case Snowman:
-    case Emoji: {
-      QVERIFY(writeBytes(file, old));
-      QTextCursor cursor(field()->document()->findBlockByNumber(2));
-      cursor.insertText(failure == Snowman ? "☃" : "😀");
-      break;
-    }
-  }
+  QVERIFY(writeBytes(file, old));
+  dlg->setLines(caseForm());
   const QString before = field()->toPlainText();
-  const QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden);
   saveAs(file);
 
   Notice notice;
   {
-    if (failure == FolderNotWritable) {
-      nobody.emplace();
-      if (geteuid() == 0)
-        QSKIP("root could not take another identity, so no folder is closed to it");
-    }
-    QVERIFY(pressSave(notice));
-    nobody.reset();
+    qint64 room = 100;  // the case form takes several hundred bytes
+    const SystemWrite system = setSystemWrite([&](int fd, const void* data, std::size_t size) {
+      if (room <= 0) {
+        errno = ENOSPC;
+        return ssize_t(-1);
+      }
+      const ssize_t written = ::write(fd, data, std::min<std::size_t>(size, room));
+      room -= written;
+      return written;
+    });
+    const bool closed = pressSave(notice);
+    setSystemWrite(system);
+    QVERIFY(closed);
   }
-  if (failure == FolderNotWritable)  // let the temporary folder go away, also when not root
-    QFile::setPermissions(folder, QFile::permissions(folder) | QFile::WriteOwner);
-
-  QString expected;
-  switch (failure) {
-    case FullDisk:
-      expected = QString("Erreur d'écriture dans le fichier %1 : %2")
-                     .arg(file, QString::fromLocal8Bit(std::strerror(ENOSPC)));
-      break;
-    case Snowman:
-      expected = QString(
-                     "Le caractère « ☃ » (U+2603) de la ligne 3 n'existe pas dans le jeu de "
-                     "caractères Windows-1252 : le fichier %1 n'a pas été écrit.")
-                     .arg(file);
-      break;
-    case Emoji:
-      expected = QString(
-                     "Le caractère « 😀 » (U+1F600) de la ligne 3 n'existe pas dans le jeu de "
-                     "caractères Windows-1252 : le fichier %1 n'a pas été écrit.")
-                     .arg(file);
-      break;
-    default: expected = "Ne peut créer le fichier " + file;
-  }
-  QVERIFY2(notice.text.startsWith(expected), qPrintable(notice.text));
-  if (failure != FullDisk) QCOMPARE(notice.text, expected);
+  QCOMPARE(notice.text,
+           QString("Erreur d'écriture dans le fichier %1 : %2. Le fichier n'a pas été enregistré ; "
+                   "s'il existait déjà, il est resté tel quel.")
+               .arg(file, QString::fromLocal8Bit(std::strerror(ENOSPC))));
   QCOMPARE(notice.title, QString("DialogCrafter"));
-  QCOMPARE(notice.picture, QString(":/platform/pictures/error.svg"));
+  QCOMPARE(notice.picture, QString(PictureError));
   QCOMPARE(notice.buttons, QStringList({"OK"}));
-
   QVERIFY(dlg->isVisible());
   QCOMPARE(field()->toPlainText(), before);
-  if (failure == NameIsFolder)
-    QVERIFY(QFileInfo(file).isDir());
-  else if (failure == MissingFolder)
-    QVERIFY(!QFileInfo::exists(QFileInfo(file).path()));
-  else
-    QCOMPARE(contents(file), old);
-  QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden), entries);
+  QCOMPARE(contents(file), old);
+  QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+           QStringList({"MessageDLG.txt"}));
 }
 
 QTEST_MAIN(CopyDlgTest)

@@ -13,6 +13,7 @@
 #include "Fiche_Generale.h"
 #include "Fonts.h"
 #include "ModalScript.h"
+#include "WindowCheck.h"
 #include "copyDLG.h"
 
 Q_DECLARE_METATYPE(TMsgDlgType)
@@ -78,6 +79,7 @@ void checkButtons(QWidget* window, const QStringList& names) {
 class HiDpiTest : public QObject {
   Q_OBJECT
  private slots:
+  void cleanup() { checkNoWindowLeft(); }
   void initTestCase();
   void dialogPictures_data();
   void dialogPictures();

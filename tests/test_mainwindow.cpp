@@ -1,6 +1,8 @@
 // The main window: its controls as it opens, the rules its handlers apply,
 // and the calls it reads from each page.
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleEditableTextInterface>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -15,6 +17,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 #include <memory>
 
 #include "CodePage.h"
@@ -22,30 +25,14 @@
 #include "Fiche_Generale.h"
 #include "Fonts.h"
 #include "FormFill.h"
+#include "Input.h"
+#include "Lines.h"
 #include "MaskEdit.h"
+#include "Pictures.h"
 #include "RadioGroup.h"
 #include "SpeedButton.h"
-
-namespace {
-QStringList decoded(const std::vector<std::string>& lines) {
-  QStringList text;
-  for (const std::string& line : lines) text.append(fromCp1252(line));
-  return text;
-}
-
-// Each character as a keyboard would send it.
-void typeText(QWidget* widget, const QString& text) {
-  for (char32_t c : text.toUcs4())
-    QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString::fromUcs4(&c, 1),
-                        Qt::NoModifier);
-}
-
-// A radio button or check box reacts to clicks on its indicator and caption.
-void clickIndicator(QAbstractButton* button) {
-  QVERIFY(button);
-  QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(7, button->height() / 2));
-}
-}  // namespace
+#include "TestCalls.h"
+#include "WindowCheck.h"
 
 class MainWindowTest : public QObject {
   Q_OBJECT
@@ -74,6 +61,8 @@ class MainWindowTest : public QObject {
   void windowAsItOpens();
   void itemsFromTheTables();
   void picturesAreTheDrawings();
+  void toolButtonsAreRaised_data();
+  void toolButtonsAreRaised();
   void captionsFit();
   void tabOrder_data();
   void tabOrder();
@@ -88,6 +77,9 @@ class MainWindowTest : public QObject {
 
   void memoLines_data();
   void memoLines();
+  void shownIsWritten_data();
+  void shownIsWritten();
+  void titleHoldsALongPaste();
   void initialCallsAreTheModels();
   void readDLG_data();
   void readDLG();
@@ -103,12 +95,13 @@ void MainWindowTest::initTestCase() {
 
 void MainWindowTest::init() {
   form = std::make_unique<TFormGenerale>();
-  form->show();
-  QApplication::setActiveWindow(form.get());
-  QVERIFY(QTest::qWaitForWindowActive(form.get()));
+  showActive(form.get());
 }
 
-void MainWindowTest::cleanup() { form.reset(); }
+void MainWindowTest::cleanup() {
+  form.reset();
+  checkNoWindowLeft();
+}
 
 // ---- As it opens
 
@@ -245,6 +238,19 @@ void MainWindowTest::windowAsItOpens() {
   showPage(1);
   QCOMPARE(child("Panel2")->size(), QSize(514, 394));
   showPage(0);
+  // 530 x 468 with the desktop's frame (4 pixels each side, a 19-pixel
+  // caption); each panel in the middle of what its page has.
+  QCOMPARE(form->size(), QSize(522, 441));
+  for (int page : {0, 1}) {
+    showPage(page);
+    const QWidget* panel = child(page == 0 ? "Panel1" : "Panel2");
+    const QRect inside = panel->geometry();
+    const QSize around = panel->parentWidget()->size();
+    QVERIFY(inside.left() >= 0 && inside.top() >= 0);
+    QVERIFY(qAbs(2 * inside.left() + inside.width() - around.width()) <= 1);
+    QVERIFY(qAbs(2 * inside.top() + inside.height() - around.height()) <= 1);
+  }
+  showPage(0);
 
   // The composing fields as the tables describe them.
   for (const char* memoName : {"Memo1", "Memo2"}) {
@@ -292,9 +298,10 @@ void MainWindowTest::itemsFromTheTables() {
 // Each picture control shows its own drawing, the tool buttons theirs.
 void MainWindowTest::picturesAreTheDrawings() {
   const std::pair<const char*, const char*> pictures[] = {
-      {"warning", "warning"},           {"error", "error"},          {"information", "information"},
-      {"confirmation", "confirmation"}, {"Exclamation", "warning"},  {"Stop", "error"},
-      {"Information2", "information"},  {"Question", "confirmation"}};
+      {"warning", PictureWarning},          {"error", PictureError},
+      {"information", PictureInformation},  {"confirmation", PictureConfirmation},
+      {"Exclamation", PictureWarning},      {"Stop", PictureError},
+      {"Information2", PictureInformation}, {"Question", PictureConfirmation}};
   QList<QImage> seen;
   for (const auto& [name, drawing] : pictures) {
     auto* picture = child<QSvgWidget>(name);
@@ -306,7 +313,7 @@ void MainWindowTest::picturesAreTheDrawings() {
     QImage expected(32, 32, QImage::Format_ARGB32_Premultiplied);
     expected.fill(Qt::transparent);
     QPainter painter(&expected);
-    QSvgRenderer(QString(":/platform/pictures/%1.svg").arg(drawing)).render(&painter);
+    QSvgRenderer(QString::fromLatin1(drawing)).render(&painter);
     painter.end();
     QCOMPARE(image, expected);
     if (!seen.contains(image)) seen.append(image);
@@ -325,6 +332,51 @@ void MainWindowTest::picturesAreTheDrawings() {
     QVERIFY(!expected.pixmap(size).isNull());
     QCOMPARE(b->icon().pixmap(size).toImage(), expected.pixmap(size).toImage());
   }
+}
+
+void MainWindowTest::toolButtonsAreRaised_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<int>("page");
+  QTest::newRow("VoirDLG") << "VoirDLG" << 0;
+  QTest::newRow("ConstruireDLG") << "ConstruireDLG" << 0;
+  QTest::newRow("SpeedButton2") << "SpeedButton2" << 1;
+  QTest::newRow("SpeedButton3") << "SpeedButton3" << 1;
+}
+
+// Drawn like the source window's tool buttons, up and pressed: the frame is
+// the style's, not the fill's studs showing through. Only the left and right
+// edges are compared: the picture and caption sit differently inside and
+// reach the top and bottom.
+void MainWindowTest::toolButtonsAreRaised() {
+  QFETCH(QString, name);
+  QFETCH(int, page);
+  showPage(page);
+  auto* button = child<TSpeedButton>(name);
+  QWidget* panel = button->parentWidget();
+  QToolButton plain(panel);
+  plain.setGeometry(button->geometry());
+  plain.setFocusPolicy(Qt::NoFocus);
+
+  auto edges = [&](QAbstractButton* shown, QAbstractButton* hidden, bool down) {
+    hidden->hide();
+    shown->show();
+    shown->setDown(down);
+    const QImage image = panel->grab(button->geometry()).toImage();
+    shown->setDown(false);
+    QList<QRgb> ring;
+    const int w = image.width(), h = image.height(), corner = 3;  // rounded
+    for (int band = 0; band < 3; ++band)
+      for (int y = corner; y < h - corner; ++y)
+        ring << image.pixel(band, y) << image.pixel(w - 1 - band, y);
+    return ring;
+  };
+  const QList<QRgb> up = edges(button, &plain, false);
+  QCOMPARE(up, edges(&plain, button, false));
+  const QList<QRgb> down = edges(button, &plain, true);
+  QCOMPARE(down, edges(&plain, button, true));
+  QVERIFY(up != down);
+  plain.hide();
+  button->show();
 }
 
 // No caption is cut by its control's box.
@@ -434,9 +486,9 @@ void MainWindowTest::buttonSetRules() {
   pick(sets, prior);
   clickIndicator(button(formNames[priorForm]));
   QVERIFY(button(formNames[priorForm])->isChecked());
-  const QString priorDefault = TailleBoutons(prior) == 3   ? "Troisieme"
-                               : TailleBoutons(prior) == 2 ? "Second"
-                                                           : "Premier";
+  const QString priorDefault = buttonCount(prior) == 3   ? "Troisieme"
+                               : buttonCount(prior) == 2 ? "Second"
+                                                         : "Premier";
   if (boxPage) {
     clickIndicator(button(priorDefault));
     QVERIFY(button(priorDefault)->isChecked());
@@ -646,27 +698,76 @@ void MainWindowTest::memoLines() {
   memo->resize(width, memo->height());
   QTest::qWait(1);
   const auto read = boxPage ? form->LireAppelBOX().Lignes : form->LireAppelDLG().Lignes;
-  QCOMPARE(decoded(read), lines);
+  QCOMPARE(decodedLines(read), lines);
+}
+
+// Whatever way the text came in, an assistive tool included, the call read
+// from the page is the text the fields show.
+void MainWindowTest::shownIsWritten_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QString>("way");
+  QTest::addColumn<QString>("offered");
+  QTest::addColumn<QString>("shown");
+  for (const char* way : {"accessible", "program", "paste"}) {
+    for (const char* memo : {"Memo1", "Memo2"})
+      QTest::addRow("%s, %s", memo, way)
+          << memo << way << QString::fromUtf8("AT 中文 😀 fin") << QString::fromUtf8("AT   fin");
+    QTest::addRow("TitreBox, %s", way)
+        << "TitreBox" << way << QString::fromUtf8("T 中 é") << QString::fromUtf8("T  é");
+    QTest::addRow("context, %s", way) << "context" << way << QString::fromUtf8("１٣") << "13";
+  }
+}
+
+void MainWindowTest::shownIsWritten() {
+  QFETCH(QString, name);
+  QFETCH(QString, way);
+  QFETCH(QString, offered);
+  QFETCH(QString, shown);
+  showPage(name == "Memo2" || name == "TitreBox" ? 1 : 0);
+  QWidget* field = child(name);
+  auto* memo = qobject_cast<CodePageMemo*>(field);
+  auto* line = qobject_cast<QLineEdit*>(field);
+  field->setFocus();
+  if (memo) memo->clear();
+  if (line) line->clear();
+  if (way == "accessible") {
+    QAccessibleInterface* node = QAccessible::queryAccessibleInterface(field);
+    node->editableTextInterface()->replaceText(0, node->textInterface()->characterCount(), offered);
+  } else if (way == "program") {
+    if (memo) memo->setPlainText(offered);
+    if (line) line->setText(offered);
+  } else {
+    QApplication::clipboard()->setText(offered);
+    QTest::keySequence(field, QKeySequence::Paste);
+  }
+  const QString onScreen = memo                ? memo->toPlainText()
+                           : name == "context" ? line->displayText().trimmed()
+                                               : line->text();
+  QCOMPARE(onScreen, shown);
+  QString written;
+  if (name == "Memo1") written = decodedLines(form->LireAppelDLG().Lignes).join('\n');
+  if (name == "Memo2") written = decodedLines(form->LireAppelBOX().Lignes).join('\n');
+  if (name == "TitreBox") written = fromCp1252(form->LireAppelBOX().Titre);
+  if (name == "context") written = fromCp1252(form->LireAppelDLG().Contexte);
+  QCOMPARE(written, shown);
+}
+
+// The title field holds a paste longer than a line edit's default limit.
+void MainWindowTest::titleHoldsALongPaste() {
+  showPage(1);
+  auto* title = child<QLineEdit>("TitreBox");
+  title->clear();
+  title->setFocus();
+  const QString text = QString("0123456789").repeated(4000);
+  QApplication::clipboard()->setText(text);
+  QTest::keySequence(title, QKeySequence::Paste);
+  QCOMPARE(title->text().size(), text.size());
+  QCOMPARE(form->LireAppelBOX().Titre.size(), std::size_t(text.size()));
 }
 
 void MainWindowTest::initialCallsAreTheModels() {
-  const TAppelDLG dlg = form->LireAppelDLG();
-  const TAppelDLG dlgModel = AppelDLGInitial();
-  QCOMPARE(dlg.Lignes, dlgModel.Lignes);
-  QCOMPARE(dlg.Style, dlgModel.Style);
-  QCOMPARE(dlg.Boutons, dlgModel.Boutons);
-  QCOMPARE(dlg.Aide, dlgModel.Aide);
-  QCOMPARE(dlg.Contexte, dlgModel.Contexte);
-  QCOMPARE(dlg.Sortie, dlgModel.Sortie);
-
-  const TAppelBOX box = form->LireAppelBOX();
-  const TAppelBOX boxModel = AppelBOXInitial();
-  QCOMPARE(box.Titre, boxModel.Titre);
-  QCOMPARE(box.Lignes, boxModel.Lignes);
-  QCOMPARE(box.Style, boxModel.Style);
-  QCOMPARE(box.Boutons, boxModel.Boutons);
-  QCOMPARE(box.Defaut, boxModel.Defaut);
-  QCOMPARE(box.Sortie, boxModel.Sortie);
+  QCOMPARE(form->LireAppelDLG(), initialCallDLG());
+  QCOMPARE(form->LireAppelBOX(), initialCallBOX());
 }
 
 void MainWindowTest::readDLG_data() {
@@ -675,8 +776,8 @@ void MainWindowTest::readDLG_data() {
   QTest::addColumn<QString>("formButton");
   QTest::addColumn<bool>("help");
   QTest::addColumn<QString>("typed");  // over the whole help field
-  QTest::addColumn<QByteArray>("contexte");
-  QTest::addColumn<int>("sortie");
+  QTest::addColumn<QByteArray>("expectedContext");
+  QTest::addColumn<int>("expectedForm");
   QTest::newRow("custom, three buttons, case, help 12")
       << 4 << 3 << "Case_DLG" << true << "12" << QByteArray("12") << int(soCase);
   QTest::newRow("error, two buttons, if, blanks only")
@@ -693,8 +794,8 @@ void MainWindowTest::readDLG() {
   QFETCH(QString, formButton);
   QFETCH(bool, help);
   QFETCH(QString, typed);
-  QFETCH(QByteArray, contexte);
-  QFETCH(int, sortie);
+  QFETCH(QByteArray, expectedContext);
+  QFETCH(int, expectedForm);
   pick("RadioStyleDLG", style);
   pick("RadioBoutonsDLG", set);
   clickIndicator(button(formButton));
@@ -705,12 +806,9 @@ void MainWindowTest::readDLG() {
   context->home(false);
   typeText(context, typed);
 
-  const TAppelDLG call = form->LireAppelDLG();
-  QCOMPARE(call.Style, style);
-  QCOMPARE(call.Boutons, set);
-  QCOMPARE(call.Aide, help);
-  QCOMPARE(QByteArray::fromStdString(call.Contexte), contexte);
-  QCOMPARE(int(call.Sortie), sortie);
+  const TAppelDLG expected{initialCallDLG().Lignes, style, set, help, expectedContext.toStdString(),
+                           TSortie(expectedForm)};
+  QCOMPARE(form->LireAppelDLG(), expected);
 }
 
 void MainWindowTest::readBOX_data() {
@@ -719,9 +817,9 @@ void MainWindowTest::readBOX_data() {
   QTest::addColumn<int>("set");
   QTest::addColumn<QString>("formButton");
   QTest::addColumn<QString>("defaultButton");
-  QTest::addColumn<QByteArray>("titre");
-  QTest::addColumn<int>("sortie");
-  QTest::addColumn<int>("defaut");
+  QTest::addColumn<QByteArray>("expectedTitle");
+  QTest::addColumn<int>("expectedForm");
+  QTest::addColumn<int>("expectedDefault");
   QTest::newRow("stop, three buttons, case, third")
       << QString::fromUtf8("L'été") << 1 << 5 << "Case_"
       << "Troisieme" << QByteArray("L'\xE9t\xE9") << int(soCase) << 3;
@@ -738,9 +836,9 @@ void MainWindowTest::readBOX() {
   QFETCH(int, set);
   QFETCH(QString, formButton);
   QFETCH(QString, defaultButton);
-  QFETCH(QByteArray, titre);
-  QFETCH(int, sortie);
-  QFETCH(int, defaut);
+  QFETCH(QByteArray, expectedTitle);
+  QFETCH(int, expectedForm);
+  QFETCH(int, expectedDefault);
   showPage(1);
   auto* edit = child<QLineEdit>("TitreBox");
   edit->selectAll();
@@ -751,12 +849,10 @@ void MainWindowTest::readBOX() {
   clickIndicator(button(formButton));
   clickIndicator(button(defaultButton));
 
-  const TAppelBOX call = form->LireAppelBOX();
-  QCOMPARE(QByteArray::fromStdString(call.Titre), titre);
-  QCOMPARE(call.Style, style);
-  QCOMPARE(call.Boutons, set);
-  QCOMPARE(int(call.Sortie), sortie);
-  QCOMPARE(call.Defaut, defaut);
+  const TAppelBOX expected{
+      expectedTitle.toStdString(), initialCallBOX().Lignes, style, set, expectedDefault,
+      TSortie(expectedForm)};
+  QCOMPARE(form->LireAppelBOX(), expected);
 }
 
 // What is composed on one page never leaks into the other's call.
@@ -774,7 +870,7 @@ void MainWindowTest::eachPageReadsItsOwnControls() {
   clickIndicator(button("Second"));
 
   const TAppelBOX box = form->LireAppelBOX();
-  QCOMPARE(decoded(box.Lignes), QStringList{"page deux"});
+  QCOMPARE(decodedLines(box.Lignes), QStringList{"page deux"});
   QCOMPARE(box.Titre, std::string("Titre deux"));
   QCOMPARE(box.Style, 1);
   QCOMPARE(box.Boutons, 1);
@@ -782,7 +878,7 @@ void MainWindowTest::eachPageReadsItsOwnControls() {
   QCOMPARE(box.Defaut, 2);
 
   const TAppelDLG dlg = form->LireAppelDLG();
-  QCOMPARE(decoded(dlg.Lignes), QStringList{"page un"});
+  QCOMPARE(decodedLines(dlg.Lignes), QStringList{"page un"});
   QCOMPARE(dlg.Style, 2);
   QCOMPARE(dlg.Boutons, 3);
   QCOMPARE(dlg.Sortie, soCase);

@@ -2,13 +2,12 @@
 #include <QTest>
 #include <limits>
 
-#include "Appel.h"
-#include "Generateur.h"
+#include "Calls.h"
+#include "Generator.h"
 #include "PascalSource.h"
+#include "TestCalls.h"
 
 using Lines = std::vector<std::string>;
-Q_DECLARE_METATYPE(TAppelDLG)
-Q_DECLARE_METATYPE(TAppelBOX)
 Q_DECLARE_METATYPE(Lines)
 
 namespace {
@@ -17,7 +16,7 @@ const std::string kInitialText = "'Ici votre message'+#13+'En multiligne...'";
 
 TAppelDLG dlg(int style, int buttons, TSortie form = soStandart, bool help = false,
               std::string context = "0") {
-  TAppelDLG a = AppelDLGInitial();
+  TAppelDLG a = initialCallDLG();
   a.Style = style;
   a.Boutons = buttons;
   a.Sortie = form;
@@ -27,7 +26,7 @@ TAppelDLG dlg(int style, int buttons, TSortie form = soStandart, bool help = fal
 }
 
 TAppelBOX box(int style, int buttons, int def = 1, TSortie form = soStandart) {
-  TAppelBOX a = AppelBOXInitial();
+  TAppelBOX a = initialCallBOX();
   a.Style = style;
   a.Boutons = buttons;
   a.Defaut = def;
@@ -82,10 +81,10 @@ void compareLines(const Lines& got, const Lines& expected) {
 // What must hold for any generated source: short lines, short literals,
 // and every text argument recoverable exactly.
 void checkWellFormed(const Lines& lines, const std::vector<std::string>& texts) {
-  for (const auto& l : lines) QVERIFY2(l.size() <= LongueurMaxLigne, "line over 1023 characters");
+  for (const auto& l : lines) QVERIFY2(l.size() <= MaxLineLength, "line over 1023 characters");
   const auto read = readStringExpressions(lines);
   QVERIFY2(read.has_value(), "a literal is not closed");
-  QVERIFY(read->longestLiteral <= LongueurMaxLitteral);
+  QVERIFY(read->longestLiteral <= MaxLiteralLength);
   QCOMPARE(read->values, texts);
 }
 
@@ -125,26 +124,23 @@ class ModelTest : public QObject {
 };
 
 void ModelTest::tables() {
-  QCOMPARE(BoutonsBOX[4], std::string_view("R\xE9"
-                                           "essayer  Annuler"));
-  QCOMPARE(StylesBOX[4], std::string_view("Pas d'icone"));
-  QCOMPARE(BoutonsDLG[5], std::string_view("Abandon  Retenter  Ignorer"));
-  QCOMPARE(TailleBoutons(-1), 0);
-  QCOMPARE(TailleBoutons(6), 0);
+  QCOMPARE(ButtonCaptionsBOX[4], std::string_view("R\xE9"
+                                                  "essayer  Annuler"));
+  QCOMPARE(StyleCaptionsBOX[4], std::string_view("Pas d'icone"));
+  QCOMPARE(ButtonCaptionsDLG[5], std::string_view("Abandon  Retenter  Ignorer"));
+  QCOMPARE(buttonCount(-1), 0);
+  QCOMPARE(buttonCount(6), 0);
   // Forms and default buttons offered by set size.
-  QVERIFY(SortieOfferte(1, soStandart) && !SortieOfferte(1, soIf) && !SortieOfferte(1, soCase));
-  QVERIFY(SortieOfferte(2, soIf) && !SortieOfferte(2, soCase));
-  QVERIFY(SortieOfferte(3, soCase) && !SortieOfferte(3, soIf));
-  QVERIFY(DefautOffert(1, 1) && !DefautOffert(1, 2));
-  QVERIFY(DefautOffert(2, 2) && !DefautOffert(2, 3));
-  QVERIFY(DefautOffert(3, 3) && !DefautOffert(3, 0));
+  QVERIFY(offersOutput(1, soStandart) && !offersOutput(1, soIf) && !offersOutput(1, soCase));
+  QVERIFY(offersOutput(2, soIf) && !offersOutput(2, soCase));
+  QVERIFY(offersOutput(3, soCase) && !offersOutput(3, soIf));
+  QVERIFY(offersDefault(1, 1) && !offersDefault(1, 2));
+  QVERIFY(offersDefault(2, 2) && !offersDefault(2, 3));
+  QVERIFY(offersDefault(3, 3) && !offersDefault(3, 0));
 
-  const TAppelDLG d = AppelDLGInitial();
-  QCOMPARE(d.Lignes, (Lines{"Ici votre message", "En multiligne..."}));
-  QVERIFY(d.Style == 0 && d.Boutons == 0 && !d.Aide && d.Contexte == "0" && d.Sortie == soStandart);
-  const TAppelBOX b = AppelBOXInitial();
-  QCOMPARE(b.Titre, std::string("Titre de la fen\xEAtre"));
-  QVERIFY(b.Style == 0 && b.Boutons == 0 && b.Defaut == 1 && b.Sortie == soStandart);
+  const Lines message{"Ici votre message", "En multiligne..."};
+  QCOMPARE(initialCallDLG(), (TAppelDLG{message, 0, 0, false, "0", soStandart}));
+  QCOMPARE(initialCallBOX(), (TAppelBOX{"Titre de la fen\xEAtre", message, 0, 0, 1, soStandart}));
 }
 
 void ModelTest::generateDLG_data() {
@@ -152,7 +148,7 @@ void ModelTest::generateDLG_data() {
   QTest::addColumn<Lines>("expected");
 
   const std::string head = "MessageDlg(" + kInitialText;
-  QTest::newRow("initial") << AppelDLGInitial() << Lines{head + ", mtWarning, [mbOk], 0);"};
+  QTest::newRow("initial") << initialCallDLG() << Lines{head + ", mtWarning, [mbOk], 0);"};
 
   const char* types[] = {"mtWarning", "mtError", "mtInformation", "mtConfirmation", "mtCustom"};
   for (int s = 0; s < 5; ++s)
@@ -249,7 +245,7 @@ void ModelTest::generateBOX_data() {
 
   const std::string head =
       "Application.MessageBox(" + kInitialText + ", 'Titre de la fen\xEAtre', ";
-  QTest::newRow("initial") << AppelBOXInitial()
+  QTest::newRow("initial") << initialCallBOX()
                            << Lines{head + "MB_OK or MB_ICONEXCLAMATION or MB_DEFBUTTON1);"};
 
   const char* icons[] = {" or MB_ICONEXCLAMATION", " or MB_ICONSTOP", " or MB_ICONINFORMATION",
@@ -319,7 +315,7 @@ void ModelTest::textSurvives_data() {
   QTest::addColumn<int>("form");
   QTest::addColumn<int>("callLines");  // lines the MessageDlg call takes, -1 for several
 
-  QTest::newRow("initial") << AppelDLGInitial().Lignes << std::string("Titre") << int(soCase) << 1;
+  QTest::newRow("initial") << initialCallDLG().Lignes << std::string("Titre") << int(soCase) << 1;
   QTest::newRow("255-character line, one literal")
       << Lines{std::string(255, 'x')} << std::string(255, 't') << int(soStandart) << 1;
   QTest::newRow("256-character line")

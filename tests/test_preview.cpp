@@ -6,13 +6,16 @@
 #include <limits>
 
 #include "ModalScript.h"
-#include "Visionner.h"
+#include "Pictures.h"
+#include "Preview.h"
+#include "WindowCheck.h"
 
 Q_DECLARE_METATYPE(TMsgDlgType)
 
 class PreviewTest : public QObject {
   Q_OBJECT
  private slots:
+  void cleanup() { checkNoWindowLeft(); }
   void initTestCase();
   void argumentsDLG_data();
   void argumentsDLG();
@@ -26,39 +29,39 @@ void PreviewTest::initTestCase() { QCoreApplication::setApplicationName("DialogC
 
 void PreviewTest::argumentsDLG_data() {
   QTest::addColumn<int>("style");
-  QTest::addColumn<int>("boutons");
-  QTest::addColumn<bool>("aide");
-  QTest::addColumn<QString>("contexte");
+  QTest::addColumn<int>("buttons");
+  QTest::addColumn<bool>("help");
+  QTest::addColumn<QString>("context");
   QTest::addColumn<TMsgDlgType>("type");
   QTest::addColumn<unsigned>("set");
 
   const TMsgDlgType types[] = {mtWarning, mtError, mtInformation, mtConfirmation, mtCustom};
   const unsigned sets[] = {4, 12, 3, 11, 48, 112};
   for (int style = 0; style < 5; ++style)
-    for (int boutons = 0; boutons < 6; ++boutons)
-      for (bool aide : {false, true})
-        QTest::addRow("Style %d Boutons %d%s", style, boutons, aide ? " Aide" : "")
-            << style << boutons << aide << "12" << types[style]
-            << (sets[boutons] + (aide ? 1024u : 0u));
+    for (int buttons = 0; buttons < 6; ++buttons)
+      for (bool help : {false, true})
+        QTest::addRow("Style %d Boutons %d%s", style, buttons, help ? " Aide" : "")
+            << style << buttons << help << "12" << types[style]
+            << (sets[buttons] + (help ? 1024u : 0u));
   QTest::newRow("empty help context") << 3 << 3 << true << "" << mtConfirmation << 1035u;
 }
 
 // Every type and set of the page; the help context is 0 whatever is typed.
 void PreviewTest::argumentsDLG() {
   QFETCH(int, style);
-  QFETCH(int, boutons);
-  QFETCH(bool, aide);
-  QFETCH(QString, contexte);
+  QFETCH(int, buttons);
+  QFETCH(bool, help);
+  QFETCH(QString, context);
   QFETCH(TMsgDlgType, type);
   QFETCH(unsigned, set);
 
-  TAppelDLG appel = AppelDLGInitial();
-  appel.Style = style;
-  appel.Boutons = boutons;
-  appel.Aide = aide;
-  appel.Contexte = contexte.toStdString();
-  appel.Sortie = soCase;
-  const MessageDlgArguments a = previewArguments(appel);
+  TAppelDLG call = initialCallDLG();
+  call.Style = style;
+  call.Boutons = buttons;
+  call.Aide = help;
+  call.Contexte = context.toStdString();
+  call.Sortie = soCase;
+  const MessageDlgArguments a = previewArguments(call);
   QCOMPARE(a.text, QString("Ici votre message\rEn multiligne..."));
   QCOMPARE(a.type, type);
   QCOMPARE(a.buttons, set);
@@ -67,8 +70,8 @@ void PreviewTest::argumentsDLG() {
 
 void PreviewTest::argumentsBOX_data() {
   QTest::addColumn<int>("style");
-  QTest::addColumn<int>("boutons");
-  QTest::addColumn<int>("defaut");
+  QTest::addColumn<int>("buttons");
+  QTest::addColumn<int>("defaultButton");
   QTest::addColumn<unsigned>("flags");
 
   QTest::newRow("initial") << 0 << 0 << 1 << 48u;
@@ -82,15 +85,15 @@ void PreviewTest::argumentsBOX_data() {
 
 void PreviewTest::argumentsBOX() {
   QFETCH(int, style);
-  QFETCH(int, boutons);
-  QFETCH(int, defaut);
+  QFETCH(int, buttons);
+  QFETCH(int, defaultButton);
   QFETCH(unsigned, flags);
 
-  TAppelBOX appel = AppelBOXInitial();
-  appel.Style = style;
-  appel.Boutons = boutons;
-  appel.Defaut = defaut;
-  const MessageBoxArguments a = previewArguments(appel);
+  TAppelBOX call = initialCallBOX();
+  call.Style = style;
+  call.Boutons = buttons;
+  call.Defaut = defaultButton;
+  const MessageBoxArguments a = previewArguments(call);
   QCOMPARE(a.text, QString("Ici votre message\rEn multiligne..."));
   QCOMPARE(a.caption, QString("Titre de la fenêtre"));
   QCOMPARE(a.flags, flags);
@@ -99,7 +102,7 @@ void PreviewTest::argumentsBOX() {
 // Texts are converted from the code page and passed whole; indices the page
 // never produces still give a dialog.
 void PreviewTest::outsideTheTables() {
-  TAppelBOX box = AppelBOXInitial();
+  TAppelBOX box = initialCallBOX();
   box.Titre = std::string(300, 'T') + "\xE9";
   box.Lignes = {std::string(400, 'a'), "", "l'\xE9t\xE9 \x80"};
   box.Style = 9;
@@ -112,7 +115,7 @@ void PreviewTest::outsideTheTables() {
   box.Defaut = std::numeric_limits<int>::min();  // no overflow on the way to the table
   QCOMPARE(previewArguments(box).flags, 0u);
 
-  TAppelDLG dlg = AppelDLGInitial();
+  TAppelDLG dlg = initialCallDLG();
   dlg.Lignes = {""};
   dlg.Style = 5;
   dlg.Boutons = 6;
@@ -128,25 +131,24 @@ void PreviewTest::showsInitialDescriptions() {
     QCOMPARE(modal->windowTitle(), QString("Avertissement"));
     QCOMPARE(modal->findChild<QLabel*>("message")->text(),
              QString("Ici votre message\nEn multiligne..."));
-    QCOMPARE(modal->property("picture").toString(), QString(":/platform/pictures/warning.svg"));
+    QCOMPARE(modal->property("picture").toString(), QString(PictureWarning));
     QCOMPARE(buttonCaptions(modal), QStringList({"OK"}));
     pressButton("OK")(modal);
   }});
-  QVERIFY(dlg.run([] { VisionnerDLG(AppelDLGInitial()); }));
+  QVERIFY(dlg.run([] { VisionnerDLG(initialCallDLG()); }));
 
-  TAppelBOX appel = AppelBOXInitial();
-  appel.Style = 3;
-  appel.Boutons = 5;
-  appel.Defaut = 2;
+  TAppelBOX call = initialCallBOX();
+  call.Style = 3;
+  call.Boutons = 5;
+  call.Defaut = 2;
   ModalScript box({[](QWidget* modal) {
     QCOMPARE(modal->windowTitle(), QString("Titre de la fenêtre"));
-    QCOMPARE(modal->property("picture").toString(),
-             QString(":/platform/pictures/confirmation.svg"));
+    QCOMPARE(modal->property("picture").toString(), QString(PictureConfirmation));
     QCOMPARE(buttonCaptions(modal), QStringList({"&Abandonner", "&Réessayer", "&Ignorer"}));
     QCOMPARE(qobject_cast<QPushButton*>(modal->focusWidget())->text(), QString("&Réessayer"));
     pressButton("&Ignorer")(modal);
   }});
-  QVERIFY(box.run([&] { VisionnerBOX(appel); }));
+  QVERIFY(box.run([&] { VisionnerBOX(call); }));
 }
 
 QTEST_MAIN(PreviewTest)

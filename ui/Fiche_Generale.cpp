@@ -1,13 +1,14 @@
 #include "Fiche_Generale.h"
 
-#include <QScreen>
 #include <QShowEvent>
-#include <QStyle>
+#include <tuple>
 
 #include "CodePage.h"
 #include "Fonts.h"
-#include "Generateur.h"
-#include "Visionner.h"
+#include "Forms.h"
+#include "Generator.h"
+#include "Pictures.h"
+#include "Preview.h"
 #include "about.h"
 #include "copyDLG.h"
 
@@ -21,69 +22,37 @@ QStringList captions(const std::array<std::string_view, N>& table) {
   return items;
 }
 
-// The composing fields let in only what the code page holds; text the
-// program put there is held to the same. One conversion in the usual case:
-// a large message has thousands of lines.
-std::string octets(const QString& text) {
-  if (std::optional<std::string> bytes = toCp1252(text)) return std::move(*bytes);
-  return toCp1252(withoutUnencodable(text)).value_or(std::string());
-}
-
-std::vector<std::string> lignes(const CodePageMemo* memo) {
-  const QStringList shown = memo->displayedLines();
-  std::vector<std::string> lines;
-  lines.reserve(static_cast<std::size_t>(shown.size()));
-  // The whole page in one conversion: opening the converter costs more than
-  // converting a line. The code page has one byte per character, so each
-  // line is the next slice of its own length.
-  if (const std::optional<std::string> bytes = toCp1252(shown.join(QString()))) {
-    std::size_t at = 0;
-    for (const QString& line : shown) {
-      lines.emplace_back(*bytes, at, static_cast<std::size_t>(line.size()));
-      at += static_cast<std::size_t>(line.size());
-    }
-    return lines;
-  }
-  for (const QString& line : shown) lines.push_back(octets(line));
-  return lines;
-}
-
-TSortie sortie(const QAbstractButton* standart, const QAbstractButton* si) {
-  return standart->isChecked() ? soStandart : si->isChecked() ? soIf : soCase;
+TSortie outputForm(const QAbstractButton* bare, const QAbstractButton* ifForm) {
+  return bare->isChecked() ? soStandart : ifForm->isChecked() ? soIf : soCase;
 }
 }  // namespace
 
 TFormGenerale::TFormGenerale(QWidget* parent) : QMainWindow(parent) {
+  // Before the widgets exist: a later change would lay out again the text of
+  // each field and caption.
+  setFont(windowsFont("MS Sans Serif", 11));
   setupUi(this);
   // A sizeable frame that can be minimised but not maximised.
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowCloseButtonHint);
 
-  // Designer files know point sizes only; the windows were drawn for 11 pixels.
-  // The final font in one change, before the radio buttons exist: every change
-  // lays out again the text of each field and caption.
-  QFont windowFont = font();
-  windowFont.setPixelSize(11);
-  setFont(adoptedWindowsFont(windowFont));
-  adoptWindowsFonts(this);
-
-  RadioStyleDLG->setItems(captions(StylesDLG));
+  RadioStyleDLG->setItems(captions(StyleCaptionsDLG));
   RadioStyleDLG->setItemIndex(0);
-  RadioBoutonsDLG->setItems(captions(BoutonsDLG));
+  RadioBoutonsDLG->setItems(captions(ButtonCaptionsDLG));
   RadioBoutonsDLG->setItemIndex(0);
-  RadioStyleBox->setItems(captions(StylesBOX));
+  RadioStyleBox->setItems(captions(StyleCaptionsBOX));
   RadioStyleBox->setItemIndex(0);
-  RadioBoutonsBOX->setItems(captions(BoutonsBOX));
+  RadioBoutonsBOX->setItems(captions(ButtonCaptionsBOX));
   RadioBoutonsBOX->setItemIndex(0);
   for (QWidget* group : {SortieDLG, GroupSortie, GroupDefaut}) keepTabStopOnChecked(group);
 
   const std::pair<QSvgWidget*, const char*> pictures[] = {
-      {warning, "warning"},           {error, "error"},          {information, "information"},
-      {confirmation, "confirmation"}, {Exclamation, "warning"},  {Stop, "error"},
-      {Information2, "information"},  {Question, "confirmation"}};
-  for (const auto& [picture, name] : pictures)
-    picture->load(QStringLiteral(":/platform/pictures/%1.svg").arg(QLatin1String(name)));
+      {warning, PictureWarning},          {error, PictureError},
+      {information, PictureInformation},  {confirmation, PictureConfirmation},
+      {Exclamation, PictureWarning},      {Stop, PictureError},
+      {Information2, PictureInformation}, {Question, PictureConfirmation}};
+  for (const auto& [picture, path] : pictures) picture->load(QString::fromLatin1(path));
 
   connect(RadioStyleDLG, &TRadioGroup::itemIndexChanged, this, &TFormGenerale::RadioStyleDLGClick);
   connect(RadioBoutonsDLG, &TRadioGroup::itemIndexChanged, this,
@@ -98,22 +67,22 @@ TFormGenerale::TFormGenerale(QWidget* parent) : QMainWindow(parent) {
   connect(SpeedButton3, &QToolButton::clicked, this, &TFormGenerale::SpeedButton3Click);
   connect(N1, &QAction::triggered, this, &TFormGenerale::N1Click);
 
-  // A first guess; the window fits itself to its pages when first shown.
-  resize(530, 468);
-  setGeometry(QStyle::alignedRect(layoutDirection(), Qt::AlignCenter, size(),
-                                  screen()->availableGeometry()));
+  resize(clientSize(size()));  // the Designer file holds the whole window's size
+  // Each panel is exactly its fill and bevel, in the middle of its page: the
+  // desktop's page control sets its pages further in from its frame than
+  // Qt's does, so the page has a little to spare round the panel.
+  for (const auto& [page, panel, fill] :
+       {std::tuple(TabSheet1, Panel1, DCFormFill2), std::tuple(TabSheet2, Panel2, DCFormFill1)}) {
+    const int bevel = panel->frameWidth();
+    panel->setFixedSize(fill->size() + QSize(2 * bevel, 2 * bevel));
+    page->layout()->setAlignment(panel, Qt::AlignCenter);
+  }
 }
 
-// The page control knows its frame only once shown; then the window takes
-// the size at which each page is exactly its panel, fill and bevel.
+// Each time it is shown, as every window.
 void TFormGenerale::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
-  if (fitted_) return;
-  fitted_ = true;
-  const int bevel = Panel1->frameWidth();
-  resize(size() + DCFormFill2->size() + QSize(2 * bevel, 2 * bevel) - TabSheet1->size());
-  setGeometry(QStyle::alignedRect(layoutDirection(), Qt::AlignCenter, size(),
-                                  screen()->availableGeometry()));
+  if (!event->spontaneous()) centreOnScreen(this);
 }
 
 void TFormGenerale::RadioStyleDLGClick() {
@@ -128,9 +97,9 @@ void TFormGenerale::RadioBoutonsDLGClick() {
   StandartDLG->setChecked(true);
   If_DLG->setEnabled(true);
   Case_DLG->setEnabled(true);
-  const int taille = TailleBoutons(RadioBoutonsDLG->ItemIndex());
-  if (!SortieOfferte(taille, soIf)) If_DLG->setEnabled(false);
-  if (!SortieOfferte(taille, soCase)) Case_DLG->setEnabled(false);
+  const int count = buttonCount(RadioBoutonsDLG->ItemIndex());
+  if (!offersOutput(count, soIf)) If_DLG->setEnabled(false);
+  if (!offersOutput(count, soCase)) Case_DLG->setEnabled(false);
 }
 
 void TFormGenerale::CheckAideClick() { context->setEnabled(CheckAide->isChecked()); }
@@ -154,11 +123,11 @@ void TFormGenerale::RadioBoutonsBOXClick() {
   Troisieme->setEnabled(true);
   IF_->setEnabled(true);
   Case_->setEnabled(true);
-  const int taille = TailleBoutons(RadioBoutonsBOX->ItemIndex());
-  if (!DefautOffert(taille, 2)) Second->setEnabled(false);
-  if (!DefautOffert(taille, 3)) Troisieme->setEnabled(false);
-  if (!SortieOfferte(taille, soIf)) IF_->setEnabled(false);
-  if (!SortieOfferte(taille, soCase)) Case_->setEnabled(false);
+  const int count = buttonCount(RadioBoutonsBOX->ItemIndex());
+  if (!offersDefault(count, 2)) Second->setEnabled(false);
+  if (!offersDefault(count, 3)) Troisieme->setEnabled(false);
+  if (!offersOutput(count, soIf)) IF_->setEnabled(false);
+  if (!offersOutput(count, soCase)) Case_->setEnabled(false);
 }
 
 void TFormGenerale::VoirDLGClick() { VisionnerDLG(LireAppelDLG()); }
@@ -166,29 +135,32 @@ void TFormGenerale::VoirDLGClick() { VisionnerDLG(LireAppelDLG()); }
 void TFormGenerale::SpeedButton2Click() { VisionnerBOX(LireAppelBOX()); }
 
 void TFormGenerale::ConstruireDLGClick() {
-  ClipboardDLG->Remplir(GenererSourceDLG(LireAppelDLG()));
+  ClipboardDLG->setLines(GenererSourceDLG(LireAppelDLG()));
   ClipboardDLG->exec();
 }
 
 void TFormGenerale::SpeedButton3Click() {
-  ClipboardDLG->Remplir(GenererSourceBOX(LireAppelBOX()));
+  ClipboardDLG->setLines(GenererSourceBOX(LireAppelBOX()));
   ClipboardDLG->exec();
 }
 
 void TFormGenerale::N1Click() { AboutBox->exec(); }
 
+// The composing fields let in only what the code page holds; text the
+// program put there is held to the same.
 TAppelDLG TFormGenerale::LireAppelDLG() const {
-  return {lignes(Memo1),          RadioStyleDLG->ItemIndex(), RadioBoutonsDLG->ItemIndex(),
-          CheckAide->isChecked(), octets(context->Text()),    sortie(StandartDLG, If_DLG)};
+  return {toCp1252Lines(Memo1->displayedLines()), RadioStyleDLG->ItemIndex(),
+          RadioBoutonsDLG->ItemIndex(),           CheckAide->isChecked(),
+          toCp1252Kept(context->Text()),          outputForm(StandartDLG, If_DLG)};
 }
 
 TAppelBOX TFormGenerale::LireAppelBOX() const {
-  return {octets(TitreBox->text()),
-          lignes(Memo2),
+  return {toCp1252Kept(TitreBox->text()),
+          toCp1252Lines(Memo2->displayedLines()),
           RadioStyleBox->ItemIndex(),
           RadioBoutonsBOX->ItemIndex(),
           Premier->isChecked()  ? 1
           : Second->isChecked() ? 2
                                 : 3,
-          sortie(Standart, IF_)};
+          outputForm(Standart, IF_)};
 }

@@ -5,11 +5,12 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>
-#include <QTextBlock>
+#include <QShowEvent>
 
 #include "CodePage.h"
 #include "Dialogs.h"
 #include "Fonts.h"
+#include "Forms.h"
 #include "TextFile.h"
 
 TClipboardDLG* ClipboardDLG = nullptr;
@@ -29,15 +30,10 @@ void reportFailure(const QString& text) {
 }  // namespace
 
 TClipboardDLG::TClipboardDLG(QWidget* parent) : QDialog(parent), saveFileAsker_(runSaveDialog) {
+  setFont(windowsFont("MS Sans Serif", 11));
   setupUi(this);
-  QFont font("MS Sans Serif");
-  font.setPixelSize(11);
-  setFont(adoptedWindowsFont(font));
-  QFont title = font;
-  title.setPixelSize(13);
-  title.setBold(true);
-  Label1->setFont(adoptedWindowsFont(title));
-  adoptWindowsFonts(this);
+  resize(clientSize(size()));  // the Designer file holds the whole window's size
+  Label1->setFont(windowsFont("MS Sans Serif", 13, true));
   // Tool-button hints show whether or not the window is the active one.
   setAttribute(Qt::WA_AlwaysShowToolTips);
 
@@ -45,9 +41,16 @@ TClipboardDLG::TClipboardDLG(QWidget* parent) : QDialog(parent), saveFileAsker_(
   SpeedButton1->setIcon(QIcon(":/ui/pictures/copy-papers.svg"));
   SpeedButton2->setIcon(QIcon(":/ui/pictures/save-safe.svg"));
 
+  pressOnEnter(BitBtn1);
   connect(BitBtn1, &QPushButton::clicked, this, &QDialog::close);
   connect(SpeedButton1, &QToolButton::clicked, this, &TClipboardDLG::SpeedButton1Click);
   connect(SpeedButton2, &QToolButton::clicked, this, &TClipboardDLG::SpeedButton2Click);
+}
+
+// Each time it opens, wherever the main window stands.
+void TClipboardDLG::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (!event->spontaneous()) centreOnScreen(this);
 }
 
 // Made on the first save, not with the window: building a file dialog (its
@@ -77,43 +80,40 @@ void TClipboardDLG::setSaveFileAsker(SaveFileAsker asker) {
   saveFileAsker_ = asker ? std::move(asker) : SaveFileAsker(runSaveDialog);
 }
 
-void TClipboardDLG::Remplir(const std::vector<std::string>& lignes) {
-  QStringList texte;
-  for (const std::string& ligne : lignes) texte << fromCp1252(ligne);
-  MCopyDLG->setPlainText(texte.join('\n'));
+// Each line with its line end, the last one included.
+void TClipboardDLG::setLines(const std::vector<std::string>& lines) {
+  QString text;
+  for (const QString& line : fromCp1252Lines(lines)) text += line + u'\n';
+  MCopyDLG->setPlainText(text);
 }
 
-// The field's lines as it holds them: a line break typed with Shift+Enter
-// counts as one too, and a no-break space stays one.
-QStringList TClipboardDLG::lignesAffichees() const {
-  QStringList lignes;
-  const QTextDocument* document = MCopyDLG->document();
-  if (document->isEmpty()) return lignes;
-  for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
-    lignes << block.text().split(QChar::LineSeparator);
-  return lignes;
+// The field's text as it holds it, with '\n' for every line end: a line
+// break typed with Shift+Enter is one too, and a no-break space stays one
+// (toPlainText() would make it a plain blank).
+QString TClipboardDLG::fieldText() const {
+  QString text = MCopyDLG->document()->toRawText();
+  text.replace(QChar::ParagraphSeparator, u'\n');
+  text.replace(QChar::LineSeparator, u'\n');
+  return text;
 }
 
 void TClipboardDLG::SpeedButton1Click() {
   MCopyDLG->selectAll();
-  // Every line ends with a line break, as in the saved file.
-  QString texte;
-  for (const QString& ligne : lignesAffichees()) texte += ligne + '\n';
-  QGuiApplication::clipboard()->setText(texte);
+  QGuiApplication::clipboard()->setText(fieldText());
   MessageDlg(QString::fromUtf8("Le code source a \u00E9t\u00E9 copi\u00E9 dans le presse-papier."),
              mtCustom, mbSet({mbOK}), 0);
   done(QDialog::Accepted);
 }
 
 void TClipboardDLG::SpeedButton2Click() {
-  const QString nom = saveFileAsker_(saveDialog());
-  if (nom.isEmpty()) return;
-  const QString complet = QFileInfo(nom).absoluteFilePath();
-  if (const QString echec = writeTextFile(complet, lignesAffichees()); !echec.isEmpty()) {
-    reportFailure(echec);
+  const QString name = saveFileAsker_(saveDialog());
+  if (name.isEmpty()) return;
+  const QString path = QFileInfo(name).absoluteFilePath();
+  if (const QString failure = writeTextFile(path, fieldText()); !failure.isEmpty()) {
+    reportFailure(failure);
     return;
   }
   MessageDlg(
-      QString::fromUtf8("Le code source a \u00E9t\u00E9 sauvegard\u00E9 en \"%1\".").arg(complet),
+      QString::fromUtf8("Le code source a \u00E9t\u00E9 sauvegard\u00E9 en \"%1\".").arg(path),
       mtCustom, mbSet({mbOK}), 0);
 }

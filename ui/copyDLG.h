@@ -3,7 +3,6 @@
 #pragma once
 
 #include <QDialog>
-#include <QStringList>
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,7 +18,7 @@ class TClipboardDLG : public QDialog, private Ui::TClipboardDLG {
   explicit TClipboardDLG(QWidget* parent = nullptr);
 
   // Clears MCopyDLG, then adds the lines (Windows-1252 bytes) in order.
-  void Remplir(const std::vector<std::string>& lignes);
+  void setLines(const std::vector<std::string>& lines);
 
   // Asks which file to save to, given SaveDialog1 set up as the window wants
   // it; an empty name means the user cancelled. The default runs the dialog;
@@ -30,8 +29,11 @@ class TClipboardDLG : public QDialog, private Ui::TClipboardDLG {
   void SpeedButton1Click();  // "Copier"
   void SpeedButton2Click();  // "Sauver"
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
-  QStringList lignesAffichees() const;
+  QString fieldText() const;
   QFileDialog& saveDialog();
 
   QFileDialog* SaveDialog1 = nullptr;

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "Appel.h"
+#include "Calls.h"
 #include "Dialogs.h"
 
 // The arguments the preview passes to MessageDlg.
@@ -22,10 +22,10 @@ struct MessageBoxArguments {
   unsigned flags;
 };
 
-MessageDlgArguments previewArguments(const TAppelDLG& appel);
-MessageBoxArguments previewArguments(const TAppelBOX& appel);
+MessageDlgArguments previewArguments(const TAppelDLG& call);
+MessageBoxArguments previewArguments(const TAppelBOX& call);
 
 // Show the dialog modally and return once the user has closed it; the
 // result is of no use to a preview.
-void VisionnerDLG(const TAppelDLG& appel);
-void VisionnerBOX(const TAppelBOX& appel);
+void VisionnerDLG(const TAppelDLG& call);
+void VisionnerBOX(const TAppelBOX& call);

@@ -1,4 +1,4 @@
-#include "Visionner.h"
+#include "Preview.h"
 
 #include <QStringList>
 #include <array>
@@ -9,9 +9,7 @@ namespace {
 
 // The whole message, without the 255-character cut of a fixed text buffer.
 QString joinLines(const std::vector<std::string>& lines) {
-  QStringList joined;
-  for (const std::string& line : lines) joined << fromCp1252(line);
-  return joined.join(QChar('\r'));
+  return fromCp1252Lines(lines).join(QChar('\r'));
 }
 
 template <typename T, std::size_t N>
@@ -41,25 +39,25 @@ constexpr std::array<unsigned, 3> DefaultsBOX{MB_DEFBUTTON1, MB_DEFBUTTON2, MB_D
 
 // An index outside its table (the records do not enforce them) falls back to
 // the plainest choice: no picture, the OK set, the first button.
-MessageDlgArguments previewArguments(const TAppelDLG& appel) {
-  TMsgDlgButtons buttons = at(SetsDLG, appel.Boutons, mbSet({mbOK}));
-  if (appel.Aide) buttons |= mbSet({mbHelp});
-  return {joinLines(appel.Lignes), at(TypesDLG, appel.Style, mtCustom), buttons, 0};
+MessageDlgArguments previewArguments(const TAppelDLG& call) {
+  TMsgDlgButtons buttons = at(SetsDLG, call.Boutons, mbSet({mbOK}));
+  if (call.Aide) buttons |= mbSet({mbHelp});
+  return {joinLines(call.Lignes), at(TypesDLG, call.Style, mtCustom), buttons, 0};
 }
 
-MessageBoxArguments previewArguments(const TAppelBOX& appel) {
+MessageBoxArguments previewArguments(const TAppelBOX& call) {
   const unsigned flags =
-      at(SetsBOX, appel.Boutons, MB_OK) + at(IconsBOX, appel.Style, 0u) +
-      at(DefaultsBOX, DefautOffert(3, appel.Defaut) ? appel.Defaut - 1 : 0, MB_DEFBUTTON1);
-  return {joinLines(appel.Lignes), fromCp1252(appel.Titre), flags};
+      at(SetsBOX, call.Boutons, MB_OK) + at(IconsBOX, call.Style, 0u) +
+      at(DefaultsBOX, offersDefault(3, call.Defaut) ? call.Defaut - 1 : 0, MB_DEFBUTTON1);
+  return {joinLines(call.Lignes), fromCp1252(call.Titre), flags};
 }
 
-void VisionnerDLG(const TAppelDLG& appel) {
-  const MessageDlgArguments a = previewArguments(appel);
+void VisionnerDLG(const TAppelDLG& call) {
+  const MessageDlgArguments a = previewArguments(call);
   MessageDlg(a.text, a.type, a.buttons, a.helpContext);
 }
 
-void VisionnerBOX(const TAppelBOX& appel) {
-  const MessageBoxArguments a = previewArguments(appel);
+void VisionnerBOX(const TAppelBOX& call) {
+  const MessageBoxArguments a = previewArguments(call);
   MessageBox(a.text, a.caption, a.flags);
 }

@@ -4,4 +4,4 @@
 #pragma once
 
 // Sets FormGenerale, AboutBox and ClipboardDLG; deleting FormGenerale frees all three.
-void CreerFenetres();
+void createWindows();

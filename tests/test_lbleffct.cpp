@@ -1,10 +1,9 @@
-// The effect label and the animated-picture control.
+// The effect label: its shadow and highlight, and the room they take.
 #include <QImage>
-#include <QSignalSpy>
 #include <QTest>
 
-#include "GIFCtrl.h"
 #include "LblEffct.h"
+#include "WindowCheck.h"
 
 namespace {
 const QColor caption(0, 0, 255);
@@ -56,15 +55,12 @@ QList<QList<QColor>> rightOfCaption(const QImage& image, int count) {
   }
   return rows;
 }
-
-const QColor frameColours[] = {QColor(255, 0, 0), QColor(0, 255, 0), QColor(0, 0, 255)};
-
-QColor shownColour(TRxGIFAnimator& animator) { return animator.grab().toImage().pixelColor(2, 2); }
 }  // namespace
 
-class EffectsTest : public QObject {
+class LabelEffectTest : public QObject {
   Q_OBJECT
  private slots:
+  void cleanup() { checkNoWindowLeft(); }
   void effectFallsInItsDirection_data();
   void effectFallsInItsDirection();
   void copiesAlongTheDirection_data();
@@ -72,15 +68,9 @@ class EffectsTest : public QObject {
   void graduatedShadowFadesIntoTheBackground();
   void sizeHintHoldsTheWholeEffect_data();
   void sizeHintHoldsTheWholeEffect();
-
-  void animatorStillUntilStarted();
-  void animatorPlaysInOrderAndLoops();
-  void animatorStopHoldsTheFrame();
-  void animatorWithoutPicture();
-  void animatorSmoothOnScaledScreen();
 };
 
-void EffectsTest::effectFallsInItsDirection_data() {
+void LabelEffectTest::effectFallsInItsDirection_data() {
   QTest::addColumn<TLabelEffect::TEffectDirection>("direction");
   QTest::addColumn<QPoint>("step");
   QTest::newRow("up") << TLabelEffect::edUp << QPoint(0, -1);
@@ -96,7 +86,7 @@ void EffectsTest::effectFallsInItsDirection_data() {
 // One step in the chosen direction from the caption there is caption or
 // highlight, and nothing else; one step back from the highlight, always the
 // caption; one step back from the shadow, never the background.
-void EffectsTest::effectFallsInItsDirection() {
+void LabelEffectTest::effectFallsInItsDirection() {
   QFETCH(TLabelEffect::TEffectDirection, direction);
   QFETCH(QPoint, step);
   TLabelEffect label;
@@ -133,7 +123,7 @@ void EffectsTest::effectFallsInItsDirection() {
   QVERIFY(shadows > 20);
 }
 
-void EffectsTest::copiesAlongTheDirection_data() {
+void LabelEffectTest::copiesAlongTheDirection_data() {
   QTest::addColumn<TLabelEffect::TEffectStyle>("style");
   QTest::addColumn<QList<QColor>>("expected");  // offsets 1 to 5 from the caption
   const QColor b = background, s = shadow, h = highlight;
@@ -144,7 +134,7 @@ void EffectsTest::copiesAlongTheDirection_data() {
 
 // To the right of the caption, each row shows the copies in order, then the
 // background after `depth` pixels.
-void EffectsTest::copiesAlongTheDirection() {
+void LabelEffectTest::copiesAlongTheDirection() {
   QFETCH(TLabelEffect::TEffectStyle, style);
   QFETCH(QList<QColor>, expected);
   TLabelEffect label;
@@ -161,7 +151,7 @@ void EffectsTest::copiesAlongTheDirection() {
 
 // Each deeper copy is lighter than the one before it, from the shadow colour
 // itself to a shade still short of the background.
-void EffectsTest::graduatedShadowFadesIntoTheBackground() {
+void LabelEffectTest::graduatedShadowFadesIntoTheBackground() {
   for (auto style : {TLabelEffect::esShadow, TLabelEffect::esFlying}) {
     TLabelEffect label;
     setUpLabel(label, "Wg");
@@ -187,7 +177,7 @@ void EffectsTest::graduatedShadowFadesIntoTheBackground() {
   }
 }
 
-void EffectsTest::sizeHintHoldsTheWholeEffect_data() {
+void LabelEffectTest::sizeHintHoldsTheWholeEffect_data() {
   QTest::addColumn<TLabelEffect::TEffectDirection>("direction");
   QTest::newRow("down right") << TLabelEffect::edDownRight;
   QTest::newRow("up left") << TLabelEffect::edUpLeft;
@@ -197,7 +187,7 @@ void EffectsTest::sizeHintHoldsTheWholeEffect_data() {
 
 // A label of its size hint shows every pixel that a roomy one shows: the
 // caption is placed so that the effect fits beside it, whichever way it falls.
-void EffectsTest::sizeHintHoldsTheWholeEffect() {
+void LabelEffectTest::sizeHintHoldsTheWholeEffect() {
   QFETCH(TLabelEffect::TEffectDirection, direction);
   auto make = [direction](TLabelEffect& label) {
     setUpLabel(label, "Wg");
@@ -216,103 +206,5 @@ void EffectsTest::sizeHintHoldsTheWholeEffect() {
   for (const QColor& c : {caption, highlight, shadow}) QCOMPARE(countOf(small, c), countOf(big, c));
 }
 
-void EffectsTest::animatorStillUntilStarted() {
-  TRxGIFAnimator animator;
-  animator.setFileName(":/data/three-frames.gif");
-  QVERIFY(animator.isValid());
-  QCOMPARE(animator.frameCount(), 3);
-  QCOMPARE(animator.sizeHint(), QSize(8, 6));
-  animator.resize(8, 6);
-  QSignalSpy frames(&animator, &TRxGIFAnimator::frameChanged);
-  QTest::qWait(150);
-  QCOMPARE(frames.count(), 0);
-  QCOMPARE(animator.frameIndex(), 0);
-  QVERIFY(!animator.isAnimating());
-  QCOMPARE(shownColour(animator), frameColours[0]);
-}
-
-// Frames come one after the other, back to the first after the last, and
-// the control shows the frame it reports.
-void EffectsTest::animatorPlaysInOrderAndLoops() {
-  TRxGIFAnimator animator;
-  animator.setFileName(":/data/three-frames.gif");
-  animator.resize(8, 6);
-  QSignalSpy frames(&animator, &TRxGIFAnimator::frameChanged);
-  animator.start();
-  QVERIFY(animator.isAnimating());
-  QTRY_VERIFY_WITH_TIMEOUT(frames.count() >= 8, 5000);
-  animator.stop();
-  QList<int> seen;
-  for (const auto& args : frames) seen << args.at(0).toInt();
-  for (qsizetype i = 1; i < seen.size(); ++i)
-    QVERIFY2(seen[i] == (seen[i - 1] + 1) % 3, qPrintable(QString("frames %1").arg(seen.size())));
-  QVERIFY(seen.count(0) >= 2);
-  QCOMPARE(shownColour(animator), frameColours[animator.frameIndex()]);
-}
-
-// Stopping holds the frame shown; starting again goes on from it.
-void EffectsTest::animatorStopHoldsTheFrame() {
-  TRxGIFAnimator animator;
-  animator.setFileName(":/data/three-frames.gif");
-  animator.resize(8, 6);
-  // Stopped on the middle frame of the second round, so that going on and
-  // starting over differ.
-  int middles = 0;
-  auto stopper = connect(&animator, &TRxGIFAnimator::frameChanged, [&](int index) {
-    if (index == 1 && ++middles == 2) animator.stop();
-  });
-  animator.start();
-  QTRY_VERIFY_WITH_TIMEOUT(!animator.isAnimating(), 5000);
-  disconnect(stopper);
-  const int held = animator.frameIndex();
-  QCOMPARE(held, 1);
-  QSignalSpy frames(&animator, &TRxGIFAnimator::frameChanged);
-  QTest::qWait(200);
-  QCOMPARE(frames.count(), 0);
-  QCOMPARE(animator.frameIndex(), held);
-  QCOMPARE(shownColour(animator), frameColours[held]);
-  animator.stop();  // a second stop changes nothing
-  animator.start();
-  QTRY_VERIFY_WITH_TIMEOUT(frames.count() >= 1, 5000);
-  QCOMPARE(frames.first().at(0).toInt(), 2);
-}
-
-// A picture that cannot be read leaves an empty control that never animates.
-void EffectsTest::animatorWithoutPicture() {
-  TRxGIFAnimator animator;
-  animator.setFileName(":/data/no-such-picture.gif");
-  QVERIFY(!animator.isValid());
-  animator.start();
-  QVERIFY(!animator.isAnimating());
-  animator.resize(20, 20);
-  QVERIFY(!animator.grab().isNull());
-}
-
-// A frame is a bitmap of its own size: on a screen with two device pixels to
-// the pixel it is enlarged smoothly, not in 2 x 2 blocks, and at its own size
-// it is shown pixel for pixel.
-void EffectsTest::animatorSmoothOnScaledScreen() {
-  TRxGIFAnimator animator;
-  animator.setFileName(":/data/two-halves.gif");  // red on the left, blue on the right
-  animator.resize(8, 6);
-  const QColor red(255, 0, 0), blue(0, 0, 255);
-
-  const QImage plain = animator.grab().toImage();
-  for (int x = 0; x < 8; ++x) QCOMPARE(plain.pixelColor(x, 3), x < 4 ? red : blue);
-
-  QImage scaled(QSize(8, 6) * 2, QImage::Format_RGB32);
-  scaled.setDevicePixelRatio(2);
-  scaled.fill(Qt::white);
-  animator.render(&scaled);
-  // Far from the seam the halves keep their colours; at the seam they blend.
-  QCOMPARE(scaled.pixelColor(1, 6), red);
-  QCOMPARE(scaled.pixelColor(14, 6), blue);
-  for (int x : {7, 8}) {
-    const QColor seam = scaled.pixelColor(x, 6);
-    QVERIFY2(seam.red() > 0 && seam.blue() > 0,
-             qPrintable(QString("x %1: %2").arg(x).arg(seam.name())));
-  }
-}
-
-QTEST_MAIN(EffectsTest)
-#include "test_effects.moc"
+QTEST_MAIN(LabelEffectTest)
+#include "test_lbleffct.moc"

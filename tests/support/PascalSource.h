@@ -8,8 +8,8 @@
 #include <vector>
 
 struct StringExpressions {
-  std::vector<std::string> values;   // decoded, in order of appearance
-  std::size_t longestLiteral = 0;    // characters between the quotes, doubled apostrophes as two
+  std::vector<std::string> values;  // decoded, in order of appearance
+  std::size_t longestLiteral = 0;   // characters between the quotes, doubled apostrophes as two
 };
 
 // Nothing when a literal is left open at the end of a line.

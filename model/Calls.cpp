@@ -1,0 +1,9 @@
+#include "Calls.h"
+
+TAppelDLG initialCallDLG() {
+  return {{"Ici votre message", "En multiligne..."}, 0, 0, false, "0", soStandart};
+}
+
+TAppelBOX initialCallBOX() {
+  return {"Titre de la fen\xEAtre", {"Ici votre message", "En multiligne..."}, 0, 0, 1, soStandart};
+}

@@ -1,0 +1,37 @@
+#include "Forms.h"
+
+#include <QAbstractButton>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QWidget>
+
+void centreOnScreen(QWidget* window) {
+  const QWidget* parent = window->parentWidget();
+  const QScreen* screen = parent ? parent->screen() : window->screen();
+  QRect frame = window->frameGeometry();
+  frame.moveCenter(screen->availableGeometry().center());
+  window->move(frame.topLeft());
+}
+
+namespace {
+class EnterPresses : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+    if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
+        modifiers != Qt::NoModifier)
+      return false;
+    auto* button = static_cast<QAbstractButton*>(watched);
+    if (!button->isEnabled() || !button->hasFocus()) return false;
+    if (!key->isAutoRepeat()) button->click();  // one press however long the key is held
+    return true;
+  }
+};
+}  // namespace
+
+void pressOnEnter(QAbstractButton* button) { button->installEventFilter(new EnterPresses(button)); }

@@ -1,0 +1,16 @@
+// The model's lines of Windows-1252 bytes, as the windows show them and as a
+// saved file holds them.
+#pragma once
+
+#include <QByteArray>
+#include <QStringList>
+#include <string>
+#include <vector>
+
+QStringList decodedLines(const std::vector<std::string>& lines);
+
+// The text of the source field filled with the lines: each followed by a line feed.
+QString decodedText(const std::vector<std::string>& lines);
+
+// The bytes of a saved file: each line followed by CR LF.
+QByteArray withLineEnds(const std::vector<std::string>& lines);

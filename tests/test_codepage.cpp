@@ -1,0 +1,110 @@
+// Windows-1252 conversion: single texts, line lists, what the code page lacks.
+#include <QTest>
+
+#include "CodePage.h"
+#include "WindowCheck.h"
+
+class CodePageTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void cleanup() { checkNoWindowLeft(); }
+  void codePage_data();
+  void codePage();
+  void everyByteRoundTrips();
+  void withoutUnencodable_data();
+  void withoutUnencodable();
+  void lineLists_data();
+  void lineLists();
+};
+
+void CodePageTest::codePage_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<QByteArray>("bytes");  // empty when the text cannot be encoded
+  QTest::addColumn<int>("firstBad");
+
+  QTest::newRow("ascii") << QString("Ici votre message") << QByteArray("Ici votre message") << -1;
+  QTest::newRow("accents, euro, oe")
+      << QString::fromUtf8("été € œ") << QByteArray("\xE9t\xE9 \x80 \x9C") << -1;
+  QTest::newRow("CJK") << QString::fromUtf8("ab中") << QByteArray() << 2;
+  QTest::newRow("emoji") << QString::fromUtf8("é😀x") << QByteArray() << 1;
+  QTest::newRow("lone surrogate") << (QString("a") + QChar(0xD800)) << QByteArray() << 1;
+}
+
+void CodePageTest::codePage() {
+  QFETCH(QString, text);
+  QFETCH(QByteArray, bytes);
+  QFETCH(int, firstBad);
+  qsizetype bad = -1;
+  const auto encoded = toCp1252(text, &bad);
+  QCOMPARE(encoded.has_value(), firstBad < 0);
+  QCOMPARE(int(bad), firstBad);
+  if (encoded) {
+    QCOMPARE(QByteArray::fromStdString(*encoded), bytes);
+    QCOMPARE(fromCp1252(*encoded), text);
+  }
+}
+
+// Every byte the model can hold decodes to a character that encodes back to it.
+void CodePageTest::everyByteRoundTrips() {
+  for (int b = 1; b < 256; ++b) {
+    const std::string byte(1, static_cast<char>(b));
+    const QString text = fromCp1252(byte);
+    QCOMPARE(text.size(), 1);
+    const auto back = toCp1252(text);
+    QVERIFY2(back && *back == byte, qPrintable(QString::number(b, 16)));
+    QVERIFY(isCp1252(text.at(0).unicode()));
+  }
+}
+
+void CodePageTest::withoutUnencodable_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<QString>("kept");
+  QTest::newRow("all encodable") << QString::fromUtf8("l'été € œ")
+                                 << QString::fromUtf8("l'été € œ");
+  QTest::newRow("CJK") << QString::fromUtf8("a中b") << "ab";
+  QTest::newRow("emoji") << QString::fromUtf8("é😀x") << QString::fromUtf8("éx");
+  QTest::newRow("lone surrogates") << (QString("a") + QChar(0xD800) + "b" + QChar(0xDC00)) << "ab";
+  QTest::newRow("line separator") << (QString("a") + QChar::LineSeparator + "b") << "ab";
+  QTest::newRow("empty") << ""
+                         << "";
+}
+
+void CodePageTest::withoutUnencodable() {
+  QFETCH(QString, text);
+  QFETCH(QString, kept);
+  QCOMPARE(::withoutUnencodable(text), kept);
+}
+
+// Line lists go over in one conversion, each line its own slice of it; a
+// character the code page lacks leaves its own line only.
+void CodePageTest::lineLists_data() {
+  QTest::addColumn<QStringList>("lines");
+  QTest::addColumn<QList<QByteArray>>("bytes");
+  QTest::newRow("no lines") << QStringList{} << QList<QByteArray>{};
+  QTest::newRow("one empty line") << QStringList{""} << QList<QByteArray>{""};
+  QTest::newRow("lines of different lengths")
+      << QStringList{QString::fromUtf8("l'été"), "", QString::fromUtf8("€ œ"), "a"}
+      << QList<QByteArray>{"l'\xE9t\xE9", "", "\x80 \x9C", "a"};
+  QTest::newRow("a character outside the code page")
+      << QStringList{"ab", QString::fromUtf8("c中d"), QString::fromUtf8("é")}
+      << QList<QByteArray>{"ab", "cd", "\xE9"};
+  QTest::newRow("outside the basic plane, last line")
+      << QStringList{"x", QString::fromUtf8("😀")} << QList<QByteArray>{"x", ""};
+}
+
+void CodePageTest::lineLists() {
+  QFETCH(QStringList, lines);
+  QFETCH(QList<QByteArray>, bytes);
+  const std::vector<std::string> converted = toCp1252Lines(lines);
+  QList<QByteArray> got;
+  for (const std::string& line : converted) got << QByteArray::fromStdString(line);
+  QCOMPARE(got, bytes);
+  QStringList kept;
+  for (const QString& line : lines) kept << ::withoutUnencodable(line);
+  QCOMPARE(fromCp1252Lines(converted), kept);
+  for (qsizetype i = 0; i < lines.size(); ++i)
+    QCOMPARE(QByteArray::fromStdString(toCp1252Kept(lines[i])), bytes[i]);
+}
+
+QTEST_MAIN(CodePageTest)
+#include "test_codepage.moc"

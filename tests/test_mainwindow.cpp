@@ -1,6 +1,8 @@
 // The main window: its controls as it opens, the rules its handlers apply,
 // and the calls it reads from each page.
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleEditableTextInterface>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -15,6 +17,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 #include <memory>
 
 #include "CodePage.h"
@@ -58,6 +61,8 @@ class MainWindowTest : public QObject {
   void windowAsItOpens();
   void itemsFromTheTables();
   void picturesAreTheDrawings();
+  void toolButtonsAreRaised_data();
+  void toolButtonsAreRaised();
   void captionsFit();
   void tabOrder_data();
   void tabOrder();
@@ -72,6 +77,9 @@ class MainWindowTest : public QObject {
 
   void memoLines_data();
   void memoLines();
+  void shownIsWritten_data();
+  void shownIsWritten();
+  void titleHoldsALongPaste();
   void initialCallsAreTheModels();
   void readDLG_data();
   void readDLG();
@@ -230,6 +238,19 @@ void MainWindowTest::windowAsItOpens() {
   showPage(1);
   QCOMPARE(child("Panel2")->size(), QSize(514, 394));
   showPage(0);
+  // 530 x 468 with the desktop's frame (4 pixels each side, a 19-pixel
+  // caption); each panel in the middle of what its page has.
+  QCOMPARE(form->size(), QSize(522, 441));
+  for (int page : {0, 1}) {
+    showPage(page);
+    const QWidget* panel = child(page == 0 ? "Panel1" : "Panel2");
+    const QRect inside = panel->geometry();
+    const QSize around = panel->parentWidget()->size();
+    QVERIFY(inside.left() >= 0 && inside.top() >= 0);
+    QVERIFY(qAbs(2 * inside.left() + inside.width() - around.width()) <= 1);
+    QVERIFY(qAbs(2 * inside.top() + inside.height() - around.height()) <= 1);
+  }
+  showPage(0);
 
   // The composing fields as the tables describe them.
   for (const char* memoName : {"Memo1", "Memo2"}) {
@@ -311,6 +332,51 @@ void MainWindowTest::picturesAreTheDrawings() {
     QVERIFY(!expected.pixmap(size).isNull());
     QCOMPARE(b->icon().pixmap(size).toImage(), expected.pixmap(size).toImage());
   }
+}
+
+void MainWindowTest::toolButtonsAreRaised_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<int>("page");
+  QTest::newRow("VoirDLG") << "VoirDLG" << 0;
+  QTest::newRow("ConstruireDLG") << "ConstruireDLG" << 0;
+  QTest::newRow("SpeedButton2") << "SpeedButton2" << 1;
+  QTest::newRow("SpeedButton3") << "SpeedButton3" << 1;
+}
+
+// Drawn like the source window's tool buttons, up and pressed: the frame is
+// the style's, not the fill's studs showing through. Only the left and right
+// edges are compared: the picture and caption sit differently inside and
+// reach the top and bottom.
+void MainWindowTest::toolButtonsAreRaised() {
+  QFETCH(QString, name);
+  QFETCH(int, page);
+  showPage(page);
+  auto* button = child<TSpeedButton>(name);
+  QWidget* panel = button->parentWidget();
+  QToolButton plain(panel);
+  plain.setGeometry(button->geometry());
+  plain.setFocusPolicy(Qt::NoFocus);
+
+  auto edges = [&](QAbstractButton* shown, QAbstractButton* hidden, bool down) {
+    hidden->hide();
+    shown->show();
+    shown->setDown(down);
+    const QImage image = panel->grab(button->geometry()).toImage();
+    shown->setDown(false);
+    QList<QRgb> ring;
+    const int w = image.width(), h = image.height(), corner = 3;  // rounded
+    for (int band = 0; band < 3; ++band)
+      for (int y = corner; y < h - corner; ++y)
+        ring << image.pixel(band, y) << image.pixel(w - 1 - band, y);
+    return ring;
+  };
+  const QList<QRgb> up = edges(button, &plain, false);
+  QCOMPARE(up, edges(&plain, button, false));
+  const QList<QRgb> down = edges(button, &plain, true);
+  QCOMPARE(down, edges(&plain, button, true));
+  QVERIFY(up != down);
+  plain.hide();
+  button->show();
 }
 
 // No caption is cut by its control's box.
@@ -633,6 +699,70 @@ void MainWindowTest::memoLines() {
   QTest::qWait(1);
   const auto read = boxPage ? form->LireAppelBOX().Lignes : form->LireAppelDLG().Lignes;
   QCOMPARE(decodedLines(read), lines);
+}
+
+// Whatever way the text came in, an assistive tool included, the call read
+// from the page is the text the fields show.
+void MainWindowTest::shownIsWritten_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QString>("way");
+  QTest::addColumn<QString>("offered");
+  QTest::addColumn<QString>("shown");
+  for (const char* way : {"accessible", "program", "paste"}) {
+    for (const char* memo : {"Memo1", "Memo2"})
+      QTest::addRow("%s, %s", memo, way)
+          << memo << way << QString::fromUtf8("AT 中文 😀 fin") << QString::fromUtf8("AT   fin");
+    QTest::addRow("TitreBox, %s", way)
+        << "TitreBox" << way << QString::fromUtf8("T 中 é") << QString::fromUtf8("T  é");
+    QTest::addRow("context, %s", way) << "context" << way << QString::fromUtf8("１٣") << "13";
+  }
+}
+
+void MainWindowTest::shownIsWritten() {
+  QFETCH(QString, name);
+  QFETCH(QString, way);
+  QFETCH(QString, offered);
+  QFETCH(QString, shown);
+  showPage(name == "Memo2" || name == "TitreBox" ? 1 : 0);
+  QWidget* field = child(name);
+  auto* memo = qobject_cast<CodePageMemo*>(field);
+  auto* line = qobject_cast<QLineEdit*>(field);
+  field->setFocus();
+  if (memo) memo->clear();
+  if (line) line->clear();
+  if (way == "accessible") {
+    QAccessibleInterface* node = QAccessible::queryAccessibleInterface(field);
+    node->editableTextInterface()->replaceText(0, node->textInterface()->characterCount(), offered);
+  } else if (way == "program") {
+    if (memo) memo->setPlainText(offered);
+    if (line) line->setText(offered);
+  } else {
+    QApplication::clipboard()->setText(offered);
+    QTest::keySequence(field, QKeySequence::Paste);
+  }
+  const QString onScreen = memo                ? memo->toPlainText()
+                           : name == "context" ? line->displayText().trimmed()
+                                               : line->text();
+  QCOMPARE(onScreen, shown);
+  QString written;
+  if (name == "Memo1") written = decodedLines(form->LireAppelDLG().Lignes).join('\n');
+  if (name == "Memo2") written = decodedLines(form->LireAppelBOX().Lignes).join('\n');
+  if (name == "TitreBox") written = fromCp1252(form->LireAppelBOX().Titre);
+  if (name == "context") written = fromCp1252(form->LireAppelDLG().Contexte);
+  QCOMPARE(written, shown);
+}
+
+// The title field holds a paste longer than a line edit's default limit.
+void MainWindowTest::titleHoldsALongPaste() {
+  showPage(1);
+  auto* title = child<QLineEdit>("TitreBox");
+  title->clear();
+  title->setFocus();
+  const QString text = QString("0123456789").repeated(4000);
+  QApplication::clipboard()->setText(text);
+  QTest::keySequence(title, QKeySequence::Paste);
+  QCOMPARE(title->text().size(), text.size());
+  QCOMPARE(form->LireAppelBOX().Titre.size(), std::size_t(text.size()));
 }
 
 void MainWindowTest::initialCallsAreTheModels() {

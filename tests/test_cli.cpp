@@ -171,6 +171,7 @@ class CliTest : public QObject {
   void outputFileWritesTheFileBytesOnly();
   void outputFileFailures_data();
   void outputFileFailures();
+  void outputFileFailsAtEveryByte();
   void standardOutputFailsAtEveryByte();
   void standardOutputFull();
   void unreadableStandardInput();
@@ -662,6 +663,7 @@ void CliTest::outputFileFailures_data() {
   QTest::newRow("into a missing folder") << "missing/out.txt" << EX_CANTCREAT;
   QTest::newRow("onto a folder") << "folder" << EX_CANTCREAT;
   QTest::newRow("onto a read-only file") << "read-only.txt" << EX_CANTCREAT;
+  QTest::newRow("onto a named pipe") << "pipe" << EX_CANTCREAT;
 }
 
 // The window's own reason, and whatever was there stays as it was.
@@ -673,6 +675,8 @@ void CliTest::outputFileFailures() {
   const QString readOnly = directory.filePath("read-only.txt");
   QVERIFY(writeBytes(readOnly, "old"));
   QVERIFY(QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ReadGroup));
+  // A reader waiting on it would take the source, and a rename would remove it.
+  QCOMPARE(QProcess::execute("mkfifo", {directory.filePath("pipe")}), 0);
   const QStringList before = entries(directory.path());
 
   const Result result = gen({"dlg", "-o", target, "x"}, {.directory = directory.path()});
@@ -684,6 +688,37 @@ void CliTest::outputFileFailures() {
   QCOMPARE(entries(directory.path()), before);
   QCOMPARE(contents(readOnly), QByteArray("old"));
   QCOMPARE(entries(directory.filePath("folder")), QStringList());
+}
+
+// A disk that fills after K bytes, for every K: the old file stays whole,
+// no scratch file is left, and the program says so with status 74.
+void CliTest::outputFileFailsAtEveryByte() {
+  QTemporaryDir directory;
+  const QString file = directory.filePath("out.txt");
+  const QByteArray old = "the file as it was\r\n";
+  QVERIFY(writeBytes(file, old));
+  Description d = dlg({"Enregistrer ?"});
+  d.dlg.Boutons = 2;
+  d.dlg.Sortie = soIf;
+  const QByteArray expected = printed(d, Encoding::Windows1252);
+  const QStringList args{"dlg", "--buttons", "mbYes,mbNo", "--form",
+                         "if",  "-o",        "out.txt",    "Enregistrer ?"};
+  const QString reason = QString("dialogcrafter-gen : Erreur d'écriture dans le fichier %1 : ")
+                             .arg(QDir(directory.path()).absoluteFilePath("out.txt"));
+  for (qsizetype k = 0; k < expected.size(); ++k) {
+    const Result result = gen(args, {.directory = directory.path(), .fileSizeLimit = rlim_t(k)});
+    const QString err = QString::fromUtf8(result.err);
+    QVERIFY2(result.status == EX_IOERR,
+             qPrintable(QString("K=%1: %2 %3").arg(k).arg(result.status).arg(err)));
+    QVERIFY2(err.startsWith(reason), qPrintable(QString("K=%1: %2").arg(k).arg(err)));
+    QCOMPARE(result.out, QByteArray());
+    QCOMPARE(contents(file), old);
+    QCOMPARE(entries(directory.path()), QStringList{"out.txt"});
+  }
+  const Result enough =
+      gen(args, {.directory = directory.path(), .fileSizeLimit = rlim_t(expected.size())});
+  QCOMPARE(enough.status, 0);
+  QCOMPARE(contents(file), expected);
 }
 
 // Standard output redirected to a file on a disk that fills after K bytes:

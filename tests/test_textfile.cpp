@@ -328,6 +328,7 @@ class TextFileTest : public QObject {
  private slots:
   void writesLines_data();
   void writesLines();
+  void replacesTheTargetOfALink_data();
   void replacesTheTargetOfALink();
   void failures_data();
   void failures();
@@ -362,19 +363,39 @@ void TextFileTest::writesLines() {
            QStringList({"MessageDLG.txt"}));
 }
 
-// A link stays a link; the file it points to gets the new text.
+// A link stays a link; the file it points to gets the new text, made if it
+// was missing.
+void TextFileTest::replacesTheTargetOfALink_data() {
+  QTest::addColumn<bool>("targetExists");
+  QTest::addColumn<bool>("throughTwoLinks");
+  QTest::newRow("link to a file") << true << false;
+  QTest::newRow("link to a link to a file") << true << true;
+  QTest::newRow("link to a missing file") << false << false;
+}
+
 void TextFileTest::replacesTheTargetOfALink() {
+  QFETCH(bool, targetExists);
+  QFETCH(bool, throughTwoLinks);
   QTemporaryDir dir;
   const QString target = dir.filePath("cible.txt");
+  const QString middle = dir.filePath("relais.txt");
   const QString link = dir.filePath("lien.txt");
-  QVERIFY(writeBytes(target, "ancien\r\n"));
-  QVERIFY(QFile::link(target, link));
+  if (targetExists) QVERIFY(writeBytes(target, "ancien\r\n"));
+  if (throughTwoLinks) QVERIFY(QFile::link(target, middle));
+  QVERIFY(QFile::link(throughTwoLinks ? middle : target, link));
+  const auto links = snapshot(dir.path(), link);
+
   QCOMPARE(writeTextFile(link, "nouveau\n"), QString());
-  QVERIFY(QFileInfo(link).isSymLink());
-  QCOMPARE(QFileInfo(link).symLinkTarget(), target);
   QCOMPARE(contents(target), QByteArray("nouveau\r\n"));
-  QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-           QStringList({"cible.txt", "lien.txt"}));
+  QVERIFY(QFileInfo(target).isFile() && !QFileInfo(target).isSymLink());
+  const auto after = snapshot(dir.path(), link);
+  QCOMPARE(after.value(link), links.value(link));
+  if (throughTwoLinks) QCOMPARE(after.value("relais.txt"), links.value("relais.txt"));
+  QStringList names{"cible.txt", "lien.txt"};
+  if (throughTwoLinks) names << "relais.txt";
+  QCOMPARE(QDir(dir.path())
+               .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+           names);
 }
 
 void TextFileTest::failures_data() {

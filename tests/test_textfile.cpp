@@ -203,6 +203,12 @@ struct WriteInPlace {
   ~WriteInPlace() { setSystemWrite(std::move(previous)); }
 };
 
+struct SyncInPlace {
+  SystemSync previous;
+  explicit SyncInPlace(SystemSync sync) : previous(setSystemSync(std::move(sync))) {}
+  ~SyncInPlace() { setSystemSync(std::move(previous)); }
+};
+
 struct FailureRow {
   const char* name;
   // Builds the scene; an empty answer when it could, else why the row is skipped.
@@ -335,6 +341,8 @@ class TextFileTest : public QObject {
   void diskFullAtEveryByte();
   void unusualWrites_data();
   void unusualWrites();
+  void syncFailures_data();
+  void syncFailures();
 };
 
 void TextFileTest::writesLines_data() {
@@ -522,6 +530,37 @@ void TextFileTest::unusualWrites() {
   }
   QCOMPARE(message, error ? writeError(file, error) : QString());
   QCOMPARE(contents(file), error ? old : withLineEnds(lines));
+  QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+           QStringList({"MessageDLG.txt"}));
+}
+
+// Every byte written, and the file system gives its error only at the sync.
+void TextFileTest::syncFailures_data() {
+  QTest::addColumn<int>("error");
+  QTest::newRow("input/output error") << EIO;
+  QTest::newRow("no space left") << ENOSPC;
+  QTest::newRow("quota exceeded") << EDQUOT;
+}
+
+void TextFileTest::syncFailures() {
+  QFETCH(int, error);
+  QTemporaryDir dir;
+  const QString file = dir.filePath("MessageDLG.txt");
+  const QByteArray old = "ancien fichier\r\n";
+  QVERIFY(writeBytes(file, old));
+  QString message;
+  int syncs = 0;
+  {
+    SyncInPlace late([&](int) {
+      ++syncs;
+      errno = error;
+      return -1;
+    });
+    message = writeTextFile(file, textOf(linesOf(300, 60)));
+  }
+  QCOMPARE(syncs, 1);
+  QCOMPARE(message, writeError(file, error));
+  QCOMPARE(contents(file), old);
   QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
            QStringList({"MessageDLG.txt"}));
 }

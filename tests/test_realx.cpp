@@ -103,12 +103,20 @@ int main(int argc, char** argv) {
   QProcess xvfb;
   xvfb.start("Xvfb",
              {QString(":%1").arg(display), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+  // The skip code CTest is told of: no server, no test, but no failure either.
+  constexpr int skipped = 77;
   if (!xvfb.waitForStarted(5000)) {
-    qCritical("cannot start Xvfb");
-    return 1;
+    qWarning("SKIP: cannot start Xvfb");
+    return skipped;
   }
   const QString socket = QString("/tmp/.X11-unix/X%1").arg(display);
   for (int i = 0; i < 100 && !QFile::exists(socket); ++i) QThread::msleep(50);
+  if (!QFile::exists(socket)) {
+    qWarning("SKIP: Xvfb did not open its display");
+    xvfb.kill();
+    xvfb.waitForFinished(5000);
+    return skipped;
+  }
   qputenv("DISPLAY", QByteArray(":") + QByteArray::number(display));
   qputenv("QT_QPA_PLATFORM", "xcb");
 

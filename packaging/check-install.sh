@@ -17,6 +17,24 @@ for s in 16 24 32 48 64 128 256; do
     [ "$got" = "${s}x${s}" ] || { echo "$f is $got"; fail=1; }
   fi
 done
+need share/man/man1/dialogcrafter.1.gz
+need share/man/man1/dialogcrafter-gen.1.gz
+need share/bash-completion/completions/dialogcrafter-gen
+# "man dialogcrafter-gen" finds the page under the prefix.
+if command -v man >/dev/null; then
+  for page in dialogcrafter dialogcrafter-gen; do
+    found=$(MANPATH="$prefix/share/man" man -w "$page" 2>/dev/null || true)
+    [ "$found" = "$prefix/share/man/man1/$page.1.gz" ] || { echo "man -w $page gives '$found'"; fail=1; }
+  done
+fi
+if [ -e "$build/cli/dialogcrafter-gen" ]; then
+  need bin/dialogcrafter-gen
+  # The installed program runs on its own, without a display.
+  if [ -x "$prefix/bin/dialogcrafter-gen" ]; then
+    got=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/dialogcrafter-gen" dlg ok)
+    [ "$got" = "MessageDlg('ok', mtWarning, [mbOk], 0);" ] || { echo "installed dialogcrafter-gen wrote: $got"; fail=1; }
+  fi
+fi
 if [ -e "$build/ui/dialogcrafter" ]; then
   need bin/dialogcrafter
   exec_line=$(grep '^Exec=' "$prefix/share/applications/$id.desktop" | cut -d= -f2 | cut -d' ' -f1)

@@ -40,7 +40,12 @@ QString unencodable(const QString& fileName, const QString& line, qsizetype at, 
 
 }  // namespace
 
-QString writeTextFile(const QString& fileName, const QString& text) {
+QString writeTextFile(const QString& fileName, const QString& text, TextFileError* error) {
+  if (error) *error = TextFileError::None;
+  const auto failed = [error](TextFileError kind, QString message) {
+    if (error) *error = kind;
+    return message;
+  };
   // Everything is converted before the file is touched: a character the code
   // page lacks must never turn into a silent substitute.
   QByteArray bytes;
@@ -49,18 +54,21 @@ QString writeTextFile(const QString& fileName, const QString& text) {
     if (n > 0) bytes.append("\r\n");
     qsizetype bad = -1;
     const auto encoded = toCp1252(lines[n], &bad);
-    if (!encoded) return unencodable(fileName, lines[n], bad, n);
+    if (!encoded)
+      return failed(TextFileError::Unencodable, unencodable(fileName, lines[n], bad, n));
     bytes.append(encoded->data(), static_cast<qsizetype>(encoded->size()));
   }
 
   const QFileInfo info(fileName);
-  if (info.isDir()) return cannotCreate(fileName);
+  if (info.isDir()) return failed(TextFileError::CannotCreate, cannotCreate(fileName));
   // A file nobody may write is read-only, also to an administrator who could.
   constexpr auto anyWrite = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
-  if (info.exists() && !(info.permissions() & anyWrite)) return cannotCreate(fileName);
+  if (info.exists() && !(info.permissions() & anyWrite))
+    return failed(TextFileError::CannotCreate, cannotCreate(fileName));
 
   QSaveFile file(fileName);
-  if (!file.open(QIODevice::WriteOnly)) return cannotCreate(fileName);
+  if (!file.open(QIODevice::WriteOnly))
+    return failed(TextFileError::CannotCreate, cannotCreate(fileName));
   // A full disk may cut a write short without an error: write the rest until
   // the system gives its reason, and never commit a cut-off file.
   const char* data = bytes.constData();
@@ -74,8 +82,9 @@ QString writeTextFile(const QString& fileName, const QString& text) {
   if (left > 0) {
     const QString reason = file.errorString();
     file.cancelWriting();
-    return writeFailed(fileName, reason);
+    return failed(TextFileError::WriteFailed, writeFailed(fileName, reason));
   }
-  if (!file.commit()) return writeFailed(fileName, file.errorString());
+  if (!file.commit())
+    return failed(TextFileError::WriteFailed, writeFailed(fileName, file.errorString()));
   return {};
 }

@@ -14,6 +14,7 @@ packages=(
   desktop-file-utils appstream xdotool xclip
   fp-compiler lcl-units-2.2
   dpkg-dev file lintian
+  mandoc
 )
 
 missing=()

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "Calls.h"
@@ -18,9 +19,22 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
+// What the dialog of a snippet's call must be given, in the platform's own
+// values, and the text it must show.
+struct Call {
+  bool box = false;
+  std::string message;  // the lines joined by carriage returns
+  std::string title;
+  int style = 0, set = 0, def = 1;
+  bool help = false;
+  long long context = 0;
+  TSortie form = soStandart;
+};
+
 struct Snippet {
   std::string what;  // plain ASCII, for the report
   Lines source;
+  std::optional<Call> call;
 };
 
 struct Fault {
@@ -28,12 +42,37 @@ struct Fault {
   std::string message;
 };
 
-TAppelDLG dlg(Lines lines, int style, int buttons, bool help, std::string context, TSortie form) {
-  return {std::move(lines), style, buttons, help, std::move(context), form};
+std::string joined(const Lines& lines) {
+  std::string s;
+  for (std::size_t i = 0; i < lines.size(); ++i) s += (i ? "\r" : "") + lines[i];
+  return s;
 }
 
-TAppelBOX box(std::string title, Lines lines, int style, int buttons, int def, TSortie form) {
-  return {std::move(title), std::move(lines), style, buttons, def, form};
+Snippet dlgSnippet(std::string what, Lines lines, int style, int set, bool help,
+                   std::string context, long long contextValue, TSortie form) {
+  const TAppelDLG record{lines, style, set, help, std::move(context), form};
+  Call call;
+  call.message = joined(lines);
+  call.style = style;
+  call.set = set;
+  call.help = help;
+  call.context = help ? contextValue : 0;
+  call.form = form;
+  return {std::move(what), GenererSourceDLG(record), call};
+}
+
+Snippet boxSnippet(std::string what, std::string title, Lines lines, int style, int set, int def,
+                   TSortie form) {
+  const TAppelBOX record{title, lines, style, set, def, form};
+  Call call;
+  call.box = true;
+  call.message = joined(lines);
+  call.title = std::move(title);
+  call.style = style;
+  call.set = set;
+  call.def = def;
+  call.form = form;
+  return {std::move(what), GenererSourceBOX(record), call};
 }
 
 const Lines kMessage{"Ici votre message", "En multiligne..."};
@@ -66,30 +105,38 @@ std::vector<Snippet> snippetTable() {
         for (bool help : {false, true}) {
           const std::string what = "set " + std::to_string(set) + ", type " +
                                    std::to_string(style) + (help ? ", help 12" : ", no help");
-          table.push_back({describe("MessageDlg", form, what),
-                           GenererSourceDLG(dlg(kMessage, style, set, help, "12", form))});
+          table.push_back(dlgSnippet(describe("MessageDlg", form, what), kMessage, style, set, help,
+                                     "12", 12, form));
         }
       for (int style = 0; style < 5; ++style)
         for (int def = 1; def <= 3; ++def) {
           const std::string what = "set " + std::to_string(set) + ", icon " +
                                    std::to_string(style) + ", default " + std::to_string(def);
-          table.push_back(
-              {describe("MessageBox", form, what),
-               GenererSourceBOX(box("Titre de la fen\xEAtre", kMessage, style, set, def, form))});
+          table.push_back(boxSnippet(describe("MessageBox", form, what), "Titre de la fen\xEAtre",
+                                     kMessage, style, set, def, form));
         }
     }
 
-  // Help contexts as the masked field may hold them.
-  for (const char* context : {"", "0", "007", "1 2 3", "   ", "2147483647", "99999999999"})
-    table.push_back(
-        {describe("MessageDlg", soStandart, std::string("help context '") + context + "'"),
-         GenererSourceDLG(dlg(kMessage, 0, 1, true, context, soStandart))});
+  // Help contexts as the masked field may hold them, and the value each means.
+  const std::pair<const char*, long long> contexts[] = {
+      {"", 0},           {"0", 0}, {"007", 7}, {"1 2 3", 123}, {"   ", 0}, {"999999999", 999999999},
+      {"99999999999", 0}};
+  for (const auto& [context, value] : contexts)
+    table.push_back(dlgSnippet(
+        describe("MessageDlg", soStandart, std::string("help context '") + context + "'"), kMessage,
+        0, 1, true, context, value, soStandart));
 
-  // Descriptions no window produces still give valid source.
-  table.push_back({"MessageDlg, indices outside the tables",
-                   GenererSourceDLG(dlg(kMessage, -1, 9, false, "0", soIf))});
-  table.push_back({"MessageBox, indices outside the tables",
-                   GenererSourceBOX(box("t", kMessage, 12, -3, 0, soCase))});
+  // Descriptions no window produces still give valid source: an index
+  // outside its table is read as its first entry.
+  Snippet d =
+      dlgSnippet("MessageDlg, indices outside the tables", kMessage, -1, 9, false, "0", 0, soIf);
+  d.call->style = d.call->set = 0;
+  table.push_back(d);
+  Snippet b =
+      boxSnippet("MessageBox, indices outside the tables", "t", kMessage, 12, -3, 0, soCase);
+  b.call->style = b.call->set = 0;
+  b.call->def = 1;
+  table.push_back(b);
 
   // Texts that need care, in every form of both calls.
   std::string control;
@@ -126,10 +173,10 @@ std::vector<Snippet> snippetTable() {
     for (TSortie form : forms)
       for (int set : {1, 3}) {
         const std::string what = std::string(t.what) + ", set " + std::to_string(set);
-        table.push_back({describe("MessageDlg", form, what),
-                         GenererSourceDLG(dlg(t.message, 3, set, set == 3, "5", form))});
-        table.push_back({describe("MessageBox", form, what),
-                         GenererSourceBOX(box(t.title, t.message, 3, set, 2, form))});
+        table.push_back(dlgSnippet(describe("MessageDlg", form, what), t.message, 3, set, set == 3,
+                                   "5", 5, form));
+        table.push_back(
+            boxSnippet(describe("MessageBox", form, what), t.title, t.message, 3, set, 2, form));
       }
   return table;
 }
@@ -229,6 +276,220 @@ Compilation compile(const std::vector<Snippet>& table, const QString& dir) {
   return c;
 }
 
+// A program that runs every snippet against stand-ins of MessageDlg and
+// Application.MessageBox which print what they are given, built from the real
+// constants and types (System.UITypes, LCLType). Each snippet runs once per
+// button, the stand-in answering as if that button were pressed, and the
+// comment of every branch is replaced by a call that names the branch.
+const char kStandIns[] = R"(program calls;
+uses System.UITypes, LCLType;
+type
+  TApplication = class
+    function MessageBox(const Text, Caption: RawByteString; Flags: Longint): Integer;
+  end;
+  TSnippet = procedure;
+var
+  Application: TApplication;
+  Press: Integer;
+function Hex(const S: RawByteString): RawByteString;
+const Digits = '0123456789ABCDEF';
+var I: Integer;
+begin
+  SetLength(Result, 2 * Length(S));
+  for I := 1 to Length(S) do begin
+    Result[2 * I - 1] := Digits[Ord(S[I]) shr 4 + 1];
+    Result[2 * I] := Digits[Ord(S[I]) and 15 + 1];
+  end;
+  if Result = '' then Result := '-';
+end;
+function Answer(const Results: array of Integer): Integer;
+begin
+  Write(' ', Length(Results));
+  if Press < Length(Results) then Result := Results[Press] else Result := -1;
+end;
+function ButtonResult(B: TMsgDlgBtn): Integer;
+begin
+  case B of
+    mbYes: Result := mrYes; mbNo: Result := mrNo; mbOK: Result := mrOK;
+    mbCancel: Result := mrCancel; mbAbort: Result := mrAbort; mbRetry: Result := mrRetry;
+    mbIgnore: Result := mrIgnore;
+  else Result := -2;
+  end;
+end;
+function MessageDlg(const Msg: RawByteString; DlgType: TMsgDlgType; Buttons: TMsgDlgButtons;
+  HelpCtx: Longint): Integer;
+var B: TMsgDlgBtn; Results: array of Integer; Mask: Integer;
+begin
+  Mask := 0;
+  Results := nil;
+  for B in Buttons do begin
+    Mask := Mask or (1 shl Ord(B));
+    if B <> mbHelp then begin
+      SetLength(Results, Length(Results) + 1);
+      Results[High(Results)] := ButtonResult(B);
+    end;
+  end;
+  Write('D ', Ord(DlgType), ' ', Mask, ' ', HelpCtx);
+  Result := Answer(Results);
+  Writeln(' ', Hex(Msg));
+end;
+function TApplication.MessageBox(const Text, Caption: RawByteString; Flags: Longint): Integer;
+begin
+  Write('B ', Flags);
+  case Flags and $F of
+    MB_OK: Result := Answer([IDOK]);
+    MB_OKCANCEL: Result := Answer([IDOK, IDCANCEL]);
+    MB_ABORTRETRYIGNORE: Result := Answer([IDABORT, IDRETRY, IDIGNORE]);
+    MB_YESNOCANCEL: Result := Answer([IDYES, IDNO, IDCANCEL]);
+    MB_YESNO: Result := Answer([IDYES, IDNO]);
+    MB_RETRYCANCEL: Result := Answer([IDRETRY, IDCANCEL]);
+  else Result := Answer([]);
+  end;
+  Writeln(' ', Hex(Text), ' ', Hex(Caption));
+end;
+procedure Branch(const Position: RawByteString);
+begin
+  Writeln('G ', Position);
+end;
+)";
+
+const char* const kPositions[] = {"gauche", "central", "droit"};
+
+// The snippets in the stand-ins' program, without a code-page directive so
+// that the compiler keeps the bytes of the literals as they are.
+QByteArray callsProgram(const std::vector<Snippet>& table) {
+  QByteArray src = kStandIns;
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    src += "procedure Snippet" + QByteArray::number(i) + ";\nbegin\n";
+    for (std::string l : table[i].source) {
+      for (const char* position : kPositions) {
+        const std::string comment =
+            std::string("{ici le code pour le bouton ") + position + " enfonc\xE9}";
+        if (const auto at = l.find(comment); at != std::string::npos)
+          l.replace(at, comment.size(), std::string("Branch('") + position + "');");
+      }
+      src += QByteArray::fromStdString(l) + "\r\n";
+    }
+    src += "end;\n";
+  }
+  src += "const Snippets: array[0.." + QByteArray::number(table.size() - 1) + "] of TSnippet = (";
+  for (std::size_t i = 0; i < table.size(); ++i)
+    src += (i ? ", Snippet" : "Snippet") + QByteArray::number(i);
+  src +=
+      ");\nvar I, K: Integer;\nbegin\n  Application := TApplication.Create;\n"
+      "  for I := Low(Snippets) to High(Snippets) do\n    for K := 0 to 2 do begin\n"
+      "      Press := K;\n      Writeln('R ', I, ' ', K);\n      Snippets[I]();\n"
+      "    end;\nend.\n";
+  return src;
+}
+
+// What one run of one snippet printed.
+struct Run {
+  std::vector<QList<QByteArray>> calls;  // the stand-ins' lines, split at blanks
+  std::vector<QByteArray> branches;
+};
+
+QByteArray hex(const std::string& s) {
+  return s.empty() ? "-" : QByteArray::fromStdString(s).toHex().toUpper();
+}
+
+// What the run of `call` with button `press` must have printed, or an
+// explanation of how it differs.
+QByteArray checkRun(const Call& call, int press, const Run& run) {
+  static const int counts[] = {1, 2, 2, 3, 2, 3};
+  // Ordinals in TMsgDlgBtn: mbYes 0, mbNo 1, mbOK 2, mbCancel 3, mbAbort 4,
+  // mbRetry 5, mbIgnore 6, mbHelp 10.
+  static const std::vector<int> dlgButtons[] = {{2}, {2, 3}, {0, 1}, {0, 1, 3}, {4, 5}, {4, 5, 6}};
+  // MB_OK, MB_OKCANCEL, MB_YESNO, MB_YESNOCANCEL, MB_RETRYCANCEL, MB_ABORTRETRYIGNORE;
+  // MB_ICONEXCLAMATION, MB_ICONSTOP, MB_ICONINFORMATION, MB_ICONQUESTION, none;
+  // MB_DEFBUTTON1 to 3.
+  static const int boxButtons[] = {0, 1, 4, 3, 5, 2};
+  static const int boxIcons[] = {0x30, 0x10, 0x40, 0x20, 0};
+  static const int boxDefaults[] = {0, 0x100, 0x200};
+
+  if (run.calls.size() != 1)
+    return "the call ran " + QByteArray::number(run.calls.size()) + " times";
+  const QList<QByteArray>& got = run.calls[0];
+  QList<QByteArray> expected;
+  const int count = counts[call.set];
+  if (call.box) {
+    expected = {
+        "B",
+        QByteArray::number(boxButtons[call.set] | boxIcons[call.style] | boxDefaults[call.def - 1]),
+        QByteArray::number(count), hex(call.message), hex(call.title)};
+  } else {
+    int mask = call.help ? 1 << 10 : 0;
+    for (int b : dlgButtons[call.set]) mask |= 1 << b;
+    expected = {"D",
+                QByteArray::number(call.style),
+                QByteArray::number(mask),
+                QByteArray::number(call.context),
+                QByteArray::number(count),
+                hex(call.message)};
+  }
+  if (got != expected)
+    return "the dialog was given\n    " + got.join(' ') + "\n  instead of\n    " +
+           expected.join(' ');
+
+  // The branch of the pressed button ran, and only that one: the if-form
+  // takes the left button against all others.
+  std::vector<QByteArray> branch;
+  if (call.form == soIf) branch = {press == 0 ? "gauche" : "droit"};
+  if (call.form == soCase)
+    branch = {press == 0 ? "gauche" : (press == count - 1 ? "droit" : "central")};
+  if (run.branches != branch) {
+    QByteArray ran;
+    for (const auto& b : run.branches) ran += " " + b;
+    return "button " + QByteArray::number(press) + " ran the branches:" + ran;
+  }
+  return {};
+}
+
+struct Execution {
+  QString output;  // of the compiler, or of the program when it failed
+  std::map<std::pair<std::size_t, int>, Run> runs;
+  bool ran = false;
+};
+
+Execution compileAndRun(const std::vector<Snippet>& table, const QString& dir) {
+  Execution e;
+  const QByteArray src = callsProgram(table);
+  QFile file(dir + "/calls.pas");
+  if (!file.open(QIODevice::WriteOnly) || file.write(src) != src.size() || !file.flush()) return e;
+  file.close();
+  QStringList args{"-Mdelphi", "-Sew", "-vew", "-FU" + dir, "-FE" + dir};
+  for (const QString& unitDir : QString(DC_LAZARUS_UNITS).split(':', Qt::SkipEmptyParts))
+    args << "-Fu" + unitDir;
+  args << file.fileName();
+  QProcess fpc;
+  fpc.setProcessChannelMode(QProcess::MergedChannels);
+  fpc.start(DC_FPC, args);
+  if (!fpc.waitForFinished(120000)) return e;
+  e.output = QString::fromLocal8Bit(fpc.readAll());
+  if (fpc.exitStatus() != QProcess::NormalExit || fpc.exitCode() != 0) return e;
+
+  QProcess program;
+  program.start(dir + "/calls", {});
+  if (!program.waitForFinished(120000) || program.exitStatus() != QProcess::NormalExit ||
+      program.exitCode() != 0) {
+    e.output = "the program failed: " + QString::fromLocal8Bit(program.readAllStandardError());
+    return e;
+  }
+  Run* current = nullptr;
+  for (const QByteArray& line : program.readAllStandardOutput().split('\n')) {
+    const QList<QByteArray> words = line.trimmed().split(' ');
+    if (words[0] == "R" && words.size() == 3) {
+      current = &e.runs[{words[1].toULongLong(), words[2].toInt()}];
+    } else if (current && (words[0] == "D" || words[0] == "B")) {
+      current->calls.push_back(words);
+    } else if (current && words[0] == "G" && words.size() == 2) {
+      current->branches.push_back(words[1]);
+    }
+  }
+  e.ran = true;
+  return e;
+}
+
 QByteArray report(const std::vector<Snippet>& table, const Compilation& c) {
   QByteArray out;
   std::map<std::size_t, std::vector<std::string>> bySnippet;
@@ -254,6 +515,8 @@ class PascalTest : public QObject {
  private slots:
   void everySnippetCompiles();
   void faultsAreTiedToTheirSnippet();
+  void snippetsPassWhatWasComposed();
+  void wrongTextOrFlagsAreCaught();
 };
 
 void PascalTest::everySnippetCompiles() {
@@ -275,11 +538,11 @@ void PascalTest::faultsAreTiedToTheirSnippet() {
   QTemporaryDir dir;
   QVERIFY(dir.isValid());
   const std::vector<Snippet> table{
-      {"good", GenererSourceDLG(dlg(kMessage, 0, 0, false, "0", soStandart))},
-      {"undoubled apostrophe", {"MessageDlg('l'\xE9t\xE9', mtWarning, [mbOk], 0);"}},
-      {"good", GenererSourceBOX(box("t", kMessage, 0, 5, 3, soCase))},
-      {"unknown constant", {"Application.MessageBox('a', 'b', MB_OK or MB_NOSUCH);"}},
-      {"good", GenererSourceDLG(dlg({"l'\xE9t\xE9"}, 3, 3, true, "", soIf))},
+      dlgSnippet("good", kMessage, 0, 0, false, "0", 0, soStandart),
+      {"undoubled apostrophe", {"MessageDlg('l'\xE9t\xE9', mtWarning, [mbOk], 0);"}, {}},
+      boxSnippet("good", "t", kMessage, 0, 5, 3, soCase),
+      {"unknown constant", {"Application.MessageBox('a', 'b', MB_OK or MB_NOSUCH);"}, {}},
+      dlgSnippet("good", {"l'\xE9t\xE9"}, 3, 3, true, "", 0, soIf),
   };
   const Compilation c = compile(table, dir.path());
   QVERIFY2(c.ran, qPrintable(c.output));
@@ -289,6 +552,70 @@ void PascalTest::faultsAreTiedToTheirSnippet() {
   for (const Fault& f : c.faults) blamed.insert(f.snippet);
   QVERIFY2(blamed == (std::set<std::size_t>{1, 3}), qPrintable(c.output));
   QVERIFY(report(table, c).contains("MessageDlg('l'"));
+}
+
+// Compiled and run, each snippet hands the dialog exactly the composed text,
+// type or icon, buttons, default and help context, and the button pressed
+// runs the branch whose comment names it.
+void PascalTest::snippetsPassWhatWasComposed() {
+  QTemporaryDir dir;
+  QVERIFY(dir.isValid());
+  const std::vector<Snippet> table = snippetTable();
+  const Execution e = compileAndRun(table, dir.path());
+  QVERIFY2(e.ran, qPrintable(e.output));
+  QByteArray faults;
+  int faulty = 0;
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    const Call& call = *table[i].call;
+    for (int press = 0; press < 3; ++press) {
+      const auto run = e.runs.find({i, press});
+      if (run == e.runs.end()) {
+        faults += "snippet " + QByteArray::number(i) + " did not run\n";
+        break;
+      }
+      const int count = call.set == 0 ? 1 : (call.set == 3 || call.set == 5 ? 3 : 2);
+      if (press >= count) break;
+      const QByteArray fault = checkRun(call, press, run->second);
+      if (fault.isEmpty()) continue;
+      if (++faulty <= 10) {
+        faults += "snippet " + QByteArray::number(i) + " (" +
+                  QByteArray::fromStdString(table[i].what) + "): " + fault + "\n";
+        for (const auto& l : table[i].source)
+          faults += "    " + QString::fromLatin1(l).toUtf8() + "\n";
+      }
+      break;
+    }
+  }
+  if (!faults.isEmpty())
+    QFAIL((faults + QByteArray::number(faulty) + " faulty snippets").constData());
+}
+
+// The check itself: a literal that loses a character, a wrong constant and a
+// swapped branch are each reported.
+void PascalTest::wrongTextOrFlagsAreCaught() {
+  QTemporaryDir dir;
+  QVERIFY(dir.isValid());
+  std::vector<Snippet> table{
+      dlgSnippet("good", {"l'\xE9t\xE9"}, 3, 3, true, "7", 7, soCase),
+      boxSnippet("good", "t'", {"a", "b"}, 2, 4, 2, soIf),
+  };
+  std::vector<Snippet> bad = table;
+  bad[0].source[0] =
+      "Case MessageDlg('l'+'\xE9t\xE9', mtConfirmation, [mbYes, mbNo, mbCancel, "
+      "mbHelp], 7) of";
+  std::swap(bad[1].source[1], bad[1].source[4]);
+  bad.push_back(boxSnippet("good", "t", {"a"}, 0, 1, 1, soStandart));
+  bad.back().source[0].replace(bad.back().source[0].find("MB_OKCANCEL"), 11, "MB_YESNO");
+  table.insert(table.end(), bad.begin(), bad.end());
+
+  const Execution e = compileAndRun(table, dir.path());
+  QVERIFY2(e.ran, qPrintable(e.output));
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    QByteArray faults;
+    for (int press = 0; press < 2; ++press)
+      faults += checkRun(*table[i].call, press, e.runs.at({i, press}));
+    QVERIFY2(faults.isEmpty() == (i < 2), qPrintable(QString::number(i) + ": " + faults));
+  }
 }
 
 QTEST_GUILESS_MAIN(PascalTest)

@@ -1,0 +1,297 @@
+#include "Arguments.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <string_view>
+
+namespace {
+
+// The names users type, in the order of the model's tables.
+constexpr std::array<std::string_view, 5> typeNames{"mtWarning", "mtError", "mtInformation",
+                                                    "mtConfirmation", "mtCustom"};
+constexpr std::array<std::string_view, 5> iconNames{
+    "MB_ICONEXCLAMATION", "MB_ICONSTOP", "MB_ICONINFORMATION", "MB_ICONQUESTION", "none"};
+constexpr std::array<std::string_view, 6> boxButtonNames{
+    "MB_OK", "MB_OKCANCEL", "MB_YESNO", "MB_YESNOCANCEL", "MB_RETRYCANCEL", "MB_ABORTRETRYIGNORE"};
+
+// MessageDlg's buttons, one bit each; a set is the union of its buttons.
+constexpr std::array<std::string_view, 7> dlgButtonNames{"mbOk",    "mbCancel", "mbYes",   "mbNo",
+                                                         "mbAbort", "mbRetry",  "mbIgnore"};
+constexpr std::array<unsigned, 6> dlgButtonSets{0b1, 0b11, 0b1100, 0b1110, 0b110000, 0b1110000};
+constexpr std::string_view dlgButtonSetList =
+    "[mbOk], [mbOk, mbCancel], [mbYes, mbNo], [mbYes, mbNo, mbCancel], [mbAbort, mbRetry], "
+    "[mbAbort, mbRetry, mbIgnore]";
+
+bool sameName(std::string_view a, std::string_view b) {
+  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                            [&](char x, char y) { return lower(x) == lower(y); });
+}
+
+template <std::size_t N>
+int indexOf(const std::array<std::string_view, N>& names, std::string_view value) {
+  for (std::size_t i = 0; i < N; ++i)
+    if (sameName(names[i], value)) return static_cast<int>(i);
+  return -1;
+}
+
+template <std::size_t N>
+std::string list(const std::array<std::string_view, N>& names) {
+  std::string text;
+  for (std::string_view name : names) {
+    if (!text.empty()) text += ", ";
+    text += name;
+  }
+  return text;
+}
+
+std::string quoted(std::string_view text) { return "« " + std::string(text) + " »"; }
+
+std::string unknownValue(std::string_view option, std::string_view value,
+                         std::string_view allowed) {
+  return "valeur inconnue " + quoted(value) + " pour " + std::string(option) +
+         " ; valeurs possibles : " + std::string(allowed);
+}
+
+std::string_view trimmed(std::string_view text) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+// A MessageDlg set as written in the call, "[mbYes, mbNo]" or "mbyes,mbno";
+// the order of its members does not matter, as in Pascal.
+std::variant<int, UsageError> dlgButtons(std::string_view value) {
+  std::string_view inside = trimmed(value);
+  if (inside.size() >= 2 && inside.front() == '[' && inside.back() == ']')
+    inside = inside.substr(1, inside.size() - 2);
+  unsigned set = 0;
+  bool wellFormed = !trimmed(inside).empty();
+  while (wellFormed) {
+    const std::size_t comma = inside.find(',');
+    const std::string_view name = trimmed(inside.substr(0, comma));
+    if (sameName(name, "mbHelp"))
+      return UsageError{
+          "mbHelp ne se met pas dans --buttons : --help-context N ajoute le bouton Aide"};
+    const int bit = indexOf(dlgButtonNames, name);
+    if (bit < 0)
+      wellFormed = false;
+    else
+      set |= 1u << bit;
+    if (comma == std::string_view::npos) break;
+    inside.remove_prefix(comma + 1);
+  }
+  if (wellFormed)
+    for (std::size_t i = 0; i < dlgButtonSets.size(); ++i)
+      if (dlgButtonSets[i] == set) return static_cast<int>(i);
+  return UsageError{"ensemble de boutons inconnu " + quoted(value) +
+                    " pour --buttons ; ensembles possibles : " + std::string(dlgButtonSetList)};
+}
+
+// A help context is a Pascal integer constant: digits, within a Longint.
+std::optional<UsageError> checkHelpContext(std::string_view value) {
+  if (value.empty() ||
+      !std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return UsageError{"le contexte d'aide " + quoted(value) + " doit s'\u00E9crire en chiffres"};
+  long long number = 0;
+  const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
+  if (error != std::errc() || end != value.data() + value.size() || number > 2147483647)
+    return UsageError{"le contexte d'aide " + quoted(value) + " d\u00E9passe 2147483647"};
+  return std::nullopt;
+}
+
+enum class For { Dlg, Box, Both };
+
+struct Option {
+  std::string_view name;
+  For command;
+};
+
+constexpr std::array<Option, 10> options{{
+    {"--type", For::Dlg},
+    {"--help-context", For::Dlg},
+    {"--title", For::Box},
+    {"--icon", For::Box},
+    {"--default", For::Box},
+    {"--buttons", For::Both},
+    {"--form", For::Both},
+    {"--output", For::Both},
+    {"-o", For::Both},
+    {"--encoding", For::Both},
+}};
+
+class Parser {
+ public:
+  explicit Parser(const std::vector<std::string>& args) : args_(args) {}
+
+  std::variant<Request, UsageError> parse() {
+    if (args_.empty()) return UsageError{"il manque la commande : dlg ou box"};
+    const std::string& first = args_[0];
+    if (first == "--help" || first == "-h") return helpOrVersion(Command::Help);
+    if (first == "--version") return helpOrVersion(Command::Version);
+    if (first == "dlg")
+      request_.command = Command::Dlg;
+    else if (first == "box")
+      request_.command = Command::Box;
+    else if (first.starts_with("-"))
+      return UsageError{"option inconnue " + quoted(first)};
+    else
+      return UsageError{"commande inconnue " + quoted(first) + " : dlg ou box"};
+
+    bool optionsEnded = false;
+    for (next_ = 1; next_ < args_.size();) {
+      const std::string& arg = args_[next_++];
+      if (optionsEnded || arg.empty() || arg[0] != '-') {
+        request_.lines.push_back(arg);
+        request_.linesGiven = true;
+      } else if (arg == "--") {
+        optionsEnded = true;
+      } else if (arg == "--help" || arg == "-h") {
+        return helpOrVersion(Command::Help);
+      } else if (arg == "--version") {
+        return helpOrVersion(Command::Version);
+      } else if (auto error = option(arg)) {
+        return *error;
+      }
+    }
+    if (auto error = checkDefaultButton()) return *error;
+    if (request_.outputFile && encodingGiven_ && request_.encoding != Encoding::Windows1252)
+      return UsageError{
+          "-o \u00E9crit toujours le fichier en windows-1252, comme \u00AB Sauver \u00BB : "
+          "--encoding utf-8 ne s'y applique pas"};
+    return request_;
+  }
+
+ private:
+  Request helpOrVersion(Command command) {
+    Request request;
+    request.command = command;
+    return request;
+  }
+
+  // One option and its value, as "--name value", "--name=value" or "-oFILE".
+  std::optional<UsageError> option(const std::string& arg) {
+    std::string_view name = arg;
+    std::optional<std::string> value;
+    if (const std::size_t equals = arg.find('='); arg.starts_with("--") && equals != arg.npos) {
+      name = std::string_view(arg).substr(0, equals);
+      value = arg.substr(equals + 1);
+    } else if (arg.starts_with("-o") && arg.size() > 2 && arg[1] != '-') {
+      name = "-o";
+      value = arg.substr(2);
+    }
+    const auto known = std::find_if(options.begin(), options.end(),
+                                    [&](const Option& o) { return o.name == name; });
+    if (value && (name == "--help" || name == "--version"))
+      return UsageError{"l'option " + std::string(name) + " ne prend pas de valeur"};
+    if (known == options.end()) return UsageError{"option inconnue " + quoted(name)};
+    const bool dlg = request_.command == Command::Dlg;
+    if (known->command == (dlg ? For::Box : For::Dlg))
+      return UsageError{"l'option " + std::string(name) + " ne s'applique qu'\u00E0 " +
+                        (dlg ? "box" : "dlg")};
+    if (!value) {
+      if (next_ == args_.size())
+        return UsageError{"l'option " + std::string(name) + " demande une valeur"};
+      value = args_[next_++];
+    }
+    return dlg ? dlgOption(name, *value) : boxOption(name, *value);
+  }
+
+  std::optional<UsageError> dlgOption(std::string_view name, const std::string& value) {
+    TAppelDLG& call = request_.dlg;
+    if (name == "--type") {
+      call.Style = indexOf(typeNames, value);
+      if (call.Style < 0) return UsageError{unknownValue(name, value, list(typeNames))};
+    } else if (name == "--buttons") {
+      auto set = dlgButtons(value);
+      if (auto* error = std::get_if<UsageError>(&set)) return *error;
+      call.Boutons = std::get<int>(set);
+    } else if (name == "--help-context") {
+      if (auto error = checkHelpContext(value)) return error;
+      call.Aide = true;
+      call.Contexte = value;
+    } else if (name == "--form") {
+      return form(name, value, call.Sortie);
+    } else {
+      return common(name, value);
+    }
+    return std::nullopt;
+  }
+
+  std::optional<UsageError> boxOption(std::string_view name, const std::string& value) {
+    TAppelBOX& call = request_.box;
+    if (name == "--title") {
+      request_.title = value;
+    } else if (name == "--icon") {
+      call.Style = indexOf(iconNames, value);
+      if (call.Style < 0) return UsageError{unknownValue(name, value, list(iconNames))};
+    } else if (name == "--buttons") {
+      call.Boutons = indexOf(boxButtonNames, value);
+      if (call.Boutons < 0) return UsageError{unknownValue(name, value, list(boxButtonNames))};
+    } else if (name == "--default") {
+      if (value != "1" && value != "2" && value != "3")
+        return UsageError{unknownValue(name, value, "1, 2, 3")};
+      call.Defaut = value[0] - '0';
+    } else if (name == "--form") {
+      return form(name, value, call.Sortie);
+    } else {
+      return common(name, value);
+    }
+    return std::nullopt;
+  }
+
+  static std::optional<UsageError> form(std::string_view name, std::string_view value,
+                                        TSortie& form) {
+    if (sameName(value, "standart") || sameName(value, "standard"))
+      form = soStandart;
+    else if (sameName(value, "if"))
+      form = soIf;
+    else if (sameName(value, "case"))
+      form = soCase;
+    else
+      return UsageError{unknownValue(name, value, "standart (ou standard), if, case")};
+    return std::nullopt;
+  }
+
+  std::optional<UsageError> common(std::string_view name, const std::string& value) {
+    if (name == "--encoding") {
+      if (sameName(value, "utf-8") || sameName(value, "utf8"))
+        request_.encoding = Encoding::Utf8;
+      else if (sameName(value, "windows-1252") || sameName(value, "cp1252"))
+        request_.encoding = Encoding::Windows1252;
+      else
+        return UsageError{unknownValue(name, value, "utf-8, windows-1252")};
+      encodingGiven_ = true;
+    } else {  // -o, --output
+      if (value.empty())
+        return UsageError{"le nom de fichier de " + std::string(name) + " est vide"};
+      request_.outputFile = value;
+    }
+    return std::nullopt;
+  }
+
+  // Checked once every option is read: --default may come before --buttons.
+  std::optional<UsageError> checkDefaultButton() const {
+    if (request_.command != Command::Box) return std::nullopt;
+    const TAppelBOX& call = request_.box;
+    const int size = buttonCount(call.Boutons);
+    if (offersDefault(size, call.Defaut)) return std::nullopt;
+    const std::string has =
+        size == 1 ? "n'a qu'un bouton" : "n'a que " + std::to_string(size) + " boutons";
+    return UsageError{"le bouton par d\u00E9faut " + std::to_string(call.Defaut) +
+                      " n'existe pas : " + std::string(boxButtonNames[call.Boutons]) + " " + has};
+  }
+
+  const std::vector<std::string>& args_;
+  std::size_t next_ = 0;
+  Request request_;
+  bool encodingGiven_ = false;
+};
+
+}  // namespace
+
+std::variant<Request, UsageError> parseArguments(const std::vector<std::string>& args) {
+  return Parser(args).parse();
+}

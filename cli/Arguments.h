@@ -1,0 +1,34 @@
+// What a dialogcrafter-gen command line asks for, read from its arguments
+// alone: the texts stay as typed (UTF-8) until they meet the code page.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "Calls.h"
+
+enum class Command { Dlg, Box, Help, Version };
+enum class Encoding { Utf8, Windows1252 };
+
+struct Request {
+  Command command = Command::Help;
+  // Everything but the message and the title: the window's initial state,
+  // changed by the options.
+  TAppelDLG dlg = initialCallDLG();
+  TAppelBOX box = initialCallBOX();
+  std::optional<std::string> title;  // UTF-8; none keeps the window's
+  std::vector<std::string> lines;    // UTF-8, one per LINE argument
+  bool linesGiven = false;           // else the message comes from standard input
+  std::optional<std::string> outputFile;
+  Encoding encoding = Encoding::Utf8;
+};
+
+// A command line that makes no sense: the one-line reason, in French.
+struct UsageError {
+  std::string reason;
+};
+
+// The arguments after the program's name.
+std::variant<Request, UsageError> parseArguments(const std::vector<std::string>& args);

@@ -1,0 +1,278 @@
+#include "Command.h"
+
+#include <sysexits.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <cstring>
+#include <optional>
+
+#include "Arguments.h"
+#include "CodePage.h"
+#include "Generator.h"
+#include "TextFile.h"
+
+#ifndef DIALOGCRAFTER_VERSION
+#error "DIALOGCRAFTER_VERSION must be defined by the build"
+#endif
+
+namespace {
+
+constexpr const char* program = "dialogcrafter-gen";
+
+struct Failure {
+  int status;
+  std::string reason;  // UTF-8, one line
+};
+
+// Where the first byte that is not UTF-8 sits, or npos. Overlong forms,
+// surrogates and code points past U+10FFFF are refused, as decoders must.
+std::size_t invalidUtf8At(std::string_view text) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  for (std::size_t i = 0; i < text.size();) {
+    const unsigned char lead = bytes[i];
+    int length = 0;
+    unsigned min = 0, max = 0;
+    if (lead < 0x80)
+      length = 1;
+    else if (lead >= 0xC2 && lead <= 0xDF)
+      length = 2, min = 0x80, max = 0x7FF;
+    else if (lead >= 0xE0 && lead <= 0xEF)
+      length = 3, min = 0x800, max = 0xFFFF;
+    else if (lead >= 0xF0 && lead <= 0xF4)
+      length = 4, min = 0x10000, max = 0x10FFFF;
+    else
+      return i;
+    if (length == 1) {
+      ++i;
+      continue;
+    }
+    if (i + length > text.size()) return i;
+    unsigned cp = lead & (0x7F >> length);
+    for (int k = 1; k < length; ++k) {
+      if ((bytes[i + k] & 0xC0) != 0x80) return i;
+      cp = (cp << 6) | (bytes[i + k] & 0x3F);
+    }
+    if (cp < min || cp > max || (cp >= 0xD800 && cp <= 0xDFFF)) return i;
+    i += length;
+  }
+  return std::string_view::npos;
+}
+
+std::string hexByte(unsigned char byte) {
+  constexpr char digits[] = "0123456789ABCDEF";
+  return {'0', 'x', digits[byte >> 4], digits[byte & 15]};
+}
+
+// The character at `at`, named for the user: its glyph when it has one, and
+// its code point.
+std::string describe(const QString& text, qsizetype at) {
+  char32_t cp = text.at(at).unicode();
+  if (text.at(at).isHighSurrogate() && at + 1 < text.size() && text.at(at + 1).isLowSurrogate())
+    cp = QChar::surrogateToUcs4(text.at(at), text.at(at + 1));
+  const std::string code =
+      QStringLiteral("U+%1").arg(uint(cp), 4, 16, QChar('0')).toUpper().toStdString();
+  if (!QChar::isPrint(cp)) return code;
+  return "« " + QString::fromUcs4(&cp, 1).toStdString() + " » (" + code + ")";
+}
+
+// Which text of the command line a failure is about, named both ways French
+// needs: "la ligne 2 du message", "de la ligne 2 du message".
+struct Where {
+  std::string subject, of;
+};
+
+Where messageLine(std::size_t n) {
+  const std::string line = "la ligne " + std::to_string(n + 1) + " du message";
+  return {line, "de " + line};
+}
+
+const Where theTitle{"le titre", "du titre"};
+
+// One text argument from UTF-8 to the model's Windows-1252 bytes.
+std::variant<std::string, Failure> toModel(std::string_view utf8, const Where& where) {
+  if (const std::size_t bad = invalidUtf8At(utf8); bad != std::string_view::npos)
+    return Failure{EX_DATAERR, where.subject + " n'est pas du texte UTF-8 : octet " +
+                                   hexByte(static_cast<unsigned char>(utf8[bad])) +
+                                   " en position " + std::to_string(bad + 1)};
+  const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+  qsizetype bad = -1;
+  if (auto bytes = toCp1252(text, &bad)) return std::move(*bytes);
+  return Failure{EX_DATAERR, "le caract\u00E8re " + describe(text, bad) + " " + where.of +
+                                 " n'existe pas dans le jeu de caract\u00E8res Windows-1252"};
+}
+
+// The message from standard input: LF or CR LF ends a line; a last line end
+// does not begin another line; nothing at all is one empty line.
+std::variant<std::vector<std::string>, Failure> readLines(std::FILE* in) {
+  std::string all;
+  char buffer[65536];
+  std::size_t got;
+  while ((got = std::fread(buffer, 1, sizeof buffer, in)) > 0) all.append(buffer, got);
+  if (std::ferror(in))
+    return Failure{EX_IOERR, std::string("lecture de l'entr\u00E9e standard impossible : ") +
+                                 std::strerror(errno)};
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < all.size()) {
+    std::size_t end = all.find('\n', start);
+    if (end == std::string::npos) end = all.size();
+    std::size_t stop = end;
+    if (stop > start && all[stop - 1] == '\r' && end < all.size()) --stop;
+    lines.push_back(all.substr(start, stop - start));
+    start = end + 1;
+  }
+  if (lines.empty()) lines.emplace_back();
+  return lines;
+}
+
+// The generated lines for the request, or why there are none.
+std::variant<std::vector<std::string>, Failure> generate(const Request& request,
+                                                         std::vector<std::string> utf8Lines) {
+  std::vector<std::string> lines;
+  if (utf8Lines.empty()) utf8Lines.emplace_back();  // an empty message is one empty line
+  for (std::size_t n = 0; n < utf8Lines.size(); ++n) {
+    auto line = toModel(utf8Lines[n], messageLine(n));
+    if (auto* failure = std::get_if<Failure>(&line)) return *failure;
+    lines.push_back(std::move(std::get<std::string>(line)));
+  }
+  if (request.command == Command::Dlg) {
+    TAppelDLG call = request.dlg;
+    call.Lignes = std::move(lines);
+    return GenererSourceDLG(call);
+  }
+  TAppelBOX call = request.box;
+  call.Lignes = std::move(lines);
+  if (request.title) {
+    auto converted = toModel(*request.title, theTitle);
+    if (auto* failure = std::get_if<Failure>(&converted)) return *failure;
+    call.Titre = std::move(std::get<std::string>(converted));
+  }
+  return GenererSourceBOX(call);
+}
+
+// Writes the whole text; a short write or a failed flush is an error, never
+// a success with a cut-off result.
+std::optional<Failure> put(std::FILE* out, const std::string& text) {
+  if (std::fwrite(text.data(), 1, text.size(), out) == text.size() && std::fflush(out) == 0)
+    return std::nullopt;
+  return Failure{EX_IOERR, std::string("\u00E9criture sur la sortie standard impossible : ") +
+                               std::strerror(errno)};
+}
+
+std::string encoded(const std::vector<std::string>& lines, Encoding encoding) {
+  std::string text;
+  for (const std::string& line : lines) {
+    if (encoding == Encoding::Windows1252)
+      text += line + "\r\n";
+    else
+      text += fromCp1252(line).toStdString() + "\n";
+  }
+  return text;
+}
+
+// Saves the lines as "Sauver" saves the generated-source field.
+std::optional<Failure> save(const std::string& fileName, const std::vector<std::string>& lines) {
+  const QString path = QFileInfo(QFile::decodeName(fileName.c_str())).absoluteFilePath();
+  TextFileError error = TextFileError::None;
+  QString text;  // as the field holds it: every line with its line end
+  for (const QString& line : fromCp1252Lines(lines)) text += line + u'\n';
+  const QString reason = writeTextFile(path, text, &error);
+  if (reason.isEmpty()) return std::nullopt;
+  return Failure{error == TextFileError::CannotCreate ? EX_CANTCREAT : EX_IOERR,
+                 reason.toStdString()};
+}
+
+int fail(std::FILE* err, const Failure& failure) {
+  std::fprintf(err, "%s : %s\n", program, failure.reason.c_str());
+  return failure.status;
+}
+
+}  // namespace
+
+std::string helpText() {
+  return R"(Utilisation :
+  dialogcrafter-gen dlg [--type T] [--buttons B] [--help-context N] [--form F]
+                        [-o FICHIER] [--encoding E] [LIGNE...]
+  dialogcrafter-gen box [--title TEXTE] [--icon I] [--buttons B] [--default D]
+                        [--form F] [-o FICHIER] [--encoding E] [LIGNE...]
+  dialogcrafter-gen --help | --version
+
+Écrit le source Object Pascal d'un appel MessageDlg (dlg) ou
+Application.MessageBox (box), exactement comme le construit DialogCrafter.
+Chaque LIGNE est une ligne du message ; sans LIGNE, le message est lu sur
+l'entrée standard (UTF-8, fins de ligne LF ou CR LF).
+
+Options de dlg :
+  --type T            mtWarning (par défaut), mtError, mtInformation,
+                      mtConfirmation ou mtCustom
+  --buttons B         l'ensemble de boutons, écrit comme dans l'appel :
+                      mbOk (par défaut), mbOk,mbCancel, mbYes,mbNo,
+                      mbYes,mbNo,mbCancel, mbAbort,mbRetry ou
+                      mbAbort,mbRetry,mbIgnore ; « [mbYes, mbNo] » aussi
+  --help-context N    ajoute le bouton Aide, de contexte d'aide N (chiffres)
+
+Options de box :
+  --title TEXTE       le titre de la fenêtre (par défaut « Titre de la fenêtre »)
+  --icon I            MB_ICONEXCLAMATION (par défaut), MB_ICONSTOP,
+                      MB_ICONINFORMATION, MB_ICONQUESTION ou none
+  --buttons B         MB_OK (par défaut), MB_OKCANCEL, MB_YESNO, MB_YESNOCANCEL,
+                      MB_RETRYCANCEL ou MB_ABORTRETRYIGNORE
+  --default D         le bouton par défaut : 1 (par défaut), 2 ou 3
+
+Options communes :
+  --form F            la forme : standart (par défaut, ou standard), if ou case
+  -o, --output FICHIER
+                      écrit FICHIER comme « Sauver » (Windows-1252, CR LF après
+                      chaque ligne) au lieu de la sortie standard
+  --encoding E        utf-8 (par défaut) ou windows-1252 (avec CR LF)
+  -h, --help          affiche cette aide
+  --version           affiche la version
+
+Les valeurs s'écrivent en majuscules ou en minuscules, au choix.
+
+Codes de sortie : 0 réussite, 64 ligne de commande incorrecte, 65 caractère
+absent de Windows-1252 ou texte qui n'est pas en UTF-8, 73 fichier impossible
+à créer, 74 erreur de lecture ou d'écriture.
+
+Exemple :
+  dialogcrafter-gen box --buttons MB_YESNO --icon MB_ICONQUESTION --form if \
+      --title Confirmation 'Supprimer le fichier ?'
+)";
+}
+
+std::string versionText() {
+  return std::string("dialogcrafter-gen (DialogCrafter) ") + DIALOGCRAFTER_VERSION +
+         "\nG\u00E9n\u00E9rateur d'appels MessageDlg et Application.MessageBox en Object "
+         "Pascal.\n";
+}
+
+int runGenerator(const std::vector<std::string>& args, std::FILE* in, std::FILE* out,
+                 std::FILE* err) {
+  auto parsed = parseArguments(args);
+  if (auto* usage = std::get_if<UsageError>(&parsed)) {
+    std::fprintf(err, "%s : %s\nSaisissez \u00AB %s --help \u00BB pour plus d'informations.\n",
+                 program, usage->reason.c_str(), program);
+    return EX_USAGE;
+  }
+  const Request& request = std::get<Request>(parsed);
+  if (request.command == Command::Help || request.command == Command::Version) {
+    const auto failure = put(out, request.command == Command::Help ? helpText() : versionText());
+    return failure ? fail(err, *failure) : EX_OK;
+  }
+
+  std::vector<std::string> utf8Lines = request.lines;
+  if (!request.linesGiven) {
+    auto read = readLines(in);
+    if (auto* failure = std::get_if<Failure>(&read)) return fail(err, *failure);
+    utf8Lines = std::move(std::get<std::vector<std::string>>(read));
+  }
+  auto generated = generate(request, std::move(utf8Lines));
+  if (auto* failure = std::get_if<Failure>(&generated)) return fail(err, *failure);
+  const auto& lines = std::get<std::vector<std::string>>(generated);
+
+  const auto failure = request.outputFile ? save(*request.outputFile, lines)
+                                          : put(out, encoded(lines, request.encoding));
+  return failure ? fail(err, *failure) : EX_OK;
+}

@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# The bash completion of dialogcrafter-gen against the program itself: every
+# option its usage names is completed, every completed option and value is
+# accepted, and the values are exactly those its error messages list. The
+# manual page names every option of the help.
+set -euo pipefail
+gen=$1 completion=$2 manual=$3
+source "$completion"
+fail=0
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+# What the completion offers for a command line whose last word is being typed.
+complete_line() {
+  COMP_WORDS=(dialogcrafter-gen "$@")
+  COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+  COMPREPLY=()
+  _dialogcrafter_gen
+  printf '%s\n' "${COMPREPLY[@]}" | sort
+}
+
+# The values the program names in its message for a value it does not know.
+listed_values() {
+  local out
+  out=$("$gen" "$1" "$2" 'zz-not-a-value' x 2>&1 >/dev/null || true)
+  out=${out#*possibles : }
+  out=${out%%$'\n'*}
+  # "[mbYes, mbNo]" is written mbYes,mbNo on the command line.
+  echo "$out" | sed 's/ (ou standard)//; s/\], \[/\n/g; s/^\[//; s/\]$//' |
+    if [[ $out == \[* ]]; then tr -d ' '; else sed 's/, /\n/g'; fi | sort
+}
+
+commands=$(complete_line '' | tr '\n' ' ')
+[ "$commands" = "--help --version box dlg " ] || { echo "commands completed: $commands"; fail=1; }
+
+for command in dlg box; do
+  options=$(complete_line "$command" -)
+  # The usage lines of the command, in the help.
+  usage=$("$gen" --help | awk -v start="  dialogcrafter-gen $command " '
+            index($0, start) == 1 { on = 1; print; next }
+            on && /^ {10,}\[/ { print; next }
+            { on = 0 }' | grep -o -- ' \[\?-[-a-z]*' | tr -d ' [' | sort -u)
+  [ -n "$usage" ] || { echo "no usage line for $command in the help"; fail=1; }
+  for option in $usage; do
+    grep -qx -- "$option" <<<"$options" || { echo "$command: $option is not completed"; fail=1; }
+  done
+  for option in $options; do
+    case $option in
+      --help | --version) args=("$option") ;;
+      -o | --output) args=("$option" "$scratch/out.txt") ;;
+      --title) args=("$option" Titre) ;;
+      --help-context) args=("$option" 12) ;;
+      *)
+        values=$(complete_line "$command" "$option" '')
+        [ -n "$values" ] || { echo "$command $option: no value completed"; fail=1; continue; }
+        expected=$(listed_values "$command" "$option")
+        [ "$values" = "$expected" ] || {
+          echo "$command $option completes:" $values "but the program lists:" $expected
+          fail=1
+        }
+        for value in $values; do
+          extra=()
+          [ "$option" = --default ] && extra=(--buttons MB_ABORTRETRYIGNORE)
+          "$gen" "$command" "${extra[@]}" "$option" "$value" x >/dev/null ||
+            { echo "$command $option $value is refused"; fail=1; }
+          # The same through "--option=", where "=" is a word of its own.
+          got=$(complete_line "$command" "$option" = "${value:0:2}")
+          grep -qx -- "$value" <<<"$got" || { echo "$command $option=${value:0:2} does not complete $value"; fail=1; }
+        done
+        continue
+        ;;
+    esac
+    "$gen" "$command" "${args[@]}" x >/dev/null || { echo "$command ${args[*]} is refused"; fail=1; }
+  done
+done
+
+# Files after -o.
+touch "$scratch/Unite.pas"
+got=$(complete_line dlg -o "$scratch/Un")
+[ "$got" = "$scratch/Unite.pas" ] || { echo "-o completes '$got'"; fail=1; }
+
+# Every option of the help is in the manual page.
+page=$(mandoc -T ascii "$manual" | sed 's/.\x08//g')
+for option in $("$gen" --help | grep -o -- '--[a-z][-a-z]*' | sort -u) -o -h; do
+  grep -q -- "$option" <<<"$page" || { echo "the manual page does not name $option"; fail=1; }
+done
+exit $fail

@@ -1,0 +1,767 @@
+// dialogcrafter-gen as its users run it, a process with arguments and
+// standard streams: every value of every option against the generator's own
+// output for the same description, the message from arguments and from
+// standard input, both encodings, -o, and a table of errors with their exit
+// status and message and nothing written. Also failures of every write at
+// every byte, and the program running with no display at all.
+#include <sys/resource.h>
+#include <sysexits.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <csignal>
+#include <optional>
+
+#include "Calls.h"
+#include "CodePage.h"
+#include "Generator.h"
+
+namespace {
+
+// The description a command line stands for.
+struct Description {
+  bool box = false;
+  TAppelDLG dlg = initialCallDLG();
+  TAppelBOX boxCall = initialCallBOX();
+
+  std::vector<std::string> generated() const {
+    return box ? GenererSourceBOX(boxCall) : GenererSourceDLG(dlg);
+  }
+};
+
+enum class Encoding { Utf8, Windows1252 };
+
+// What the program must print for the description.
+QByteArray printed(const Description& description, Encoding encoding) {
+  QByteArray bytes;
+  for (const std::string& line : description.generated())
+    bytes += encoding == Encoding::Utf8 ? fromCp1252(line).toUtf8() + "\n"
+                                        : QByteArray::fromStdString(line) + "\r\n";
+  return bytes;
+}
+
+struct Result {
+  int status = -1;
+  QByteArray out, err;
+};
+
+struct RunOptions {
+  QByteArray input = {};                     // to standard input, then closed
+  std::optional<QString> inputFile = {};     // standard input from this file instead
+  std::optional<QString> outputFile = {};    // standard output to this file instead
+  QString directory = {};                    // working directory
+  std::optional<rlim_t> fileSizeLimit = {};  // writes past this many bytes fail
+  std::optional<QProcessEnvironment> environment = {};
+};
+
+Result run(const QString& program, const QStringList& args, const RunOptions& options = {}) {
+  QProcess process;
+  process.setProgram(program);
+  process.setArguments(args);
+  if (!options.directory.isEmpty()) process.setWorkingDirectory(options.directory);
+  if (options.inputFile) process.setStandardInputFile(*options.inputFile);
+  if (options.outputFile) process.setStandardOutputFile(*options.outputFile);
+  if (options.environment) process.setProcessEnvironment(*options.environment);
+  if (options.fileSizeLimit) {
+    const rlim_t limit = *options.fileSizeLimit;
+    // In the child: a write past the limit fails with EFBIG instead of
+    // killing the program, as a full disk would make it fail.
+    process.setChildProcessModifier([limit] {
+      std::signal(SIGXFSZ, SIG_IGN);
+      const rlimit bytes{limit, limit};
+      setrlimit(RLIMIT_FSIZE, &bytes);
+    });
+  }
+  process.start();
+  Result result;
+  if (!process.waitForStarted(10000)) return result;
+  if (!options.inputFile) {
+    process.write(options.input);
+    process.closeWriteChannel();
+  }
+  if (!process.waitForFinished(30000)) {
+    process.kill();
+    process.waitForFinished();
+    return result;
+  }
+  result.out = process.readAllStandardOutput();
+  result.err = process.readAllStandardError();
+  result.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
+  return result;
+}
+
+Result gen(const QStringList& args, const RunOptions& options = {}) {
+  return run(QStringLiteral(GENERATOR_PATH), args, options);
+}
+
+QByteArray contents(const QString& file) {
+  QFile f(file);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(absent)");
+}
+
+bool writeBytes(const QString& file, const QByteArray& bytes) {
+  QFile f(file);
+  return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+QStringList entries(const QString& directory) {
+  return QDir(directory).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                                   QDir::Name);
+}
+
+QByteArray usage(const QString& reason) {
+  return ("dialogcrafter-gen : " + reason +
+          "\nSaisissez « dialogcrafter-gen --help » pour plus d'informations.\n")
+      .toUtf8();
+}
+
+QByteArray dataError(const QString& reason) {
+  return ("dialogcrafter-gen : " + reason + "\n").toUtf8();
+}
+
+Description dlg(std::vector<std::string> lines = {"x"}) {
+  Description d;
+  d.dlg.Lignes = std::move(lines);
+  return d;
+}
+
+Description box(std::vector<std::string> lines = {"x"}) {
+  Description d;
+  d.box = true;
+  d.boxCall.Lignes = std::move(lines);
+  return d;
+}
+
+// One row in each encoding: as given, and asking for Windows-1252 right after
+// the command.
+void row(const QString& name, const QStringList& args, const Description& expected,
+         const QByteArray& input = {}) {
+  QTest::newRow(qPrintable(name)) << args << input << QVariant::fromValue(expected)
+                                  << int(Encoding::Utf8);
+  QStringList cp1252 = args;
+  cp1252.insert(1, "--encoding");
+  cp1252.insert(2, "windows-1252");
+  QTest::newRow(qPrintable(name + " [windows-1252]"))
+      << cp1252 << input << QVariant::fromValue(expected) << int(Encoding::Windows1252);
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Description)
+
+class CliTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void options_data();
+  void options();
+  void encodingSpellings_data();
+  void encodingSpellings();
+  void errors_data();
+  void errors();
+  void invalidUtf8Arguments_data();
+  void invalidUtf8Arguments();
+  void helpAndVersion_data();
+  void helpAndVersion();
+
+  void outputFileWritesTheFileBytesOnly();
+  void outputFileFailures_data();
+  void outputFileFailures();
+  void standardOutputFailsAtEveryByte();
+  void standardOutputFull();
+  void unreadableStandardInput();
+
+  void runsWithoutADisplay();
+  void linksNothingOfTheDisplay();
+};
+
+void CliTest::options_data() {
+  QTest::addColumn<QStringList>("args");
+  QTest::addColumn<QByteArray>("input");
+  QTest::addColumn<QVariant>("expected");
+  QTest::addColumn<int>("encoding");
+
+  row("dlg, the window's initial state", {"dlg", "x"}, dlg());
+  row("box, the window's initial state", {"box", "x"}, box());
+
+  const std::pair<const char*, int> types[] = {{"mtWarning", 0},
+                                               {"MTERROR", 1},
+                                               {"mtinformation", 2},
+                                               {"mtConfirmation", 3},
+                                               {"mtCustom", 4}};
+  for (const auto& [name, style] : types) {
+    Description d = dlg();
+    d.dlg.Style = style;
+    row(QString("--type %1").arg(name), {"dlg", "--type", name, "x"}, d);
+  }
+
+  // Sets as the call writes them, and as users may type them.
+  const std::pair<const char*, int> dlgSets[] = {{"mbOk", 0},
+                                                 {"mbOk,mbCancel", 1},
+                                                 {"mbYes,mbNo", 2},
+                                                 {"mbYes,mbNo,mbCancel", 3},
+                                                 {"mbAbort,mbRetry", 4},
+                                                 {"mbAbort,mbRetry,mbIgnore", 5},
+                                                 {"[mbOk]", 0},
+                                                 {"[mbOk, mbCancel]", 1},
+                                                 {"[mbYes, mbNo]", 2},
+                                                 {" [ MBYES , MBNO , MBCANCEL ] ", 3},
+                                                 {"mbabort, mbretry", 4},
+                                                 {"[mbIgnore,mbRetry,mbAbort]", 5},
+                                                 {"mbCancel,mbOk", 1},
+                                                 {"mbYes,mbNo,mbYes", 2}};
+  for (const auto& [name, set] : dlgSets) {
+    Description d = dlg();
+    d.dlg.Boutons = set;
+    row(QString("dlg --buttons '%1'").arg(name), {"dlg", "--buttons", name, "x"}, d);
+  }
+
+  for (const char* context : {"0", "12", "0042", "2147483647"}) {
+    Description d = dlg();
+    d.dlg.Boutons = 3;
+    d.dlg.Aide = true;
+    d.dlg.Contexte = context;
+    row(QString("--help-context %1").arg(context),
+        {"dlg", "--buttons", "mbYes,mbNo,mbCancel", "--help-context", context, "x"}, d);
+  }
+
+  // Every form on every set, the forms the window never offers included.
+  const std::pair<const char*, TSortie> forms[] = {
+      {"standart", soStandart}, {"if", soIf}, {"case", soCase}};
+  const char* dlgSetNames[] = {"mbOk",
+                               "mbOk,mbCancel",
+                               "mbYes,mbNo",
+                               "mbYes,mbNo,mbCancel",
+                               "mbAbort,mbRetry",
+                               "mbAbort,mbRetry,mbIgnore"};
+  const char* boxSetNames[] = {"MB_OK",          "MB_OKCANCEL",    "MB_YESNO",
+                               "MB_YESNOCANCEL", "MB_RETRYCANCEL", "MB_ABORTRETRYIGNORE"};
+  for (int set = 0; set < 6; ++set) {
+    for (const auto& [name, form] : forms) {
+      Description d = dlg();
+      d.dlg.Boutons = set;
+      d.dlg.Sortie = form;
+      row(QString("dlg %1 --form %2").arg(dlgSetNames[set], name),
+          {"dlg", "--buttons", dlgSetNames[set], "--form", name, "x"}, d);
+      Description b = box();
+      b.boxCall.Boutons = set;
+      b.boxCall.Sortie = form;
+      row(QString("box %1 --form %2").arg(boxSetNames[set], name),
+          {"box", "--buttons", boxSetNames[set], "--form", name, "x"}, b);
+    }
+  }
+  const std::pair<const char*, TSortie> formSpellings[] = {
+      {"standard", soStandart}, {"Standart", soStandart}, {"IF", soIf}, {"Case", soCase}};
+  for (const auto& [name, form] : formSpellings) {
+    Description d = dlg();
+    d.dlg.Boutons = 3;
+    d.dlg.Sortie = form;
+    row(QString("--form %1").arg(name),
+        {"dlg", "--buttons", "mbYes,mbNo,mbCancel", "--form", name, "x"}, d);
+  }
+
+  const std::pair<const char*, int> boxSets[] = {{"MB_OK", 0},          {"mb_okcancel", 1},
+                                                 {"MB_YESNO", 2},       {"Mb_YesNoCancel", 3},
+                                                 {"MB_RETRYCANCEL", 4}, {"MB_ABORTRETRYIGNORE", 5}};
+  for (const auto& [name, set] : boxSets) {
+    Description d = box();
+    d.boxCall.Boutons = set;
+    row(QString("box --buttons %1").arg(name), {"box", "--buttons", name, "x"}, d);
+  }
+
+  const std::pair<const char*, int> icons[] = {
+      {"MB_ICONEXCLAMATION", 0}, {"mb_iconstop", 1}, {"MB_ICONINFORMATION", 2},
+      {"MB_ICONQUESTION", 3},    {"none", 4},        {"NONE", 4}};
+  for (const auto& [name, style] : icons) {
+    Description d = box();
+    d.boxCall.Style = style;
+    row(QString("--icon %1").arg(name), {"box", "--icon", name, "x"}, d);
+  }
+
+  for (int button = 1; button <= 3; ++button) {
+    Description d = box();
+    d.boxCall.Boutons = 5;
+    d.boxCall.Defaut = button;
+    row(QString("--default %1").arg(button),
+        {"box", "--buttons", "MB_ABORTRETRYIGNORE", "--default", QString::number(button), "x"}, d);
+  }
+  {
+    Description d = box();
+    d.boxCall.Boutons = 2;
+    d.boxCall.Defaut = 2;
+    row("--default before --buttons", {"box", "--default", "2", "--buttons", "MB_YESNO", "x"}, d);
+  }
+
+  const std::pair<const char*, std::string> titles[] = {
+      {"Confirmation", "Confirmation"},
+      {"", ""},
+      {"l'été", "l'\xE9t\xE9"},
+      {"  blancs  ", "  blancs  "},
+      {"€ – “guillemets” œ", "\x80 \x96 \x93guillemets\x94 \x9C"}};
+  for (const auto& [typed, bytes] : titles) {
+    Description d = box();
+    d.boxCall.Titre = bytes;
+    row(QString("--title '%1'").arg(typed), {"box", "--title", typed, "x"}, d);
+  }
+  {
+    Description d = box();
+    d.boxCall.Titre = std::string(300, 'T');
+    row("a title longer than a literal", {"box", "--title", QString(300, 'T'), "x"}, d);
+  }
+
+  // The spellings of an option line.
+  {
+    Description d = dlg();
+    d.dlg.Style = 1;
+    row("--type=mtError", {"dlg", "--type=mtError", "x"}, d);
+    row("options after the lines", {"dlg", "x", "--type", "mtError"}, d);
+    row("the last of a repeated option", {"dlg", "--type", "mtCustom", "--type", "mtError", "x"},
+        d);
+  }
+  {
+    Description d = box();
+    d.boxCall.Titre = "";
+    row("--title=", {"box", "--title=", "x"}, d);
+    Description e = box();
+    e.boxCall.Titre = "a=b";
+    row("--title=a=b", {"box", "--title=a=b", "x"}, e);
+  }
+  row("-- before lines that look like options", {"dlg", "--", "-x", "--type"},
+      dlg({"-x", "--type"}));
+
+  // The message from arguments: one line each, copied as typed.
+  row("three lines", {"dlg", "un", "deux", "trois"}, dlg({"un", "deux", "trois"}));
+  row("an empty argument is an empty line", {"dlg", ""}, dlg({""}));
+  row("empty lines between", {"box", "a", "", "b"}, box({"a", "", "b"}));
+  row("apostrophes and accents", {"dlg", "l'été", "à côté"},
+      dlg({"l'\xE9t\xE9", "\xE0 c\xF4t\xE9"}));
+  row("a tab and a line feed inside an argument", {"dlg", "a\tb", "c\nd"}, dlg({"a\tb", "c\nd"}));
+  row("a line longer than a source line", {"dlg", QString(3000, 'm')},
+      dlg({std::string(3000, 'm')}));
+  row("the arguments, not standard input", {"dlg", "argument"}, dlg({"argument"}),
+      "entr\xC3\xA9"
+      "e\n");
+
+  // The message from standard input.
+  row("stdin, LF", {"dlg"}, dlg({"un", "deux"}), "un\ndeux\n");
+  row("stdin, CR LF", {"box"}, box({"un", "deux"}), "un\r\ndeux\r\n");
+  row("stdin, no last line end", {"dlg"}, dlg({"un", "deux"}), "un\ndeux");
+  row("stdin, empty", {"dlg"}, dlg({""}), "");
+  row("stdin, one line end", {"dlg"}, dlg({""}), "\n");
+  row("stdin, an empty line between", {"dlg"}, dlg({"a", "", "b"}), "a\n\nb\n");
+  row("stdin, an empty last line", {"dlg"}, dlg({"a", ""}), "a\n\n");
+  row("stdin, a lone CR stays in its line", {"dlg"}, dlg({"a\rb", "c\r"}), "a\rb\nc\r");
+  row(
+      "stdin, UTF-8", {"box", "--title", "Été"},
+      [] {
+        Description d = box({"d\xE9j\xE0",
+                             "\x80"
+                             "5"});
+        d.boxCall.Titre = "\xC9t\xE9";
+        return d;
+      }(),
+      "déjà\n€5\n");
+  {
+    std::vector<std::string> many;
+    QByteArray input;
+    for (int n = 0; n < 2000; ++n) {
+      many.push_back("ligne " + std::to_string(n));
+      input += "ligne " + QByteArray::number(n) + "\n";
+    }
+    Description d = dlg(many);
+    d.dlg.Boutons = 3;
+    d.dlg.Sortie = soCase;
+    row("stdin, 2000 lines", {"dlg", "--buttons", "mbYes,mbNo,mbCancel", "--form", "case"}, d,
+        input);
+  }
+}
+
+void CliTest::options() {
+  QFETCH(QStringList, args);
+  QFETCH(QByteArray, input);
+  QFETCH(QVariant, expected);
+  QFETCH(int, encoding);
+  const Result result = gen(args, {.input = input});
+  QCOMPARE(QString::fromUtf8(result.err), QString());
+  QCOMPARE(result.status, 0);
+  QCOMPARE(result.out, printed(expected.value<Description>(), Encoding(encoding)));
+}
+
+void CliTest::encodingSpellings_data() {
+  QTest::addColumn<QString>("value");
+  QTest::addColumn<int>("encoding");
+  QTest::newRow("utf-8") << "utf-8" << int(Encoding::Utf8);
+  QTest::newRow("UTF8") << "UTF8" << int(Encoding::Utf8);
+  QTest::newRow("windows-1252") << "windows-1252" << int(Encoding::Windows1252);
+  QTest::newRow("Windows-1252") << "Windows-1252" << int(Encoding::Windows1252);
+  QTest::newRow("cp1252") << "cp1252" << int(Encoding::Windows1252);
+}
+
+void CliTest::encodingSpellings() {
+  QFETCH(QString, value);
+  QFETCH(int, encoding);
+  const Result result = gen({"dlg", "--encoding=" + value, "l'été"});
+  QCOMPARE(result.status, 0);
+  QCOMPARE(result.out, printed(dlg({"l'\xE9t\xE9"}), Encoding(encoding)));
+}
+
+void CliTest::errors_data() {
+  QTest::addColumn<QStringList>("args");
+  QTest::addColumn<QByteArray>("input");
+  QTest::addColumn<int>("status");
+  QTest::addColumn<QByteArray>("message");
+
+  auto bad = [](const char* name, const QStringList& args, const QByteArray& message,
+                const QByteArray& input = {}) {
+    QTest::newRow(name) << args << input << EX_USAGE << message;
+  };
+  const QString types = "mtWarning, mtError, mtInformation, mtConfirmation, mtCustom";
+  const QString sets =
+      "[mbOk], [mbOk, mbCancel], [mbYes, mbNo], [mbYes, mbNo, mbCancel], [mbAbort, mbRetry], "
+      "[mbAbort, mbRetry, mbIgnore]";
+  const QString boxSets =
+      "MB_OK, MB_OKCANCEL, MB_YESNO, MB_YESNOCANCEL, MB_RETRYCANCEL, MB_ABORTRETRYIGNORE";
+  const QString icons =
+      "MB_ICONEXCLAMATION, MB_ICONSTOP, MB_ICONINFORMATION, MB_ICONQUESTION, none";
+  auto unknown = [](const QString& option, const QString& value, const QString& allowed) {
+    return usage(QString("valeur inconnue « %1 » pour %2 ; valeurs possibles : %3")
+                     .arg(value, option, allowed));
+  };
+  auto unknownSet = [&](const QString& value) {
+    return usage(
+        QString("ensemble de boutons inconnu « %1 » pour --buttons ; ensembles possibles : %2")
+            .arg(value, sets));
+  };
+
+  bad("no command", {}, usage("il manque la commande : dlg ou box"));
+  bad("unknown command", {"dialog", "x"}, usage("commande inconnue « dialog » : dlg ou box"));
+  bad("command in capitals", {"DLG", "x"}, usage("commande inconnue « DLG » : dlg ou box"));
+  bad("an option instead of the command", {"--type", "mtError"},
+      usage("option inconnue « --type »"));
+  bad("unknown long option", {"dlg", "--colour", "red", "x"},
+      usage("option inconnue « --colour »"));
+  bad("unknown short option", {"box", "-x"}, usage("option inconnue « -x »"));
+  bad("a lone dash", {"dlg", "-"}, usage("option inconnue « - »"));
+  bad("--help with a value", {"dlg", "--help=yes"},
+      usage("l'option --help ne prend pas de valeur"));
+  bad("a box option to dlg", {"dlg", "--icon", "none", "x"},
+      usage("l'option --icon ne s'applique qu'à box"));
+  bad("--title to dlg", {"dlg", "--title", "T", "x"},
+      usage("l'option --title ne s'applique qu'à box"));
+  bad("--default to dlg", {"dlg", "--default=1", "x"},
+      usage("l'option --default ne s'applique qu'à box"));
+  bad("a dlg option to box", {"box", "--type", "mtError", "x"},
+      usage("l'option --type ne s'applique qu'à dlg"));
+  bad("--help-context to box", {"box", "--help-context", "3", "x"},
+      usage("l'option --help-context ne s'applique qu'à dlg"));
+  bad("missing value of --type", {"dlg", "x", "--type"},
+      usage("l'option --type demande une valeur"));
+  bad("missing value of --title", {"box", "--title"}, usage("l'option --title demande une valeur"));
+  bad("missing value of -o", {"dlg", "x", "-o"}, usage("l'option -o demande une valeur"));
+
+  bad("unknown type", {"dlg", "--type", "mtQuestion", "x"}, unknown("--type", "mtQuestion", types));
+  bad("empty type", {"dlg", "--type=", "x"}, unknown("--type", "", types));
+  bad("a caption for a type", {"dlg", "--type", "Warning", "x"},
+      unknown("--type", "Warning", types));
+  bad("a set the window lacks", {"dlg", "--buttons", "mbOk,mbYes", "x"}, unknownSet("mbOk,mbYes"));
+  bad("an empty set", {"dlg", "--buttons", "[]", "x"}, unknownSet("[]"));
+  bad("an empty member", {"dlg", "--buttons", "mbOk,,mbCancel", "x"}, unknownSet("mbOk,,mbCancel"));
+  bad("an unclosed bracket", {"dlg", "--buttons", "[mbOk", "x"}, unknownSet("[mbOk"));
+  bad("a MessageBox set to dlg", {"dlg", "--buttons", "MB_OK", "x"}, unknownSet("MB_OK"));
+  bad("mbHelp in the set", {"dlg", "--buttons", "mbOk,mbHelp", "x"},
+      usage("mbHelp ne se met pas dans --buttons : --help-context N ajoute le bouton Aide"));
+  bad("a MessageDlg set to box", {"box", "--buttons", "mbOk", "x"},
+      unknown("--buttons", "mbOk", boxSets));
+  bad("a caption for a set", {"box", "--buttons", "Oui  Non", "x"},
+      unknown("--buttons", "Oui  Non", boxSets));
+  bad("unknown icon", {"box", "--icon", "MB_ICONWARNING", "x"},
+      unknown("--icon", "MB_ICONWARNING", icons));
+  bad("default 0", {"box", "--default", "0", "x"}, unknown("--default", "0", "1, 2, 3"));
+  bad("default 4", {"box", "--default", "4", "x"}, unknown("--default", "4", "1, 2, 3"));
+  bad("default 02", {"box", "--default", "02", "x"}, unknown("--default", "02", "1, 2, 3"));
+  bad("default in words", {"box", "--default", "deux", "x"},
+      unknown("--default", "deux", "1, 2, 3"));
+  bad("default 2 of one button", {"box", "--default", "2", "x"},
+      usage("le bouton par défaut 2 n'existe pas : MB_OK n'a qu'un bouton"));
+  bad("default 3 of two buttons", {"box", "--default", "3", "--buttons", "MB_RETRYCANCEL", "x"},
+      usage("le bouton par défaut 3 n'existe pas : MB_RETRYCANCEL n'a que 2 boutons"));
+  bad("default 3, then a set of two",
+      {"box", "--buttons", "MB_YESNOCANCEL", "--default", "3", "--buttons", "MB_YESNO", "x"},
+      usage("le bouton par défaut 3 n'existe pas : MB_YESNO n'a que 2 boutons"));
+  bad("unknown form", {"dlg", "--form", "while", "x"},
+      unknown("--form", "while", "standart (ou standard), if, case"));
+  bad("a caption for a form", {"dlg", "--form", "If..then..else", "x"},
+      unknown("--form", "If..then..else", "standart (ou standard), if, case"));
+  for (const char* context : {"", "12a", "-1", " 12", "1 2", "+5", "0x10"}) {
+    QTest::newRow(qPrintable(QString("help context '%1'").arg(context)))
+        << QStringList{"dlg", "--help-context", context, "x"} << QByteArray() << EX_USAGE
+        << usage(QString("le contexte d'aide « %1 » doit s'écrire en chiffres").arg(context));
+  }
+  for (const char* context : {"2147483648", "99999999999999999999999"}) {
+    QTest::newRow(qPrintable(QString("help context %1").arg(context)))
+        << QStringList{"dlg", "--help-context", context, "x"} << QByteArray() << EX_USAGE
+        << usage(QString("le contexte d'aide « %1 » dépasse 2147483647").arg(context));
+  }
+  bad("unknown encoding", {"dlg", "--encoding", "latin1", "x"},
+      unknown("--encoding", "latin1", "utf-8, windows-1252"));
+  bad("empty -o", {"dlg", "-o", "", "x"}, usage("le nom de fichier de -o est vide"));
+  bad("empty --output=", {"dlg", "--output=", "x"},
+      usage("le nom de fichier de --output est vide"));
+  bad("-o with --encoding utf-8", {"dlg", "-o", "out.txt", "--encoding", "utf-8", "x"},
+      usage("-o écrit toujours le fichier en windows-1252, comme « Sauver » : --encoding utf-8 "
+            "ne s'y applique pas"));
+  bad("a usage error after a message on stdin", {"dlg", "--type", "mtFoo"},
+      unknown("--type", "mtFoo", types), "un\n");
+
+  // Text the code page cannot hold: named, with its code point and its line.
+  auto data = [](const char* name, const QStringList& args, const QString& message,
+                 const QByteArray& input = {}) {
+    QTest::newRow(name) << args << input << EX_DATAERR << dataError(message);
+  };
+  const QString notInCodePage = "n'existe pas dans le jeu de caractères Windows-1252";
+  data("a snowman on line 2", {"dlg", "-o", "out.txt", "bonhomme", "de ☃ neige"},
+       "le caractère « ☃ » (U+2603) de la ligne 2 du message " + notInCodePage);
+  data("a character beyond 16 bits on stdin", {"box", "-o", "out.txt"},
+       "le caractère « 😀 » (U+1F600) de la ligne 3 du message " + notInCodePage,
+       "un\ndeux\ntrois 😀\n");
+  data("an invisible character", {"dlg", "a\u200Bb"},
+       "le caractère U+200B de la ligne 1 du message " + notInCodePage);
+  data("a Greek title", {"box", "--title", "Ωmega", "-o", "out.txt", "x"},
+       "le caractère « Ω » (U+03A9) du titre " + notInCodePage);
+  data("the message before the title", {"box", "--title", "Ω", "ligne ☃"},
+       "le caractère « ☃ » (U+2603) de la ligne 1 du message " + notInCodePage);
+  data("Windows-1252 bytes on stdin", {"dlg", "-o", "out.txt"},
+       "la ligne 2 du message n'est pas du texte UTF-8 : octet 0xE9 en position 3",
+       "ok\nl'\xE9t\xE9\n");
+  data("a surrogate encoded on stdin", {"dlg"},
+       "la ligne 1 du message n'est pas du texte UTF-8 : octet 0xED en position 2",
+       "a\xED\xA0\x80");
+  data("an overlong form on stdin", {"dlg"},
+       "la ligne 1 du message n'est pas du texte UTF-8 : octet 0xC0 en position 1", "\xC0\xAF");
+  data("a sequence cut short on stdin", {"dlg"},
+       "la ligne 2 du message n'est pas du texte UTF-8 : octet 0xE2 en position 4",
+       "ok\n\xE2\x82\xAC\xE2\x82");
+}
+
+// Nothing on standard output and nothing written where the program runs.
+void CliTest::errors() {
+  QFETCH(QStringList, args);
+  QFETCH(QByteArray, input);
+  QFETCH(int, status);
+  QFETCH(QByteArray, message);
+  QTemporaryDir directory;
+  const Result result = gen(args, {.input = input, .directory = directory.path()});
+  QCOMPARE(QString::fromUtf8(result.err), QString::fromUtf8(message));
+  QCOMPARE(result.status, status);
+  QCOMPARE(result.out, QByteArray());
+  QCOMPARE(entries(directory.path()), QStringList());
+}
+
+// Bytes that are not UTF-8 in an argument, which QProcess cannot pass: the
+// shell's printf makes them.
+void CliTest::invalidUtf8Arguments_data() {
+  QTest::addColumn<QString>("arguments");  // for the shell
+  QTest::addColumn<QByteArray>("message");
+  QTest::newRow("a line") << "dlg ok \"$(printf 'l\\047\\351t\\351')\""
+                          << dataError(
+                                 "la ligne 2 du message n'est pas du texte UTF-8 : octet "
+                                 "0xE9 en position 3");
+  QTest::newRow("the title") << "box --title \"$(printf 'Ti\\377')\" ok"
+                             << dataError(
+                                    "le titre n'est pas du texte UTF-8 : octet 0xFF en "
+                                    "position 3");
+}
+
+void CliTest::invalidUtf8Arguments() {
+  QFETCH(QString, arguments);
+  QFETCH(QByteArray, message);
+  const Result result =
+      run("sh", {"-c", "exec \"$0\" " + arguments, QStringLiteral(GENERATOR_PATH)});
+  QCOMPARE(QString::fromUtf8(result.err), QString::fromUtf8(message));
+  QCOMPARE(result.status, EX_DATAERR);
+  QCOMPARE(result.out, QByteArray());
+}
+
+void CliTest::helpAndVersion_data() {
+  QTest::addColumn<QString>("program");
+  QTest::addColumn<QStringList>("args");
+  QTest::addColumn<QString>("begins");
+  const QString gen = GENERATOR_PATH, app = DESKTOP_PATH;
+  const QString genHelp = "Utilisation :\n  dialogcrafter-gen dlg ";
+  const QString genVersion = "dialogcrafter-gen (DialogCrafter) " PROJECT_VERSION "\n";
+  QTest::newRow("--help") << gen << QStringList{"--help"} << genHelp;
+  QTest::newRow("-h") << gen << QStringList{"-h"} << genHelp;
+  QTest::newRow("dlg --help") << gen << QStringList{"dlg", "--type", "mtError", "--help"}
+                              << genHelp;
+  QTest::newRow("box -h") << gen << QStringList{"box", "-h"} << genHelp;
+  QTest::newRow("--version") << gen << QStringList{"--version"} << genVersion;
+  QTest::newRow("box --version") << gen << QStringList{"box", "--version"} << genVersion;
+  QTest::newRow("dialogcrafter --help")
+      << app << QStringList{"--help"} << "Utilisation : dialogcrafter [--help | --version]\n";
+  QTest::newRow("dialogcrafter --version")
+      << app << QStringList{"--version"} << "dialogcrafter (DialogCrafter) " PROJECT_VERSION "\n";
+}
+
+// They answer without a display: the desktop program too.
+void CliTest::helpAndVersion() {
+  QFETCH(QString, program);
+  QFETCH(QStringList, args);
+  QFETCH(QString, begins);
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+    environment.remove(name);
+  const Result result = run(program, args, {.environment = environment});
+  QCOMPARE(QString::fromUtf8(result.err), QString());
+  QCOMPARE(result.status, 0);
+  QVERIFY2(QString::fromUtf8(result.out).startsWith(begins), result.out.constData());
+  QVERIFY(result.out.endsWith('\n'));
+}
+
+void CliTest::outputFileWritesTheFileBytesOnly() {
+  QTemporaryDir directory;
+  const QString file = directory.filePath("Unite.inc");
+  QVERIFY(writeBytes(file, "an older, longer file that must be replaced whole\r\n"));
+  Description d = box({"Supprimer l'\xE9l\xE9ment ?",
+                       "D\xE9"
+                       "finitivement."});
+  d.boxCall.Boutons = 2;
+  d.boxCall.Style = 3;
+  d.boxCall.Sortie = soIf;
+  d.boxCall.Titre = "Confirmation";
+  const QStringList args{"box",    "--buttons", "MB_YESNO", "--icon",      "MB_ICONQUESTION",
+                         "--form", "if",        "--title",  "Confirmation"};
+  for (const QString& spelling : {QString("-o"), QString("--output")}) {
+    const Result result =
+        gen(args + QStringList{spelling, "Unite.inc", "Supprimer l'élément ?", "Définitivement."},
+            {.directory = directory.path()});
+    QCOMPARE(QString::fromUtf8(result.err), QString());
+    QCOMPARE(result.status, 0);
+    QCOMPARE(result.out, QByteArray());
+    QCOMPARE(contents(file), printed(d, Encoding::Windows1252));
+    QCOMPARE(entries(directory.path()), QStringList{"Unite.inc"});
+  }
+  // Glued to its option, and with the message from standard input.
+  QVERIFY(QFile::remove(file));
+  const Result glued =
+      gen(args + QStringList{"-oUnite.inc"},
+          {.input = "Supprimer l'élément ?\r\nDéfinitivement.\r\n", .directory = directory.path()});
+  QCOMPARE(glued.status, 0);
+  QCOMPARE(contents(file), printed(d, Encoding::Windows1252));
+}
+
+void CliTest::outputFileFailures_data() {
+  QTest::addColumn<QString>("target");  // in the scratch folder
+  QTest::addColumn<int>("status");
+  QTest::newRow("into a missing folder") << "missing/out.txt" << EX_CANTCREAT;
+  QTest::newRow("onto a folder") << "folder" << EX_CANTCREAT;
+  QTest::newRow("onto a read-only file") << "read-only.txt" << EX_CANTCREAT;
+}
+
+// The window's own reason, and whatever was there stays as it was.
+void CliTest::outputFileFailures() {
+  QFETCH(QString, target);
+  QFETCH(int, status);
+  QTemporaryDir directory;
+  QVERIFY(QDir(directory.path()).mkdir("folder"));
+  const QString readOnly = directory.filePath("read-only.txt");
+  QVERIFY(writeBytes(readOnly, "old"));
+  QVERIFY(QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ReadGroup));
+  const QStringList before = entries(directory.path());
+
+  const Result result = gen({"dlg", "-o", target, "x"}, {.directory = directory.path()});
+  const QString path = QDir(directory.path()).absoluteFilePath(target);
+  QCOMPARE(QString::fromUtf8(result.err),
+           QString("dialogcrafter-gen : Ne peut créer le fichier %1\n").arg(path));
+  QCOMPARE(result.status, status);
+  QCOMPARE(result.out, QByteArray());
+  QCOMPARE(entries(directory.path()), before);
+  QCOMPARE(contents(readOnly), QByteArray("old"));
+  QCOMPARE(entries(directory.filePath("folder")), QStringList());
+}
+
+// Standard output redirected to a file on a disk that fills after K bytes:
+// never a success with a cut-off result.
+void CliTest::standardOutputFailsAtEveryByte() {
+  QTemporaryDir directory;
+  const QString file = directory.filePath("out.txt");
+  Description d = dlg({"Enregistrer ?"});
+  d.dlg.Boutons = 3;
+  d.dlg.Sortie = soCase;
+  const QByteArray expected = printed(d, Encoding::Utf8);
+  const QStringList args{"dlg",    "--buttons", "mbYes,mbNo,mbCancel",
+                         "--form", "case",      "Enregistrer ?"};
+  for (qsizetype k = 0; k <= expected.size(); ++k) {
+    const Result result = gen(args, {.outputFile = file, .fileSizeLimit = rlim_t(k)});
+    const QString err = QString::fromUtf8(result.err);
+    if (k == expected.size()) {
+      QCOMPARE(err, QString());
+      QCOMPARE(result.status, 0);
+    } else {
+      QVERIFY2(result.status == EX_IOERR, qPrintable(QString("K=%1: %2").arg(k).arg(err)));
+      QVERIFY2(err.startsWith("dialogcrafter-gen : écriture sur la sortie standard impossible : "),
+               qPrintable(QString("K=%1: %2").arg(k).arg(err)));
+    }
+    QCOMPARE(contents(file), expected.left(k));
+  }
+}
+
+void CliTest::standardOutputFull() {
+  if (!QFile::exists("/dev/full")) QSKIP("this system has no /dev/full");
+  for (const QStringList& args : {QStringList{"dlg", "x"}, QStringList{"--help"}}) {
+    const Result result = gen(args, {.outputFile = "/dev/full"});
+    QCOMPARE(result.status, EX_IOERR);
+    QVERIFY2(QString::fromUtf8(result.err)
+                 .startsWith("dialogcrafter-gen : écriture sur la sortie standard impossible : "),
+             result.err.constData());
+  }
+}
+
+void CliTest::unreadableStandardInput() {
+  QTemporaryDir directory;
+  const Result result = gen({"dlg"}, {.inputFile = directory.path()});
+  QCOMPARE(result.status, EX_IOERR);
+  QVERIFY2(QString::fromUtf8(result.err)
+               .startsWith("dialogcrafter-gen : lecture de l'entrée standard impossible : "),
+           result.err.constData());
+  QCOMPARE(result.out, QByteArray());
+}
+
+// Nothing in the environment to reach a display, and it still works.
+void CliTest::runsWithoutADisplay() {
+  QProcessEnvironment bare;
+  bare.insert("PATH", "/usr/bin:/bin");
+  const QProcessEnvironment system = QProcessEnvironment::systemEnvironment();
+  for (const char* kept : {"ASAN_OPTIONS", "UBSAN_OPTIONS"})
+    if (system.contains(kept)) bare.insert(kept, system.value(kept));
+  const Result result = gen({"box", "--buttons", "MB_YESNO", "--icon", "MB_ICONQUESTION", "--form",
+                             "if", "--title", "Confirmation", "Supprimer le fichier ?"},
+                            {.environment = bare});
+  QCOMPARE(QString::fromUtf8(result.err), QString());
+  QCOMPARE(result.status, 0);
+  Description d = box({"Supprimer le fichier ?"});
+  d.boxCall.Boutons = 2;
+  d.boxCall.Style = 3;
+  d.boxCall.Sortie = soIf;
+  d.boxCall.Titre = "Confirmation";
+  QCOMPARE(result.out, printed(d, Encoding::Utf8));
+}
+
+// The libraries the program asks the loader for: Qt Core, never the
+// graphical part of Qt nor anything that talks to a display.
+void CliTest::linksNothingOfTheDisplay() {
+  const Result result = run("readelf", {"-d", GENERATOR_PATH});
+  QCOMPARE(result.status, 0);
+  QStringList needed;
+  for (const QByteArray& line : result.out.split('\n'))
+    if (line.contains("(NEEDED)"))
+      needed << QString::fromUtf8(line.mid(line.indexOf('[') + 1)).chopped(1);
+  QVERIFY2(needed.contains("libQt6Core.so.6"), qPrintable(needed.join(' ')));
+  for (const QString& library : needed)
+    for (const char* display : {"Gui", "Widgets", "X11", "xcb", "GL", "wayland", "Svg"})
+      QVERIFY2(!library.contains(display), qPrintable(library));
+}
+
+QTEST_GUILESS_MAIN(CliTest)
+#include "test_cli.moc"

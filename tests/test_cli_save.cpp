@@ -1,0 +1,139 @@
+// dialogcrafter-gen -o writes the very bytes that "Sauver" of the
+// generated-source window writes for the same call, and --encoding
+// windows-1252 prints them.
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include "Calls.h"
+#include "Generator.h"
+#include "ModalScript.h"
+#include "copyDLG.h"
+
+namespace {
+
+struct Call {
+  bool box = false;
+  TAppelDLG dlg = initialCallDLG();
+  TAppelBOX boxCall = initialCallBOX();
+};
+
+QByteArray contents(const QString& file) {
+  QFile f(file);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(absent)");
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Call)
+
+class CliSaveTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase() { QCoreApplication::setApplicationName("DialogCrafter"); }
+  void sameBytesAsSauver_data();
+  void sameBytesAsSauver();
+};
+
+void CliSaveTest::sameBytesAsSauver_data() {
+  QTest::addColumn<QStringList>("args");  // the message, from the arguments
+  QTest::addColumn<Call>("call");         // the same call, for the window
+
+  Call initial;
+  initial.dlg.Lignes = {"Ici votre message", "En multiligne..."};
+  QTest::newRow("dlg, initial") << QStringList{"dlg", "Ici votre message", "En multiligne..."}
+                                << initial;
+
+  Call dlgCase;
+  dlgCase.dlg = {
+      {"Enregistrer les modifications ?", "l'\xE9t\xE9 dernier"}, 3, 3, true, "12", soCase};
+  QTest::newRow("dlg, case with help") << QStringList{"dlg",
+                                                      "--type",
+                                                      "mtConfirmation",
+                                                      "--buttons",
+                                                      "mbYes,mbNo,mbCancel",
+                                                      "--form",
+                                                      "case",
+                                                      "--help-context",
+                                                      "12",
+                                                      "Enregistrer les modifications ?",
+                                                      "l'été dernier"}
+                                       << dlgCase;
+
+  Call dlgIfOnThree;
+  dlgIfOnThree.dlg = {{"Abandonner ?"}, 1, 5, false, "0", soIf};
+  QTest::newRow("dlg, if on three buttons")
+      << QStringList{"dlg",    "--type", "mtError",     "--buttons", "mbAbort,mbRetry,mbIgnore",
+                     "--form", "if",     "Abandonner ?"}
+      << dlgIfOnThree;
+
+  Call boxIf;
+  boxIf.box = true;
+  boxIf.boxCall = {"Confirmation", {"Supprimer le fichier ?"}, 3, 2, 1, soIf};
+  QTest::newRow("box, the README's example")
+      << QStringList{"box",    "--buttons", "MB_YESNO", "--icon",       "MB_ICONQUESTION",
+                     "--form", "if",        "--title",  "Confirmation", "Supprimer le fichier ?"}
+      << boxIf;
+
+  Call boxCase;
+  boxCase.box = true;
+  boxCase.boxCall = {"D\xE9j\xE0 l\xE0 \x80", {"", "\tindent\xE9"}, 4, 5, 3, soCase};
+  QTest::newRow("box, case, no icon, odd text") << QStringList{"box",
+                                                               "--title",
+                                                               "Déjà là €",
+                                                               "--icon",
+                                                               "none",
+                                                               "--buttons",
+                                                               "MB_ABORTRETRYIGNORE",
+                                                               "--default",
+                                                               "3",
+                                                               "--form",
+                                                               "case",
+                                                               "",
+                                                               "\tindenté"}
+                                                << boxCase;
+
+  Call longOne;
+  longOne.dlg.Lignes = {std::string(1500, 'a') + "'" + std::string(700, 'b')};
+  QTest::newRow("a message past the line and literal limits")
+      << QStringList{"dlg", QString(1500, 'a') + "'" + QString(700, 'b')} << longOne;
+}
+
+void CliSaveTest::sameBytesAsSauver() {
+  QFETCH(QStringList, args);
+  QFETCH(Call, call);
+  QTemporaryDir directory;
+
+  // The window, filled as "Construire" fills it, saved with "Sauver".
+  const QString saved = directory.filePath("Sauver.txt");
+  TClipboardDLG window;
+  window.setLines(call.box ? GenererSourceBOX(call.boxCall) : GenererSourceDLG(call.dlg));
+  window.setSaveFileAsker([&](QFileDialog&) { return saved; });
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  ModalScript notice({pressButton("OK")});
+  QVERIFY(notice.run(
+      [&] { QTest::mouseClick(window.findChild<QToolButton*>("SpeedButton2"), Qt::LeftButton); }));
+  const QByteArray expected = contents(saved);
+  QVERIFY(expected.endsWith("\r\n"));
+
+  QProcess gen;
+  gen.setWorkingDirectory(directory.path());
+  gen.start(GENERATOR_PATH, args + QStringList{"-o", "gen.txt"});
+  QVERIFY(gen.waitForFinished(30000));
+  QCOMPARE(QString::fromUtf8(gen.readAllStandardError()), QString());
+  QCOMPARE(gen.exitCode(), 0);
+  QCOMPARE(gen.readAllStandardOutput(), QByteArray());
+  QCOMPARE(contents(directory.filePath("gen.txt")), expected);
+
+  gen.start(GENERATOR_PATH, QStringList{args[0], "--encoding", "windows-1252"} + args.mid(1));
+  QVERIFY(gen.waitForFinished(30000));
+  QCOMPARE(gen.exitCode(), 0);
+  QCOMPARE(gen.readAllStandardOutput(), expected);
+}
+
+QTEST_MAIN(CliSaveTest)
+#include "test_cli_save.moc"

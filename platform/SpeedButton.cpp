@@ -5,7 +5,8 @@
 
 TSpeedButton::TSpeedButton(QWidget* parent) : QToolButton(parent) {
   setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-  setAutoRaise(true);
+  // The desktop's tool button is flat only when asked; these are not.
+  setAutoRaise(false);
   setFocusPolicy(Qt::NoFocus);
 }
 

@@ -1,4 +1,5 @@
-// A flat tool button showing its picture above its caption. It takes no
+// A tool button with a raised frame, sunk while pressed, showing its picture
+// above its caption. It takes no
 // keyboard focus: it is reached by mouse, as on the desktop the windows were
 // drawn for.
 #pragma once

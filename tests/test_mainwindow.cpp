@@ -15,6 +15,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 #include <memory>
 
 #include "CodePage.h"
@@ -58,6 +59,8 @@ class MainWindowTest : public QObject {
   void windowAsItOpens();
   void itemsFromTheTables();
   void picturesAreTheDrawings();
+  void toolButtonsAreRaised_data();
+  void toolButtonsAreRaised();
   void captionsFit();
   void tabOrder_data();
   void tabOrder();
@@ -230,6 +233,19 @@ void MainWindowTest::windowAsItOpens() {
   showPage(1);
   QCOMPARE(child("Panel2")->size(), QSize(514, 394));
   showPage(0);
+  // 530 x 468 with the desktop's frame (4 pixels each side, a 19-pixel
+  // caption); each panel in the middle of what its page has.
+  QCOMPARE(form->size(), QSize(522, 441));
+  for (int page : {0, 1}) {
+    showPage(page);
+    const QWidget* panel = child(page == 0 ? "Panel1" : "Panel2");
+    const QRect inside = panel->geometry();
+    const QSize around = panel->parentWidget()->size();
+    QVERIFY(inside.left() >= 0 && inside.top() >= 0);
+    QVERIFY(qAbs(2 * inside.left() + inside.width() - around.width()) <= 1);
+    QVERIFY(qAbs(2 * inside.top() + inside.height() - around.height()) <= 1);
+  }
+  showPage(0);
 
   // The composing fields as the tables describe them.
   for (const char* memoName : {"Memo1", "Memo2"}) {
@@ -311,6 +327,51 @@ void MainWindowTest::picturesAreTheDrawings() {
     QVERIFY(!expected.pixmap(size).isNull());
     QCOMPARE(b->icon().pixmap(size).toImage(), expected.pixmap(size).toImage());
   }
+}
+
+void MainWindowTest::toolButtonsAreRaised_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<int>("page");
+  QTest::newRow("VoirDLG") << "VoirDLG" << 0;
+  QTest::newRow("ConstruireDLG") << "ConstruireDLG" << 0;
+  QTest::newRow("SpeedButton2") << "SpeedButton2" << 1;
+  QTest::newRow("SpeedButton3") << "SpeedButton3" << 1;
+}
+
+// Drawn like the source window's tool buttons, up and pressed: the frame is
+// the style's, not the fill's studs showing through. Only the left and right
+// edges are compared: the picture and caption sit differently inside and
+// reach the top and bottom.
+void MainWindowTest::toolButtonsAreRaised() {
+  QFETCH(QString, name);
+  QFETCH(int, page);
+  showPage(page);
+  auto* button = child<TSpeedButton>(name);
+  QWidget* panel = button->parentWidget();
+  QToolButton plain(panel);
+  plain.setGeometry(button->geometry());
+  plain.setFocusPolicy(Qt::NoFocus);
+
+  auto edges = [&](QAbstractButton* shown, QAbstractButton* hidden, bool down) {
+    hidden->hide();
+    shown->show();
+    shown->setDown(down);
+    const QImage image = panel->grab(button->geometry()).toImage();
+    shown->setDown(false);
+    QList<QRgb> ring;
+    const int w = image.width(), h = image.height(), corner = 3;  // rounded
+    for (int band = 0; band < 3; ++band)
+      for (int y = corner; y < h - corner; ++y)
+        ring << image.pixel(band, y) << image.pixel(w - 1 - band, y);
+    return ring;
+  };
+  const QList<QRgb> up = edges(button, &plain, false);
+  QCOMPARE(up, edges(&plain, button, false));
+  const QList<QRgb> down = edges(button, &plain, true);
+  QCOMPARE(down, edges(&plain, button, true));
+  QVERIFY(up != down);
+  plain.hide();
+  button->show();
 }
 
 // No caption is cut by its control's box.

@@ -1,11 +1,11 @@
 #include "Fiche_Generale.h"
 
-#include <QScreen>
 #include <QShowEvent>
-#include <QStyle>
+#include <tuple>
 
 #include "CodePage.h"
 #include "Fonts.h"
+#include "Forms.h"
 #include "Generator.h"
 #include "Pictures.h"
 #include "Preview.h"
@@ -67,22 +67,22 @@ TFormGenerale::TFormGenerale(QWidget* parent) : QMainWindow(parent) {
   connect(SpeedButton3, &QToolButton::clicked, this, &TFormGenerale::SpeedButton3Click);
   connect(N1, &QAction::triggered, this, &TFormGenerale::N1Click);
 
-  // A first guess; the window fits itself to its pages when first shown.
-  resize(530, 468);
-  setGeometry(QStyle::alignedRect(layoutDirection(), Qt::AlignCenter, size(),
-                                  screen()->availableGeometry()));
+  resize(clientSize(size()));  // the Designer file holds the whole window's size
+  // Each panel is exactly its fill and bevel, in the middle of its page: the
+  // desktop's page control sets its pages further in from its frame than
+  // Qt's does, so the page has a little to spare round the panel.
+  for (const auto& [page, panel, fill] :
+       {std::tuple(TabSheet1, Panel1, DCFormFill2), std::tuple(TabSheet2, Panel2, DCFormFill1)}) {
+    const int bevel = panel->frameWidth();
+    panel->setFixedSize(fill->size() + QSize(2 * bevel, 2 * bevel));
+    page->layout()->setAlignment(panel, Qt::AlignCenter);
+  }
 }
 
-// The page control knows its frame only once shown; then the window takes
-// the size at which each page is exactly its panel, fill and bevel.
+// Each time it is shown, as every window.
 void TFormGenerale::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
-  if (fitted_) return;
-  fitted_ = true;
-  const int bevel = Panel1->frameWidth();
-  resize(size() + DCFormFill2->size() + QSize(2 * bevel, 2 * bevel) - TabSheet1->size());
-  setGeometry(QStyle::alignedRect(layoutDirection(), Qt::AlignCenter, size(),
-                                  screen()->availableGeometry()));
+  if (!event->spontaneous()) centreOnScreen(this);
 }
 
 void TFormGenerale::RadioStyleDLGClick() {

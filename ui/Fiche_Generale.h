@@ -30,9 +30,6 @@ class TFormGenerale : public QMainWindow, private Ui::TFormGenerale {
 
  protected:
   void showEvent(QShowEvent* event) override;
-
- private:
-  bool fitted_ = false;
 };
 
 // The program's main window, created at start-up.

@@ -69,6 +69,22 @@ QString withoutUnencodable(const QString& text) {
 }
 
 // One conversion in the usual case: a large message has thousands of lines.
+QStringList unencodableCharacters(const QString& text) {
+  QStringList found;
+  if (toCp1252(text)) return found;
+  for (qsizetype i = 0; i < text.size();) {
+    const bool pair =
+        text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
+    const qsizetype length = pair ? 2 : 1;
+    // Nothing beyond the basic plane is in the code page, nor is a surrogate.
+    if ((pair || text.at(i).isSurrogate() || !isCp1252(text.at(i).unicode())) &&
+        !found.contains(text.mid(i, length)))
+      found.append(text.mid(i, length));
+    i += length;
+  }
+  return found;
+}
+
 std::string toCp1252Kept(const QString& text) {
   if (std::optional<std::string> bytes = toCp1252(text)) return std::move(*bytes);
   return toCp1252(withoutUnencodable(text)).value_or(std::string());

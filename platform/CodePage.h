@@ -21,6 +21,10 @@ bool isCp1252(char32_t codePoint);
 // included).
 QString withoutUnencodable(const QString& text);
 
+// The characters of the text that Windows-1252 cannot hold, each once, in the
+// order they come (a pair of surrogates is one character).
+QStringList unencodableCharacters(const QString& text);
+
 // The text in Windows-1252, leaving out what the code page lacks: for text
 // that should hold nothing else, such as a composing field's.
 std::string toCp1252Kept(const QString& text);

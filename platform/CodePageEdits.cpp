@@ -1,19 +1,76 @@
 #include "CodePageEdits.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QClipboard>
+#include <QDragEnterEvent>
 #include <QGuiApplication>
-#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QResizeEvent>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QTimer>
+#include <QToolTip>
 #include <QValidator>
 
 #include "CodePage.h"
 
-CodePageMemo::CodePageMemo(QWidget* parent) : QPlainTextEdit(parent) {}
+namespace {
+// Where the character starting at i ends: a pair of surrogates is one.
+qsizetype characterEnd(const QString& text, qsizetype i) {
+  const bool pair =
+      text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
+  return i + (pair ? 2 : 1);
+}
+
+bool encodable(QStringView character) {
+  if (character.size() == 2) return false;  // nothing beyond the basic plane is in the code page
+  return !character.at(0).isSurrogate() && isCp1252(character.at(0).unicode());
+}
+
+void addOnce(QStringList& list, const QString& character) {
+  if (!list.contains(character)) list.append(character);
+}
+
+void showNotice(QWidget* field, QPoint globalPosition, const QStringList& characters) {
+  if (characters.isEmpty() || !field->isVisible()) return;
+  QToolTip::showText(globalPosition, leftOutNotice(characters), field);
+}
+}  // namespace
+
+QString leftOutNotice(const QStringList& characters) {
+  // Invisible and look-alike characters are told apart by their number.
+  constexpr qsizetype shown = 8;
+  QStringList named;
+  for (qsizetype i = 0; i < characters.size() && i < shown; ++i) {
+    const QString& c = characters.at(i);
+    const char32_t code =
+        c.size() == 2 ? QChar::surrogateToUcs4(c.at(0), c.at(1)) : c.at(0).unicode();
+    const QString visible = c.size() == 1 && c.at(0).isSurrogate() ? QString() : c;
+    const QString number = QString::number(static_cast<uint>(code), 16).toUpper();
+    named << QString::fromUtf8("\u00AB\u00A0%1\u00A0\u00BB (U+%2)")
+                 .arg(visible, number.rightJustified(4, QLatin1Char('0')));
+  }
+  QString list = named.join(QLatin1String(", "));
+  if (characters.size() > shown)
+    list += QString::fromUtf8(" et %1 autre%2")
+                .arg(characters.size() - shown)
+                .arg(characters.size() - shown > 1 ? "s" : "");
+  if (characters.size() == 1)
+    return QString::fromUtf8(
+               "Caract\u00E8re laiss\u00E9 de c\u00F4t\u00E9, la page de code "
+               "Windows-1252 ne l'a pas : %1.")
+        .arg(list);
+  return QString::fromUtf8(
+             "Caract\u00E8res laiss\u00E9s de c\u00F4t\u00E9, la page de code "
+             "Windows-1252 ne les a pas : %1.")
+      .arg(list);
+}
+
+CodePageMemo::CodePageMemo(QWidget* parent) : TextMemo(parent) {
+  // Typing, composing, pasting, dropping, a program or an assistive tool
+  // setting the text: every way in ends in a change of the document.
+  connect(document(), &QTextDocument::contentsChange, this, &CodePageMemo::keepEncodable);
+}
 
 QStringList CodePageMemo::displayedLines() const {
   // A window that has never been shown still owes the field and its
@@ -48,6 +105,50 @@ QStringList CodePageMemo::displayedLines() const {
   return lines;
 }
 
+void CodePageMemo::keepEncodable(int position, int removed, int added) {
+  Q_UNUSED(removed);
+  if (filtering_ || added <= 0) return;
+  QTextDocument* doc = document();
+  const int end = std::min(position + added, doc->characterCount() - 1);
+  if (end <= position) return;
+  QTextCursor range(doc);
+  range.setPosition(position);
+  range.setPosition(end, QTextCursor::KeepAnchor);
+  // One position per UTF-16 unit, a paragraph break as U+2029.
+  const QString text = range.selectedText();
+  std::vector<std::pair<int, int>> cuts;  // start and end of each run to leave out
+  for (qsizetype i = 0; i < text.size();) {
+    const qsizetype next = characterEnd(text, i);
+    const QStringView c = QStringView(text).mid(i, next - i);
+    if (c.at(0) != QChar::ParagraphSeparator && !encodable(c)) {
+      addOnce(leftOut_, c.toString());
+      if (!cuts.empty() && cuts.back().second == position + i)
+        cuts.back().second = position + static_cast<int>(next);
+      else
+        cuts.emplace_back(position + static_cast<int>(i), position + static_cast<int>(next));
+    }
+    i = next;
+  }
+  if (cuts.empty()) return;
+  filtering_ = true;
+  QTextCursor cut(doc);
+  // One undoable step with the change that brought them.
+  cut.joinPreviousEditBlock();
+  for (auto it = cuts.rbegin(); it != cuts.rend(); ++it) {
+    cut.setPosition(it->first);
+    cut.setPosition(it->second, QTextCursor::KeepAnchor);
+    cut.removeSelectedText();
+  }
+  cut.endEditBlock();
+  filtering_ = false;
+  QTimer::singleShot(0, this, &CodePageMemo::tellLeftOut);
+}
+
+void CodePageMemo::tellLeftOut() {
+  const QStringList characters = std::exchange(leftOut_, {});
+  showNotice(this, viewport()->mapToGlobal(cursorRect().bottomLeft()), characters);
+}
+
 void CodePageMemo::keyPressEvent(QKeyEvent* event) {
   // Shift+Return would put a soft line break inside the paragraph; make it
   // the plain new line the user sees.
@@ -55,71 +156,92 @@ void CodePageMemo::keyPressEvent(QKeyEvent* event) {
       event->modifiers() == Qt::ShiftModifier) {
     QKeyEvent plain(event->type(), event->key(), Qt::NoModifier, event->text(),
                     event->isAutoRepeat(), event->count());
-    QPlainTextEdit::keyPressEvent(&plain);
+    TextMemo::keyPressEvent(&plain);
     event->setAccepted(plain.isAccepted());
     return;
   }
-  const QString typed = event->text();
-  const QString kept = withoutUnencodable(typed);
-  if (kept != typed && !isReadOnly()) {
-    if (!kept.isEmpty()) insertPlainText(kept);
-    event->accept();
-    return;
-  }
-  QPlainTextEdit::keyPressEvent(event);
-}
-
-void CodePageMemo::inputMethodEvent(QInputMethodEvent* event) {
-  const QString kept = withoutUnencodable(event->commitString());
-  if (kept == event->commitString()) {
-    QPlainTextEdit::inputMethodEvent(event);
-    return;
-  }
-  QInputMethodEvent filtered(event->preeditString(), event->attributes());
-  filtered.setCommitString(kept, event->replacementStart(), event->replacementLength());
-  QPlainTextEdit::inputMethodEvent(&filtered);
-  event->setAccepted(filtered.isAccepted());
-}
-
-// Pasting and dropping both come here.
-void CodePageMemo::insertFromMimeData(const QMimeData* source) {
-  if (!source->hasText()) {
-    QPlainTextEdit::insertFromMimeData(source);
-    return;
-  }
-  QMimeData kept;
-  kept.setText(withoutUnencodable(source->text()));
-  QPlainTextEdit::insertFromMimeData(&kept);
+  TextMemo::keyPressEvent(event);
 }
 
 namespace {
-// The line edit hands every change, typed, pasted, dropped or composed, to
-// its validator, which may change it before it is shown.
+// A drop the field would not take whole is refused, so that a move leaves
+// its source as it was.
+bool takenWhole(const QDropEvent* event) {
+  const QMimeData* data = event->mimeData();
+  return data && data->hasText() && unencodableCharacters(data->text()).isEmpty();
+}
+}  // namespace
+
+void CodePageMemo::dragEnterEvent(QDragEnterEvent* event) {
+  if (!takenWhole(event)) {
+    event->ignore();
+    return;
+  }
+  TextMemo::dragEnterEvent(event);
+}
+
+void CodePageMemo::dragMoveEvent(QDragMoveEvent* event) {
+  if (!takenWhole(event)) {
+    event->ignore();
+    return;
+  }
+  TextMemo::dragMoveEvent(event);
+}
+
+void CodePageMemo::dropEvent(QDropEvent* event) {
+  if (!takenWhole(event)) {
+    event->setDropAction(Qt::IgnoreAction);
+    event->ignore();
+    return;
+  }
+  TextMemo::dropEvent(event);
+}
+
+namespace {
+// The line edit hands every change, typed, pasted, dropped, composed or set,
+// to its validator, which may change it before it is shown.
 class CodePageValidator : public QValidator {
  public:
-  using QValidator::QValidator;
+  explicit CodePageValidator(CodePageEdit* edit) : QValidator(edit), edit_(edit) {}
 
   State validate(QString& input, int& pos) const override {
+    const QStringList found = unencodableCharacters(input);
+    if (found.isEmpty()) return Acceptable;
     const QString before = input.left(pos);
     const QString keptBefore = withoutUnencodable(before);
     input = keptBefore + withoutUnencodable(input.mid(pos));
     pos = static_cast<int>(keptBefore.size());
+    edit_->leftOut(found);
     return Acceptable;
   }
+
+ private:
+  CodePageEdit* edit_;
 };
 }  // namespace
 
-CodePageEdit::CodePageEdit(QWidget* parent) : QLineEdit(parent) {
+CodePageEdit::CodePageEdit(QWidget* parent) : TextLine(parent) {
   setValidator(new CodePageValidator(this));
 }
 
-// A change the validator makes costs the field its undo history, so the
-// paste key, the usual way in, leaves the characters out beforehand.
-void CodePageEdit::keyPressEvent(QKeyEvent* event) {
-  if (event == QKeySequence::Paste && !isReadOnly()) {
-    insert(withoutUnencodable(QGuiApplication::clipboard()->text()));
-    event->accept();
-    return;
-  }
-  QLineEdit::keyPressEvent(event);
+void CodePageEdit::leftOut(const QStringList& characters) {
+  const bool first = leftOut_.isEmpty();
+  for (const QString& c : characters) addOnce(leftOut_, c);
+  if (first && !leftOut_.isEmpty()) QTimer::singleShot(0, this, &CodePageEdit::tellLeftOut);
+}
+
+void CodePageEdit::tellLeftOut() {
+  const QStringList characters = std::exchange(leftOut_, {});
+  showNotice(this, mapToGlobal(cursorRect().bottomLeft()), characters);
+}
+
+// A change the validator makes costs the field its undo history, so a paste,
+// the usual way in, leaves the characters out beforehand.
+void CodePageEdit::insertPasted(const QString& text) {
+  leftOut(unencodableCharacters(text));
+  insert(withoutUnencodable(text));
+}
+
+bool CodePageEdit::takesWhole(const QString& text, int) const {
+  return unencodableCharacters(text).isEmpty();
 }

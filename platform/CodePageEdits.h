@@ -1,18 +1,21 @@
 // Edit fields that hold only what the Windows-1252 code page can hold, so
 // what the user sees is exactly what the program writes out. Whatever the
-// code page lacks is left out as it comes in, typed, pasted, dropped or
-// composed; the rest of a paste goes in. Nothing is ever replaced by a
-// substitute character.
+// code page lacks is left out as it comes in, typed, pasted, dropped,
+// composed, set by the program or by assistive technology; the rest goes in,
+// and a tooltip at the cursor names what was left out. Nothing is ever
+// replaced by a substitute character. A drop is taken whole or not at all.
 #pragma once
 
-#include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QStringList>
 
 #include "CodePage.h"
+#include "TextFields.h"
+
+// What the tooltip says of these characters, in French.
+QString leftOutNotice(const QStringList& characters);
 
 // A multi-line field.
-class CodePageMemo : public QPlainTextEdit {
+class CodePageMemo : public TextMemo {
   Q_OBJECT
 
  public:
@@ -26,17 +29,35 @@ class CodePageMemo : public QPlainTextEdit {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
-  void inputMethodEvent(QInputMethodEvent* event) override;
-  void insertFromMimeData(const QMimeData* source) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
+ private:
+  void keepEncodable(int position, int removed, int added);
+  void tellLeftOut();
+
+  bool filtering_ = false;
+  QStringList leftOut_;  // told at the next turn of the event loop
 };
 
 // A single-line field.
-class CodePageEdit : public QLineEdit {
+class CodePageEdit : public TextLine {
   Q_OBJECT
 
  public:
   explicit CodePageEdit(QWidget* parent = nullptr);
 
+  // Names the characters left out in a tooltip at the cursor, once the
+  // change that left them out is over.
+  void leftOut(const QStringList& characters);
+
  protected:
-  void keyPressEvent(QKeyEvent* event) override;
+  void insertPasted(const QString& text) override;
+  bool takesWhole(const QString& text, int position) const override;
+
+ private:
+  void tellLeftOut();
+
+  QStringList leftOut_;
 };

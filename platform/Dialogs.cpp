@@ -8,12 +8,17 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPixmap>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QScreen>
+#include <QStyle>
+#include <QTextLayout>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <optional>
 
 namespace {
 
@@ -130,6 +135,83 @@ QScreen* dialogScreen() {
   return QGuiApplication::primaryScreen();
 }
 
+// What the window manager adds around a window: the active window's own
+// frame where it has one, else a title bar's worth as a guess.
+QMargins frameMargins(const QStyle* style) {
+  if (QWidget* active = QApplication::activeWindow()) {
+    const QRect frame = active->frameGeometry(), inner = active->geometry();
+    const QMargins m(inner.left() - frame.left(), inner.top() - frame.top(),
+                     frame.right() - inner.right(), frame.bottom() - inner.bottom());
+    if (!m.isNull()) return m;
+  }
+  return QMargins(4, style->pixelMetric(QStyle::PM_TitleBarHeight) + 4, 4, 4);
+}
+
+// The size the text takes when wrapped at `width`, or nothing as soon as it
+// is taller than `limit`: a text of megabytes is never laid out whole.
+std::optional<QSize> wrappedSize(const QString& text, const QFont& font, int width,
+                                 QTextOption::WrapMode mode, int limit) {
+  QTextOption option;
+  option.setWrapMode(mode);
+  // No glyph is narrower than a pixel: a paragraph longer than this cannot
+  // fit, and only this much of it is laid out to find out.
+  const qsizetype most = (qsizetype(limit / QFontMetrics(font).lineSpacing()) + 2) * (width + 1);
+  qreal height = 0, widest = 0;
+  for (qsizetype start = 0;;) {
+    qsizetype end = text.indexOf(u'\n', start);
+    if (end < 0) end = text.size();
+    if (end - start > most) return std::nullopt;
+    QTextLayout layout(text.mid(start, end - start), font);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+      line.setLeadingIncluded(true);
+      line.setLineWidth(width);
+      height += line.height();
+      widest = std::max(widest, line.naturalTextWidth());
+      if (height > limit) return std::nullopt;
+    }
+    layout.endLayout();
+    if (end == text.size()) break;
+    start = end + 1;
+  }
+  return QSize(int(std::ceil(widest)), int(std::ceil(height)));
+}
+
+// A text too large for the screen, in a read-only field that scrolls and
+// wraps it at its width (a word longer than a line is broken anywhere). It
+// lays out only what it shows, so a message of megabytes opens at once.
+QPlainTextEdit* scrollingMessage(const QString& text, const QFont& font, int wrapWidth,
+                                 QSize room) {
+  auto* edit = new QPlainTextEdit;
+  edit->setFont(font);
+  edit->setReadOnly(true);
+  // Read with the keyboard too: arrows, Page Down, Ctrl+End.
+  edit->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  edit->setUndoRedoEnabled(false);
+  edit->setFrameShape(QFrame::NoFrame);
+  edit->setTabChangesFocus(true);
+  edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  edit->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  edit->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  edit->document()->setDocumentMargin(0);
+  // On the dialog's own background, as the label of a shorter text.
+  QPalette palette = edit->palette();
+  palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+  edit->setPalette(palette);
+
+  const int bar = edit->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, edit);
+  const int width = std::min(wrapWidth, room.width() - bar);
+  // A short text too wide for a label (one long word) takes only its height.
+  const auto needed =
+      wrappedSize(text, font, width, QTextOption::WrapAtWordBoundaryOrAnywhere, room.height());
+  // Sized first, so that the text is laid out once, at its final width.
+  edit->setFixedSize(width + bar, needed ? needed->height() : room.height());
+  edit->setPlainText(text);
+  return edit;
+}
+
 class MessageDialog : public QDialog {
  public:
   explicit MessageDialog(const DialogDescription& d) : description_(d) {
@@ -144,29 +226,8 @@ class MessageDialog : public QDialog {
     setWindowFlags(flags);
     QScreen* screen = dialogScreen();
 
-    auto* top = new QHBoxLayout;
-    top->setSpacing(16);
-    if (!d.picture.isEmpty()) {
-      auto* picture = new QLabel;
-      picture->setObjectName(QStringLiteral("picture"));
-      picture->setPixmap(renderPicture(d.picture, screen ? screen->devicePixelRatio() : 1.0));
-      picture->setFixedSize(PictureSize, PictureSize);
-      top->addWidget(picture, 0, Qt::AlignTop);
-    }
-    auto* message = new QLabel;
-    message->setObjectName(QStringLiteral("message"));
-    message->setTextFormat(Qt::PlainText);
-    message->setWordWrap(true);
-    QString shown = d.text;
-    shown.replace(QRegularExpression(QStringLiteral("\r\n|\r")), QStringLiteral("\n"));
-    message->setText(shown);
-    const int wrapWidth = screen ? screen->geometry().width() / 2 : 640;
-    const QRect needed =
-        QFontMetrics(message->font())
-            .boundingRect(QRect(0, 0, wrapWidth, 1 << 20), Qt::TextWordWrap | Qt::AlignLeft, shown);
-    message->setFixedSize(needed.width() + 1, needed.height());
-    top->addWidget(message, 0, Qt::AlignVCenter);
-    top->addStretch();  // a wide button row leaves the room on the right
+    constexpr QMargins margins(16, 16, 16, 12);
+    constexpr int spacing = 16;
 
     auto* row = new QHBoxLayout;
     row->setSpacing(8);
@@ -181,10 +242,54 @@ class MessageDialog : public QDialog {
     }
     row->addStretch();
 
+    auto* top = new QHBoxLayout;
+    top->setSpacing(spacing);
+    int besidePicture = 0;
+    if (!d.picture.isEmpty()) {
+      auto* picture = new QLabel;
+      picture->setObjectName(QStringLiteral("picture"));
+      picture->setPixmap(renderPicture(d.picture, screen ? screen->devicePixelRatio() : 1.0));
+      picture->setFixedSize(PictureSize, PictureSize);
+      top->addWidget(picture, 0, Qt::AlignTop);
+      besidePicture = PictureSize + spacing;
+    }
+
+    // The room the text may take so that the whole dialog, frame and buttons
+    // included, stays in the screen's available area.
+    const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    const QRect client = available - frameMargins(style());
+    const QSize room(
+        client.width() - margins.left() - margins.right() - besidePicture,
+        client.height() - margins.top() - margins.bottom() - spacing - row->sizeHint().height());
+    const int wrapWidth = screen ? screen->geometry().width() / 2 : 640;
+
+    QString shown = d.text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    shown.replace(u'\r', u'\n');
+    const QFont font = this->font();
+    const auto asLabel = wrappedSize(shown, font, wrapWidth, QTextOption::WordWrap, room.height());
+    QWidget* message;
+    if (asLabel && asLabel->width() <= room.width()) {
+      auto* label = new QLabel;
+      label->setTextFormat(Qt::PlainText);
+      label->setWordWrap(true);
+      label->setText(shown);
+      const QRect needed = QFontMetrics(font).boundingRect(QRect(0, 0, wrapWidth, 1 << 20),
+                                                           Qt::TextWordWrap | Qt::AlignLeft, shown);
+      label->setFixedSize(std::min(needed.width() + 1, room.width()),
+                          std::min(needed.height(), room.height()));
+      message = label;
+    } else {
+      message = scrollingMessage(shown, font, wrapWidth, room);
+    }
+    message->setObjectName(QStringLiteral("message"));
+    top->addWidget(message, 0, Qt::AlignVCenter);
+    top->addStretch();  // a wide button row leaves the room on the right
+
     auto* layout = new QVBoxLayout(this);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    layout->setContentsMargins(16, 16, 16, 12);
-    layout->setSpacing(16);
+    layout->setContentsMargins(margins);
+    layout->setSpacing(spacing);
     layout->addLayout(top);
     layout->addLayout(row);
 
@@ -195,11 +300,17 @@ class MessageDialog : public QDialog {
   }
 
  protected:
-  // Centred once the size is final, just before the window appears.
+  // Centred once the size is final, just before the window appears, and
+  // kept inside the available area (clear of panels and docks).
   void showEvent(QShowEvent* event) override {
     if (QScreen* screen = dialogScreen()) {
       QRect frame = frameGeometry();
       frame.moveCenter(screen->geometry().center());
+      const QRect available = screen->availableGeometry();
+      if (frame.right() > available.right()) frame.moveRight(available.right());
+      if (frame.bottom() > available.bottom()) frame.moveBottom(available.bottom());
+      if (frame.left() < available.left()) frame.moveLeft(available.left());
+      if (frame.top() < available.top()) frame.moveTop(available.top());
       move(frame.topLeft());
     }
     QDialog::showEvent(event);

@@ -114,7 +114,10 @@ DialogDescription describeMessageBox(const QString& text, const QString& caption
 
 // Shows the description modally to the whole application, centred on the
 // screen, the text wrapped at half the screen's width; returns the result of
-// the button pressed. The dialog's object name is "MessageDialog", its text
-// label "message", its picture label "picture" (absent without a picture),
-// and its dynamic property "picture" holds the picture's resource path.
+// the button pressed. The whole dialog stays within the screen's available
+// area: a text too large for it scrolls in a read-only QPlainTextEdit, its
+// buttons always in view. The dialog's object name is "MessageDialog", its
+// text label (or scrolling field) "message", its picture label "picture"
+// (absent without a picture), and its dynamic property "picture" holds the
+// picture's resource path.
 int showDialog(const DialogDescription& description);

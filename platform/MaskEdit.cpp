@@ -1,8 +1,36 @@
 #include "MaskEdit.h"
 
 #include <QStringList>
+#include <QValidator>
 
-TMaskEdit::TMaskEdit(QWidget* parent) : QLineEdit(parent) {}
+namespace {
+// The source takes the digits 0 to 9 only.
+class AsciiDigitsValidator : public QValidator {
+ public:
+  explicit AsciiDigitsValidator(const TMaskEdit* edit) : QValidator(nullptr), edit_(edit) {}
+
+  State validate(QString& input, int&) const override {
+    for (qsizetype i = 0; i < input.size(); ++i) {
+      const QChar c = input.at(i);
+      if (!edit_->digitAt(i) || c.unicode() < 0x80 || !c.isNumber()) continue;
+      // Qt's masks let in any number; a decimal digit of another script is
+      // the same digit, a number of another kind (², Ⅻ) none.
+      input[i] = c.category() == QChar::Number_DecimalDigit ? QChar(u'0' + c.digitValue())
+                                                            : edit_->blank();
+    }
+    return Acceptable;
+  }
+
+ private:
+  const TMaskEdit* edit_;
+};
+}  // namespace
+
+TMaskEdit::TMaskEdit(QWidget* parent) : TextLine(parent) {
+  auto* validator = new AsciiDigitsValidator(this);
+  validator->setParent(this);
+  setValidator(validator);
+}
 
 namespace {
 // Characters that mean something in Qt's input masks and must be escaped
@@ -61,6 +89,39 @@ void TMaskEdit::setEditMask(const QString& mask) {
   const QString qt = qtInputMask(mask);
   blank_ = qt.isEmpty() ? QLatin1Char(' ') : qt.back();
   setInputMask(qt);
+  // Each position of Qt's mask: a modifier takes none, an escape makes the
+  // next character a literal.
+  digits_.clear();
+  const QString chars = qt.section(QLatin1Char(';'), 0, 0);
+  for (qsizetype i = 0; i < chars.size(); ++i) {
+    const QChar c = chars.at(i);
+    if (c == QLatin1Char('>') || c == QLatin1Char('<') || c == QLatin1Char('!')) continue;
+    if (c == QLatin1Char('\\')) {
+      ++i;
+      digits_.push_back(false);
+      continue;
+    }
+    digits_.push_back(QStringLiteral("09Dd#").contains(c));
+  }
+}
+
+bool TMaskEdit::digitAt(qsizetype position) const {
+  return position >= 0 && static_cast<std::size_t>(position) < digits_.size() &&
+         digits_[static_cast<std::size_t>(position)];
+}
+
+// Tried on a copy of the field: the mask decides what it takes.
+bool TMaskEdit::takesWhole(const QString& text, int position) const {
+  TMaskEdit probe;
+  probe.setEditMask(editMask_);
+  probe.setMaxLength(maxLength());
+  probe.setText(QLineEdit::text());
+  probe.setCursorPosition(position);
+  probe.insert(text);
+  QString expected = text;
+  for (QChar& c : expected)
+    if (c.category() == QChar::Number_DecimalDigit) c = QChar(u'0' + c.digitValue());
+  return probe.displayText().mid(position, expected.size()) == expected;
 }
 
 QString TMaskEdit::Text() const {

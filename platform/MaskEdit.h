@@ -2,10 +2,12 @@
 // windows' desktop writes it: "characters;keep literals;blank".
 #pragma once
 
-#include <QLineEdit>
 #include <QString>
+#include <vector>
 
-class TMaskEdit : public QLineEdit {
+#include "TextFields.h"
+
+class TMaskEdit : public TextLine {
   Q_OBJECT
   Q_PROPERTY(QString editMask READ EditMask WRITE setEditMask)
 
@@ -29,8 +31,19 @@ class TMaskEdit : public QLineEdit {
   // Qt's input mask for a mask of the form above.
   static QString qtInputMask(const QString& editMask);
 
+  // Whether the position holds a digit; only the digits 0 to 9 stand there,
+  // whatever way they come in: a decimal digit of another script is taken as
+  // the same digit, anything else is refused.
+  bool digitAt(qsizetype position) const;
+  // The character shown for an empty position.
+  QChar blank() const { return blank_; }
+
+ protected:
+  bool takesWhole(const QString& text, int position) const override;
+
  private:
   QString editMask_;
   bool keepLiterals_ = true;
   QChar blank_{u' '};
+  std::vector<bool> digits_;  // per position of the mask
 };

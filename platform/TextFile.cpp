@@ -1,12 +1,21 @@
 #include "TextFile.h"
 
+#include <unistd.h>
+
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStringList>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include "CodePage.h"
 
 namespace {
+
+SystemWrite& systemWrite() {
+  static SystemWrite write = ::write;
+  return write;
+}
 
 QString cannotCreate(const QString& fileName) {
   return QString::fromUtf8("Ne peut cr\u00E9er le fichier %1").arg(fileName);
@@ -47,44 +56,64 @@ QString writeTextFile(const QString& fileName, const QString& text, TextFileErro
     return message;
   };
   // Everything is converted before the file is touched: a character the code
-  // page lacks must never turn into a silent substitute.
-  QByteArray bytes;
-  const QStringList lines = text.split(u'\n');
-  for (qsizetype n = 0; n < lines.size(); ++n) {
-    if (n > 0) bytes.append("\r\n");
-    qsizetype bad = -1;
-    const auto encoded = toCp1252(lines[n], &bad);
-    if (!encoded)
-      return failed(TextFileError::Unencodable, unencodable(fileName, lines[n], bad, n));
-    bytes.append(encoded->data(), static_cast<qsizetype>(encoded->size()));
+  // page lacks must never turn into a silent substitute. In one go: a
+  // converter per line costs more than the conversion itself.
+  QString crlf = text;
+  crlf.replace(u'\n', QStringLiteral("\r\n"));
+  qsizetype bad = -1;
+  const auto encoded = toCp1252(crlf, &bad);
+  if (!encoded) {
+    // The line that holds the culprit, and where in it, in the text given.
+    const qsizetype at = bad - crlf.first(bad).count(u'\n');
+    const qsizetype lineNo = text.first(at).count(u'\n');
+    const qsizetype start = text.lastIndexOf(u'\n', at) + 1;
+    const qsizetype end = text.indexOf(u'\n', at);
+    const QString line = text.mid(start, end < 0 ? -1 : end - start);
+    return failed(TextFileError::Unencodable, unencodable(fileName, line, at - start, lineNo));
   }
+  const QByteArray bytes =
+      QByteArray::fromRawData(encoded->data(), static_cast<qsizetype>(encoded->size()));
 
   const QFileInfo info(fileName);
-  if (info.isDir()) return failed(TextFileError::CannotCreate, cannotCreate(fileName));
+  // Only a regular file may be replaced: a rename over a folder, a pipe, a
+  // socket or a device would destroy what the user had there. A link is
+  // followed, as QSaveFile follows it.
+  if (info.exists() && !info.isFile())
+    return failed(TextFileError::CannotCreate, cannotCreate(fileName));
   // A file nobody may write is read-only, also to an administrator who could.
   constexpr auto anyWrite = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
   if (info.exists() && !(info.permissions() & anyWrite))
     return failed(TextFileError::CannotCreate, cannotCreate(fileName));
 
   QSaveFile file(fileName);
-  if (!file.open(QIODevice::WriteOnly))
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
     return failed(TextFileError::CannotCreate, cannotCreate(fileName));
-  // A full disk may cut a write short without an error: write the rest until
-  // the system gives its reason, and never commit a cut-off file.
+  // Straight to the descriptor, piece by piece: a buffered write that returns
+  // every byte proves nothing, and a disk that fills up may take part of a
+  // piece and refuse the rest. Nothing is committed unless every byte went.
   const char* data = bytes.constData();
   qint64 left = bytes.size();
   while (left > 0) {
-    const qint64 written = file.write(data, left);
-    if (written <= 0) break;
+    errno = 0;
+    const ssize_t written = systemWrite()(file.handle(), data, std::min(left, TextFilePiece));
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) {
+      // A write that takes nothing without a reason would loop for ever.
+      const int reason = written < 0 && errno != 0 ? errno : EIO;
+      file.cancelWriting();
+      return failed(TextFileError::WriteFailed,
+                    writeFailed(fileName, QString::fromLocal8Bit(std::strerror(reason))));
+    }
     data += written;
     left -= written;
-  }
-  if (left > 0) {
-    const QString reason = file.errorString();
-    file.cancelWriting();
-    return failed(TextFileError::WriteFailed, writeFailed(fileName, reason));
   }
   if (!file.commit())
     return failed(TextFileError::WriteFailed, writeFailed(fileName, file.errorString()));
   return {};
+}
+
+SystemWrite setSystemWrite(SystemWrite write) {
+  SystemWrite previous = std::move(systemWrite());
+  systemWrite() = write ? std::move(write) : SystemWrite(::write);
+  return previous;
 }

@@ -1,18 +1,38 @@
 // Writing a text as an 8-bit text file, the way the desktop platform's edit
 // fields save themselves: Windows-1252, each line end as CR LF, no header.
+// Qt Core only: the command-line generator writes through it too.
 #pragma once
 
+#include <sys/types.h>
+
 #include <QString>
+#include <cstddef>
+#include <functional>
 
 // What kept a file from being written, for callers that answer each kind
 // differently (the command line's exit status).
 enum class TextFileError { None, Unencodable, CannotCreate, WriteFailed };
 
 // Writes the text, whose lines end with '\n', through QSaveFile, so an
-// existing file is replaced only once the new one is complete. Each '\n'
-// becomes CR LF and nothing else is added: a text ending with a line end
-// gives a file ending with one. Returns an empty string on success, else the
-// French message that says why nothing was replaced: a file that cannot be
-// created gives "Ne peut créer le fichier <name>". *error, when given,
-// receives the kind of failure.
+// existing file is replaced only once the new one is wholly on disk. Each
+// '\n' becomes CR LF and nothing else is added: a text ending with a line
+// end gives a file ending with one. Returns an empty string on success, else
+// the French message that says why nothing was replaced: a name that cannot
+// be created, or that holds something other than a regular file (a folder,
+// a pipe, a socket, a device), gives "Ne peut créer le fichier <name>". A
+// symbolic link to a regular file stays; its target is replaced. *error,
+// when given, receives the kind of failure.
 QString writeTextFile(const QString& fileName, const QString& text, TextFileError* error = nullptr);
+
+// The file goes to the system in pieces of at most this many bytes (a page,
+// the block of most file systems), each checked as it is written.
+inline constexpr qsizetype TextFilePiece = 4096;
+
+// The system's write(2), as the writer calls it for each piece: the bytes
+// written, or -1 with errno set. Tests put their own in its place to make a
+// disk fill up, or fail, at any byte of the file.
+using SystemWrite = std::function<ssize_t(int fd, const void* data, std::size_t size)>;
+
+// Uses `write` for the saves that follow (an empty one restores the
+// system's) and returns the one it replaces.
+SystemWrite setSystemWrite(SystemWrite write);

@@ -17,6 +17,7 @@
 
 #include "Calls.h"
 #include "CodePage.h"
+#include "Files.h"
 #include "Generator.h"
 
 namespace {
@@ -95,16 +96,6 @@ Result run(const QString& program, const QStringList& args, const RunOptions& op
 
 Result gen(const QStringList& args, const RunOptions& options = {}) {
   return run(QStringLiteral(GENERATOR_PATH), args, options);
-}
-
-QByteArray contents(const QString& file) {
-  QFile f(file);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(absent)");
-}
-
-bool writeBytes(const QString& file, const QByteArray& bytes) {
-  QFile f(file);
-  return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
 QStringList entries(const QString& directory) {
@@ -639,7 +630,7 @@ void CliTest::outputFileWritesTheFileBytesOnly() {
     QCOMPARE(QString::fromUtf8(result.err), QString());
     QCOMPARE(result.status, 0);
     QCOMPARE(result.out, QByteArray());
-    QCOMPARE(contents(file), printed(d, Encoding::Windows1252));
+    QCOMPARE(fileContents(file), printed(d, Encoding::Windows1252));
     QCOMPARE(entries(directory.path()), QStringList{"Unite.inc"});
   }
   // Glued to its option, and with the message from standard input.
@@ -648,7 +639,7 @@ void CliTest::outputFileWritesTheFileBytesOnly() {
       gen(args + QStringList{"-oUnite.inc"},
           {.input = "Supprimer l'élément ?\r\nDéfinitivement.\r\n", .directory = directory.path()});
   QCOMPARE(glued.status, 0);
-  QCOMPARE(contents(file), printed(d, Encoding::Windows1252));
+  QCOMPARE(fileContents(file), printed(d, Encoding::Windows1252));
 }
 
 void CliTest::outputFileFailures_data() {
@@ -677,7 +668,7 @@ void CliTest::outputFileFailures() {
   QCOMPARE(result.status, status);
   QCOMPARE(result.out, QByteArray());
   QCOMPARE(entries(directory.path()), before);
-  QCOMPARE(contents(readOnly), QByteArray("old"));
+  QCOMPARE(fileContents(readOnly), QByteArray("old"));
   QCOMPARE(entries(directory.filePath("folder")), QStringList());
 }
 
@@ -703,7 +694,7 @@ void CliTest::standardOutputFailsAtEveryByte() {
       QVERIFY2(err.startsWith("dialogcrafter-gen : écriture sur la sortie standard impossible : "),
                qPrintable(QString("K=%1: %2").arg(k).arg(err)));
     }
-    QCOMPARE(contents(file), expected.left(k));
+    QCOMPARE(fileContents(file), expected.left(k));
   }
 }
 

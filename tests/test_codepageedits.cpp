@@ -2,21 +2,38 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QInputMethodEvent>
+#include <QLineEdit>
 #include <QTest>
 #include <QTextBlock>
+#include <QToolTip>
+#include <memory>
 
 #include "CodePageEdits.h"
 #include "Input.h"
+#include "TextEntry.h"
 #include "WindowCheck.h"
+
+Q_DECLARE_METATYPE(TextSetter)
 
 class CodePageEditsTest : public QObject {
   Q_OBJECT
  private slots:
-  void cleanup() { checkNoWindowLeft(); }
+  void cleanup() {
+    QToolTip::hideText();
+    checkNoWindowLeft();
+  }
   void memoTypedPastedComposed();
   void memoShiftReturnStartsALine();
   void lineEditTypedAndPasted();
   void displayedLinesBeforeShown();
+  void everyWayIn_data();
+  void everyWayIn();
+  void leftOutNotice_data();
+  void leftOutNotice();
+  void leftOutToldAtTheCursor_data();
+  void leftOutToldAtTheCursor();
+  void dropsTakenWholeOrRefused_data();
+  void dropsTakenWholeOrRefused();
 };
 
 // Typed, pasted and composed text goes in without what the code page lacks,
@@ -89,6 +106,138 @@ void CodePageEditsTest::displayedLinesBeforeShown() {
   window.resize(200, 100);
   showActive(&window);
   QCOMPARE(memo->displayedLines(), hidden);
+}
+
+// What a composing field shows is what the program writes, whichever way
+// the text came in.
+void CodePageEditsTest::everyWayIn_data() {
+  QTest::addColumn<QString>("field");
+  QTest::addColumn<TextSetter>("set");
+  QTest::addColumn<QString>("offered");
+  QTest::addColumn<QString>("shown");
+  for (const auto& [name, setter] : textSetters()) {
+    QTest::addRow("memo, %s", name) << "memo" << setter << QString::fromUtf8("AT 中文 😀 fin\nœ€")
+                                    << QString::fromUtf8("AT   fin\nœ€");
+    QTest::addRow("line, %s", name)
+        << "line" << setter << QString::fromUtf8("AT 中文 😀 fin") << QString::fromUtf8("AT   fin");
+  }
+}
+
+void CodePageEditsTest::everyWayIn() {
+  QFETCH(QString, field);
+  QFETCH(TextSetter, set);
+  QFETCH(QString, offered);
+  QFETCH(QString, shown);
+  std::unique_ptr<QWidget> widget;
+  if (field == "memo") widget = std::make_unique<CodePageMemo>();
+  if (field == "line") widget = std::make_unique<CodePageEdit>();
+  showActive(widget.get());
+  widget->setFocus();
+  set(widget.get(), offered);
+  QCOMPARE(shownText(widget.get()), shown);
+}
+
+void CodePageEditsTest::leftOutNotice_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<QString>("notice");
+  QTest::newRow("one character") << QString::fromUtf8("a中b")
+                                 << QString::fromUtf8(
+                                        "Caractère laissé de côté, la page de code Windows-1252 ne "
+                                        "l'a pas : «\u00A0中\u00A0» (U+4E2D).");
+  QTest::newRow("each once, in order")
+      << QString::fromUtf8("Привет") + QChar(0x200B) + QString::fromUtf8("😀П")
+      << QString::fromUtf8(
+             "Caractères laissés de côté, la page de code Windows-1252 ne les a pas : "
+             "«\u00A0П\u00A0» "
+             "(U+041F), «\u00A0р\u00A0» (U+0440), «\u00A0и\u00A0» (U+0438), «\u00A0в\u00A0» "
+             "(U+0432), «\u00A0е\u00A0» (U+0435), «\u00A0т\u00A0» "
+             "(U+0442), «\u00A0\u200B\u00A0» (U+200B), «\u00A0😀\u00A0» (U+1F600).");
+  QTest::newRow("a lone surrogate, by its number only")
+      << QString(QChar(0xD83D))
+      << QString::fromUtf8(
+             "Caractère laissé de côté, la page de code Windows-1252 ne l'a pas : «\u00A0\u00A0» "
+             "(U+D83D).");
+  QTest::newRow("more than eight")
+      << QString::fromUtf8("αβγδεζηθικ")
+      << QString::fromUtf8(
+             "Caractères laissés de côté, la page de code Windows-1252 ne les a pas : "
+             "«\u00A0α\u00A0» "
+             "(U+03B1), «\u00A0β\u00A0» (U+03B2), «\u00A0γ\u00A0» (U+03B3), «\u00A0δ\u00A0» "
+             "(U+03B4), «\u00A0ε\u00A0» (U+03B5), «\u00A0ζ\u00A0» "
+             "(U+03B6), «\u00A0η\u00A0» (U+03B7), «\u00A0θ\u00A0» (U+03B8) et 2 autres.");
+}
+
+void CodePageEditsTest::leftOutNotice() {
+  QFETCH(QString, text);
+  QFETCH(QString, notice);
+  QCOMPARE(::leftOutNotice(unencodableCharacters(text)), notice);
+}
+
+// The user hears of what was left out without a dialog and without losing
+// the keyboard: a tooltip at the cursor.
+void CodePageEditsTest::leftOutToldAtTheCursor_data() {
+  QTest::addColumn<QString>("field");
+  QTest::addColumn<TextSetter>("set");
+  for (const char* field : {"memo", "line"})
+    for (const auto& [name, setter] : textSetters())
+      if (QString(name) != "set by the program" && QString(name) != "inserted by the program")
+        QTest::addRow("%s, %s", field, name) << QString(field) << setter;
+}
+
+void CodePageEditsTest::leftOutToldAtTheCursor() {
+  QFETCH(QString, field);
+  QFETCH(TextSetter, set);
+  QWidget window;
+  window.resize(300, 120);
+  QWidget* edit = field == "memo" ? static_cast<QWidget*>(new CodePageMemo(&window))
+                                  : new CodePageEdit(&window);
+  edit->setGeometry(10, 10, 280, field == "memo" ? 60 : 21);
+  showActive(&window);
+  edit->setFocus();
+  set(edit, QString::fromUtf8("Привет é"));
+  QCOMPARE(shownText(edit), QString::fromUtf8(" é"));
+  QTRY_VERIFY(QToolTip::isVisible());
+  QVERIFY2(QToolTip::text().contains(QString::fromUtf8("«\u00A0П\u00A0» (U+041F)")),
+           qPrintable(QToolTip::text()));
+  QCOMPARE(QApplication::focusWidget(), edit);
+  QCOMPARE(QApplication::activeWindow(), &window);
+  QCOMPARE(QApplication::activeModalWidget(), nullptr);
+  // Near the cursor, not somewhere on the screen.
+  QWidget* tip = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->inherits("QTipLabel") && w->isVisible()) tip = w;
+  QVERIFY(tip);
+  const QRect fieldOnScreen(edit->mapToGlobal(QPoint(0, 0)), edit->size());
+  QVERIFY2(fieldOnScreen.adjusted(-40, -40, 40, 60).contains(tip->geometry().topLeft()),
+           qPrintable(QString("tip at %1,%2").arg(tip->x()).arg(tip->y())));
+}
+
+// A drop goes in whole or is refused: a move from another field must never
+// lose what the target leaves out.
+void CodePageEditsTest::dropsTakenWholeOrRefused_data() {
+  QTest::addColumn<QString>("field");
+  QTest::addColumn<QString>("dropped");
+  QTest::addColumn<bool>("taken");
+  QTest::newRow("memo, Windows-1252 text") << "memo" << QString::fromUtf8("Été €") << true;
+  QTest::newRow("memo, Cyrillic") << "memo" << QString::fromUtf8("Été Привет") << false;
+  QTest::newRow("line, Windows-1252 text") << "line" << QString::fromUtf8("Été €") << true;
+  QTest::newRow("line, emoji") << "line" << QString::fromUtf8("Été 😀") << false;
+}
+
+void CodePageEditsTest::dropsTakenWholeOrRefused() {
+  QFETCH(QString, field);
+  QFETCH(QString, dropped);
+  QFETCH(bool, taken);
+  std::unique_ptr<QWidget> widget;
+  if (field == "memo") widget = std::make_unique<CodePageMemo>();
+  if (field == "line") widget = std::make_unique<CodePageEdit>();
+  widget->resize(200, 60);
+  showActive(widget.get());
+  const QString before = shownText(widget.get());
+  TextDrop drop(dropped);
+  QCOMPARE(drop.into(widget.get()), taken);
+  if (!taken) QCOMPARE(shownText(widget.get()), before);
+  if (taken) QVERIFY(shownText(widget.get()).contains(dropped));
 }
 
 QTEST_MAIN(CodePageEditsTest)

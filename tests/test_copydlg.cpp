@@ -1,6 +1,6 @@
 // The generated-source window: its layout, filling it, "Copier" and
-// "Sauver" with the save dialog answered through its seam, and every way a
-// save can fail.
+// "Sauver" with the save dialog answered through its seam, and how a failed
+// save is reported.
 #include <unistd.h>
 
 #include <QApplication>
@@ -10,22 +10,23 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QToolButton>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <optional>
 
 #include "CodePage.h"
+#include "Files.h"
 #include "Generator.h"
 #include "Lines.h"
 #include "ModalScript.h"
 #include "Pictures.h"
+#include "TextFile.h"
 #include "WindowCheck.h"
 #include "copyDLG.h"
 
@@ -53,16 +54,6 @@ QString success(const QString& file) {
   return QString("Le code source a été sauvegardé en \"%1\".").arg(file);
 }
 
-QByteArray contents(const QString& file) {
-  QFile f(file);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool writeBytes(const QString& file, const QByteArray& bytes) {
-  QFile f(file);
-  return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
 std::vector<std::string> caseForm() {
   TAppelDLG call = initialCallDLG();
   call.Style = 3;
@@ -78,27 +69,6 @@ std::vector<std::string> ifFormBOX() {
   call.Sortie = soIf;
   return GenererSourceBOX(call);
 }
-
-// Unmounts on the way out, whatever the test did.
-struct Mount {
-  QString point;
-  bool mounted = false;
-  ~Mount() {
-    if (mounted) QProcess::execute("umount", {point});
-  }
-};
-
-// Takes the effective identity of "nobody" while alive, so permissions bite
-// even when the tests run as root.
-struct AsNobody {
-  bool changed = false;
-  AsNobody() {
-    if (geteuid() == 0) changed = seteuid(65534) == 0;
-  }
-  ~AsNobody() {
-    if (changed && seteuid(0) != 0) qFatal("cannot return to root");
-  }
-};
 
 }  // namespace
 
@@ -128,8 +98,7 @@ class CopyDlgTest : public QObject {
   void saveTwiceReplacesTheFile();
   void saveCancelledWritesNothing();
   void realSaveDialogAddsTheSuffix();
-  void saveFailures_data();
-  void saveFailures();
+  void saveFailureReportedFieldAndFileKept();
 
  private:
   static void fieldTexts();
@@ -483,7 +452,7 @@ void CopyDlgTest::saveWritesTheFieldBytes() {
   saveAs(file);
   Notice notice;
   QVERIFY(pressSave(notice));
-  QCOMPARE(contents(file), bytes);
+  QCOMPARE(fileContents(file), bytes);
   QCOMPARE(notice.text, success(file));
   QCOMPARE(notice.title, QString("DialogCrafter"));
   QCOMPARE(notice.picture, QString());
@@ -500,7 +469,7 @@ void CopyDlgTest::saveTwiceReplacesTheFile() {
   QVERIFY(pressSave(first));
   dlg->setLines({"MessageDlg('court', mtWarning, [mbOk], 0);"});
   QVERIFY(pressSave(second));  // one notice, no question about replacing
-  QCOMPARE(contents(file), QByteArray("MessageDlg('court', mtWarning, [mbOk], 0);\r\n"));
+  QCOMPARE(fileContents(file), QByteArray("MessageDlg('court', mtWarning, [mbOk], 0);\r\n"));
   QCOMPARE(second.text, success(file));
   QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList({"MessageDLG.txt"}));
 }
@@ -538,139 +507,49 @@ void CopyDlgTest::realSaveDialogAddsTheSuffix() {
                       record(notice)});
   QVERIFY(script.run([&] { dlg->SpeedButton2Click(); }));
   const QString file = QDir(dir.path()).filePath("essai.txt");
-  QCOMPARE(contents(file), withLineEnds(ifFormBOX()));
+  QCOMPARE(fileContents(file), withLineEnds(ifFormBOX()));
   QCOMPARE(notice.text, success(file));
 }
 
-enum Failure {
-  MissingFolder,
-  FolderNotWritable,
-  ReadOnlyFile,
-  NameIsFolder,
-  FullDisk,
-  Snowman,
-  Emoji
-};
-Q_DECLARE_METATYPE(Failure)
-
-void CopyDlgTest::saveFailures_data() {
-  QTest::addColumn<Failure>("failure");
-  QTest::newRow("missing folder") << MissingFolder;
-  QTest::newRow("folder without write permission") << FolderNotWritable;
-  QTest::newRow("read-only file") << ReadOnlyFile;
-  QTest::newRow("name is a folder") << NameIsFolder;
-  QTest::newRow("full disk") << FullDisk;
-  QTest::newRow("character outside the code page") << Snowman;
-  QTest::newRow("character outside the basic plane") << Emoji;
-}
-
-// Each failure: one report in the error handler's form, the window open
-// with its lines unchanged, the old file's bytes intact, no file left over.
-void CopyDlgTest::saveFailures() {
-  QFETCH(Failure, failure);
+// The writer's own tests go through every failure; here, one of them as the
+// window reports it: a disk that fills up part-way through the file.
+void CopyDlgTest::saveFailureReportedFieldAndFileKept() {
   QTemporaryDir dir;
+  const QString file = dir.filePath("MessageDLG.txt");
   const QByteArray old = "ancien fichier\r\n";
-  QString folder = dir.path();
-  QString file = dir.filePath("MessageDLG.txt");
-  Mount mount;
-  std::optional<AsNobody> nobody;
+  QVERIFY(writeBytes(file, old));
   dlg->setLines(caseForm());
-
-  switch (failure) {
-    case MissingFolder: file = dir.filePath("absent/MessageDLG.txt"); break;
-    case FolderNotWritable:
-      folder = dir.filePath("protege");
-      file = folder + "/MessageDLG.txt";
-      QVERIFY(QDir().mkdir(folder));
-      QVERIFY(writeBytes(file, old));
-      QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
-                                                QFile::ExeGroup | QFile::ReadOther |
-                                                QFile::ExeOther));
-      QVERIFY(QFile::setPermissions(dir.path(), QFile::permissions(dir.path()) | QFile::ExeOther));
-      break;
-    case ReadOnlyFile:
-      QVERIFY(writeBytes(file, old));
-      QVERIFY(QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
-      break;
-    case NameIsFolder:
-      file = dir.filePath("dossier.txt");
-      QVERIFY(QDir().mkdir(file));
-      break;
-    case FullDisk: {
-      if (geteuid() != 0) QSKIP("a full disk needs a small tmpfs, which only root can mount");
-      folder = dir.filePath("disque");
-      file = folder + "/MessageDLG.txt";
-      QVERIFY(QDir().mkdir(folder));
-      mount.point = folder;
-      if (QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=64k", "tmpfs", folder}) != 0)
-        QSKIP("mounting a 64 KiB tmpfs failed here, so there is no full disk to save to");
-      mount.mounted = true;
-      QVERIFY(writeBytes(file, old));
-      std::vector<std::string> many;
-      for (int i = 0; i < 4000; ++i) many.push_back(std::string(60, 'x') + std::to_string(i));
-      dlg->setLines(many);  // about 260 KB
-      break;
-    }
-    case Snowman:
-    case Emoji: {
-      QVERIFY(writeBytes(file, old));
-      QTextCursor cursor(field()->document()->findBlockByNumber(2));
-      cursor.insertText(failure == Snowman ? "☃" : "😀");
-      break;
-    }
-  }
   const QString before = field()->toPlainText();
-  const QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden);
   saveAs(file);
 
   Notice notice;
   {
-    if (failure == FolderNotWritable) {
-      nobody.emplace();
-      if (geteuid() == 0)
-        QSKIP("root could not take another identity, so no folder is closed to it");
-    }
-    QVERIFY(pressSave(notice));
-    nobody.reset();
+    qint64 room = 100;  // the case form takes several hundred bytes
+    const SystemWrite system = setSystemWrite([&](int fd, const void* data, std::size_t size) {
+      if (room <= 0) {
+        errno = ENOSPC;
+        return ssize_t(-1);
+      }
+      const ssize_t written = ::write(fd, data, std::min<std::size_t>(size, room));
+      room -= written;
+      return written;
+    });
+    const bool closed = pressSave(notice);
+    setSystemWrite(system);
+    QVERIFY(closed);
   }
-  if (failure == FolderNotWritable)  // let the temporary folder go away, also when not root
-    QFile::setPermissions(folder, QFile::permissions(folder) | QFile::WriteOwner);
-
-  QString expected;
-  switch (failure) {
-    case FullDisk:
-      expected = QString("Erreur d'écriture dans le fichier %1 : %2")
-                     .arg(file, QString::fromLocal8Bit(std::strerror(ENOSPC)));
-      break;
-    case Snowman:
-      expected = QString(
-                     "Le caractère « ☃ » (U+2603) de la ligne 3 n'existe pas dans le jeu de "
-                     "caractères Windows-1252 : le fichier %1 n'a pas été écrit.")
-                     .arg(file);
-      break;
-    case Emoji:
-      expected = QString(
-                     "Le caractère « 😀 » (U+1F600) de la ligne 3 n'existe pas dans le jeu de "
-                     "caractères Windows-1252 : le fichier %1 n'a pas été écrit.")
-                     .arg(file);
-      break;
-    default: expected = "Ne peut créer le fichier " + file;
-  }
-  QVERIFY2(notice.text.startsWith(expected), qPrintable(notice.text));
-  if (failure != FullDisk) QCOMPARE(notice.text, expected);
+  QCOMPARE(notice.text,
+           QString("Erreur d'écriture dans le fichier %1 : %2. Le fichier n'a pas été enregistré ; "
+                   "s'il existait déjà, il est resté tel quel.")
+               .arg(file, QString::fromLocal8Bit(std::strerror(ENOSPC))));
   QCOMPARE(notice.title, QString("DialogCrafter"));
   QCOMPARE(notice.picture, QString(PictureError));
   QCOMPARE(notice.buttons, QStringList({"OK"}));
-
   QVERIFY(dlg->isVisible());
   QCOMPARE(field()->toPlainText(), before);
-  if (failure == NameIsFolder)
-    QVERIFY(QFileInfo(file).isDir());
-  else if (failure == MissingFolder)
-    QVERIFY(!QFileInfo::exists(QFileInfo(file).path()));
-  else
-    QCOMPARE(contents(file), old);
-  QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden), entries);
+  QCOMPARE(fileContents(file), old);
+  QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+           QStringList({"MessageDLG.txt"}));
 }
 
 QTEST_MAIN(CopyDlgTest)

@@ -2,10 +2,13 @@
 // real modal runs.
 #include <QApplication>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextBlock>
 #include <QVBoxLayout>
 
 #include "Dialogs.h"
@@ -38,6 +41,8 @@ class DialogsTest : public QObject {
   void lineBreaks_data();
   void lineBreaks();
   void longTextWrapsAtHalfScreenCentred();
+  void tooLongTextScrollsInsideTheScreen_data();
+  void tooLongTextScrollsInsideTheScreen();
   void showsTitleAndPicture();
   void messageBoxIsApplicationModal();
 };
@@ -439,6 +444,88 @@ void DialogsTest::longTextWrapsAtHalfScreenCentred() {
                      qPrintable(QString("dialog at %1,%2").arg(modal->x()).arg(modal->y())));
             pressButton("OK")(modal);
           }});
+}
+
+// Whatever the text, the whole dialog stays in the screen's available area,
+// every button can be seen and clicked, and a text that does not fit
+// scrolls inside the dialog, all of it there.
+void DialogsTest::tooLongTextScrollsInsideTheScreen_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<bool>("scrolls");
+
+  QStringList lines;
+  for (int i = 1; i <= 100; ++i) lines << QString("Ligne %1").arg(i);
+  QTest::newRow("100 short lines") << lines.join('\r') << true;
+  QStringList words;
+  for (int i = 0; i < 20000; ++i) words << "message";
+  QTest::newRow("one paragraph taller than the screen") << words.join(' ') << true;
+  QTest::newRow("one word wider than the screen") << QString(4000, 'W') << true;
+  QString mega;
+  for (int i = 0; mega.size() < 1 << 20; ++i)
+    mega +=
+        QString("Ligne %1 d'un message d'un mégaoctet, assez longue pour qu'on la lise.\r").arg(i);
+  QTest::newRow("a megabyte of lines") << mega << true;
+  QTest::newRow("a few lines, no scrolling") << "un\rdeux\rtrois" << false;
+}
+
+void DialogsTest::tooLongTextScrollsInsideTheScreen() {
+  QFETCH(QString, text);
+  QFETCH(bool, scrolls);
+  const int result = runWith(
+      [&] {
+        return MessageDlg(text, mtInformation, mbSet({mbYes, mbNo, mbCancel, mbHelp}), 0);
+      },
+      {[&](QWidget* modal) {
+        const QRect room = modal->screen()->availableGeometry();
+        QVERIFY2(room.contains(modal->frameGeometry()),
+                 qPrintable(QString("dialog %1x%2 at %3,%4 in %5x%6")
+                                .arg(modal->frameGeometry().width())
+                                .arg(modal->frameGeometry().height())
+                                .arg(modal->x())
+                                .arg(modal->y())
+                                .arg(room.width())
+                                .arg(room.height())));
+        const auto buttons = modal->findChildren<QPushButton*>();
+        QCOMPARE(buttons.size(), 4);
+        for (QPushButton* b : buttons) {
+          QVERIFY(b->isVisible());
+          const QRect onScreen(b->mapToGlobal(QPoint(0, 0)), b->size());
+          QVERIFY2(room.contains(onScreen) && modal->rect().contains(b->geometry()),
+                   qPrintable(b->text()));
+        }
+        QWidget* message = modal->findChild<QWidget*>("message");
+        QVERIFY(message);
+        QVERIFY(
+            modal->rect().contains(QRect(message->mapTo(modal, QPoint(0, 0)), message->size())));
+        QString shown = text;
+        shown.replace('\r', '\n');
+        if (auto* edit = qobject_cast<QPlainTextEdit*>(message)) {
+          QVERIFY(scrolls);
+          QCOMPARE(edit->toPlainText(), shown);
+          QVERIFY(edit->isReadOnly());
+          QScrollBar* bar = edit->verticalScrollBar();
+          QVERIFY(bar->isVisible());
+          QVERIFY(bar->maximum() > 0);
+          // The keyboard brings the last line into view.
+          edit->setFocus();
+          QTest::keyClick(edit, Qt::Key_End, Qt::ControlModifier);
+          QCOMPARE(bar->value(), bar->maximum());
+          const QTextCursor bottom =
+              edit->cursorForPosition(QPoint(4, edit->viewport()->height() - 2));
+          QCOMPARE(bottom.blockNumber(), edit->document()->blockCount() - 1);
+        } else {
+          auto* label = qobject_cast<QLabel*>(message);
+          QVERIFY(label);
+          QVERIFY(!scrolls);
+          QCOMPARE(label->text(), shown);
+        }
+        // Clicked through the window, where the user sees it.
+        QPushButton* no = *std::find_if(buttons.begin(), buttons.end(),
+                                        [](QPushButton* b) { return b->text() == "&Non"; });
+        QTest::mouseClick(modal->windowHandle(), Qt::LeftButton, {},
+                          no->mapTo(modal, no->rect().center()));
+      }});
+  QCOMPARE(result, mrNo);
 }
 
 void DialogsTest::showsTitleAndPicture() {

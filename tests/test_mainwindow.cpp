@@ -1,6 +1,8 @@
 // The main window: its controls as it opens, the rules its handlers apply,
 // and the calls it reads from each page.
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleEditableTextInterface>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -75,6 +77,9 @@ class MainWindowTest : public QObject {
 
   void memoLines_data();
   void memoLines();
+  void shownIsWritten_data();
+  void shownIsWritten();
+  void titleHoldsALongPaste();
   void initialCallsAreTheModels();
   void readDLG_data();
   void readDLG();
@@ -694,6 +699,70 @@ void MainWindowTest::memoLines() {
   QTest::qWait(1);
   const auto read = boxPage ? form->LireAppelBOX().Lignes : form->LireAppelDLG().Lignes;
   QCOMPARE(decodedLines(read), lines);
+}
+
+// Whatever way the text came in, an assistive tool included, the call read
+// from the page is the text the fields show.
+void MainWindowTest::shownIsWritten_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QString>("way");
+  QTest::addColumn<QString>("offered");
+  QTest::addColumn<QString>("shown");
+  for (const char* way : {"accessible", "program", "paste"}) {
+    for (const char* memo : {"Memo1", "Memo2"})
+      QTest::addRow("%s, %s", memo, way)
+          << memo << way << QString::fromUtf8("AT 中文 😀 fin") << QString::fromUtf8("AT   fin");
+    QTest::addRow("TitreBox, %s", way)
+        << "TitreBox" << way << QString::fromUtf8("T 中 é") << QString::fromUtf8("T  é");
+    QTest::addRow("context, %s", way) << "context" << way << QString::fromUtf8("１٣") << "13";
+  }
+}
+
+void MainWindowTest::shownIsWritten() {
+  QFETCH(QString, name);
+  QFETCH(QString, way);
+  QFETCH(QString, offered);
+  QFETCH(QString, shown);
+  showPage(name == "Memo2" || name == "TitreBox" ? 1 : 0);
+  QWidget* field = child(name);
+  auto* memo = qobject_cast<CodePageMemo*>(field);
+  auto* line = qobject_cast<QLineEdit*>(field);
+  field->setFocus();
+  if (memo) memo->clear();
+  if (line) line->clear();
+  if (way == "accessible") {
+    QAccessibleInterface* node = QAccessible::queryAccessibleInterface(field);
+    node->editableTextInterface()->replaceText(0, node->textInterface()->characterCount(), offered);
+  } else if (way == "program") {
+    if (memo) memo->setPlainText(offered);
+    if (line) line->setText(offered);
+  } else {
+    QApplication::clipboard()->setText(offered);
+    QTest::keySequence(field, QKeySequence::Paste);
+  }
+  const QString onScreen = memo                ? memo->toPlainText()
+                           : name == "context" ? line->displayText().trimmed()
+                                               : line->text();
+  QCOMPARE(onScreen, shown);
+  QString written;
+  if (name == "Memo1") written = decodedLines(form->LireAppelDLG().Lignes).join('\n');
+  if (name == "Memo2") written = decodedLines(form->LireAppelBOX().Lignes).join('\n');
+  if (name == "TitreBox") written = fromCp1252(form->LireAppelBOX().Titre);
+  if (name == "context") written = fromCp1252(form->LireAppelDLG().Contexte);
+  QCOMPARE(written, shown);
+}
+
+// The title field holds a paste longer than a line edit's default limit.
+void MainWindowTest::titleHoldsALongPaste() {
+  showPage(1);
+  auto* title = child<QLineEdit>("TitreBox");
+  title->clear();
+  title->setFocus();
+  const QString text = QString("0123456789").repeated(4000);
+  QApplication::clipboard()->setText(text);
+  QTest::keySequence(title, QKeySequence::Paste);
+  QCOMPARE(title->text().size(), text.size());
+  QCOMPARE(form->LireAppelBOX().Titre.size(), std::size_t(text.size()));
 }
 
 void MainWindowTest::initialCallsAreTheModels() {

@@ -1,9 +1,14 @@
 // The masked edit and its translation of edit masks.
+#include <QRegularExpression>
 #include <QTest>
+#include <memory>
 
 #include "Input.h"
 #include "MaskEdit.h"
+#include "TextEntry.h"
 #include "WindowCheck.h"
+
+Q_DECLARE_METATYPE(TextSetter)
 
 class MaskEditTest : public QObject {
   Q_OBJECT
@@ -13,6 +18,12 @@ class MaskEditTest : public QObject {
   void qtInputMask();
   void maskEditText_data();
   void maskEditText();
+  void maskEveryWayIn_data();
+  void maskEveryWayIn();
+  void maskDigits_data();
+  void maskDigits();
+  void dropsTakenWholeOrRefused_data();
+  void dropsTakenWholeOrRefused();
 };
 
 void MaskEditTest::qtInputMask_data() {
@@ -88,6 +99,75 @@ void MaskEditTest::maskEditText() {
   }
   QCOMPARE(edit.EditMask(), QString("9999;1; "));
   QCOMPARE(edit.displayText(), shown);
+  QCOMPARE(edit.Text(), text);
+}
+
+// Only the digits 0 to 9 stand in the help context, whichever way they come
+// in, typed or not.
+void MaskEditTest::maskEveryWayIn_data() {
+  QTest::addColumn<TextSetter>("set");
+  for (const auto& [name, setter] : textSetters()) QTest::newRow(name) << setter;
+}
+
+void MaskEditTest::maskEveryWayIn() {
+  QFETCH(TextSetter, set);
+  TMaskEdit edit;
+  edit.setEditMask("9999;1; ");
+  edit.clear();
+  showActive(&edit);
+  set(&edit, QString::fromUtf8("１٣"));
+  QCOMPARE(edit.displayText(), QString("13  "));
+  QCOMPARE(edit.Text(), QString("13"));
+}
+
+// Only the digits 0 to 9 stand in the help context, whichever way they come.
+void MaskEditTest::maskDigits_data() {
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<QString>("shown");
+  QTest::newRow("full-width") << QString::fromUtf8("１２") << "12  ";
+  QTest::newRow("Arabic-Indic") << QString::fromUtf8("٣٤") << "34  ";
+  QTest::newRow("Devanagari and ASCII") << QString::fromUtf8("७8") << "78  ";
+  QTest::newRow("superscript two is no digit") << QString::fromUtf8("²5") << " 5  ";
+  QTest::newRow("Roman numeral is no digit") << QString::fromUtf8("Ⅻ7") << " 7  ";
+}
+
+void MaskEditTest::maskDigits() {
+  QFETCH(QString, typed);
+  QFETCH(QString, shown);
+  TMaskEdit edit;
+  edit.setEditMask("9999;1; ");
+  showActive(&edit);
+  edit.clear();
+  edit.home(false);
+  for (QChar c : typed)
+    QTest::sendKeyEvent(QTest::Click, &edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+  QCOMPARE(edit.displayText(), shown);
+  QCOMPARE(edit.Text(), QString(shown).remove(QRegularExpression(" +$")));
+}
+
+// A drop goes in whole or is refused: a move from another field must never
+// lose what the target leaves out.
+void MaskEditTest::dropsTakenWholeOrRefused_data() {
+  QTest::addColumn<QString>("dropped");
+  QTest::addColumn<QString>("text");  // empty when refused
+  QTest::newRow("digits") << "12"
+                          << "12";
+  QTest::newRow("other digits") << QString::fromUtf8("٣٤") << "34";
+  QTest::newRow("words") << "Hello world" << "";
+  QTest::newRow("digits and a word") << "12 ab" << "";
+  QTest::newRow("more digits than room") << "123456" << "";
+}
+
+void MaskEditTest::dropsTakenWholeOrRefused() {
+  QFETCH(QString, dropped);
+  QFETCH(QString, text);
+  TMaskEdit edit;
+  edit.setEditMask("9999;1; ");
+  edit.clear();
+  edit.resize(200, 21);
+  showActive(&edit);
+  TextDrop drop(dropped);
+  QCOMPARE(drop.into(&edit), !text.isEmpty());
   QCOMPARE(edit.Text(), text);
 }
 

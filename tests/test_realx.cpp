@@ -1,12 +1,13 @@
 // Under a real X server, started here: the window titles as a window manager
 // reads them, and the clipboard after "Copier" as another program reads it.
+#include <QAbstractButton>
 #include <QApplication>
-#include <QDir>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
-#include <QThread>
-#include <csignal>
+#include <QTimer>
 
 #include "CodePage.h"
 #include "Fiche_Generale.h"
@@ -15,6 +16,7 @@
 #include "Lines.h"
 #include "ModalScript.h"
 #include "WindowCheck.h"
+#include "XServer.h"
 #include "about.h"
 #include "copyDLG.h"
 
@@ -49,6 +51,8 @@ class RealXTest : public QObject {
   void windowTitles_data();
   void windowTitles();
   void clipboardReadByAnotherProgram();
+  void dragOntoAField_data();
+  void dragOntoAField();
 };
 
 void RealXTest::windowTitles_data() {
@@ -95,41 +99,83 @@ void RealXTest::clipboardReadByAnotherProgram() {
 }
 
 // Starts a private X server for the test, on the first free display.
-int main(int argc, char** argv) {
-  int display = 70;
-  while (QFile::exists(QString("/tmp/.X11-unix/X%1").arg(display)) ||
-         QFile::exists(QString("/tmp/.X%1-lock").arg(display)))
-    ++display;
-  QProcess xvfb;
-  xvfb.start("Xvfb",
-             {QString(":%1").arg(display), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
-  // The skip code CTest is told of: no server, no test, but no failure either.
-  constexpr int skipped = 77;
-  if (!xvfb.waitForStarted(5000)) {
-    qWarning("SKIP: cannot start Xvfb");
-    return skipped;
-  }
-  const QString socket = QString("/tmp/.X11-unix/X%1").arg(display);
-  for (int i = 0; i < 100 && !QFile::exists(socket); ++i) QThread::msleep(50);
-  if (!QFile::exists(socket)) {
-    qWarning("SKIP: Xvfb did not open its display");
-    xvfb.kill();
-    xvfb.waitForFinished(5000);
-    return skipped;
-  }
-  qputenv("DISPLAY", QByteArray(":") + QByteArray::number(display));
-  qputenv("QT_QPA_PLATFORM", "xcb");
+// A drag with the mouse from the memo onto a field: a field that would not
+// take the text whole refuses it, and the memo keeps it; one that takes it
+// gets it, and the memo gives it up.
+void RealXTest::dragOntoAField_data() {
+  QTest::addColumn<QString>("target");
+  QTest::addColumn<QString>("dragged");
+  QTest::addColumn<bool>("moved");
+  QTest::newRow("words onto the help context") << "context"
+                                               << "Hello world" << false;
+  QTest::newRow("digits onto the help context") << "context"
+                                                << "42" << true;
+  QTest::newRow("too many digits for the help context") << "context"
+                                                        << "123456" << false;
+  QTest::newRow("words onto the other memo") << "Memo2"
+                                             << "Hello world" << true;
+}
 
-  int status;
-  {
-    QApplication app(argc, argv);
-    app.setApplicationName("DialogCrafter");
-    RealXTest test;
-    status = QTest::qExec(&test, argc, argv);
+void RealXTest::dragOntoAField() {
+  QFETCH(QString, target);
+  QFETCH(QString, dragged);
+  QFETCH(bool, moved);
+  TFormGenerale form;
+  form.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&form));
+  form.findChild<QAbstractButton*>("CheckAide")->click();
+  auto* memo = form.findChild<QPlainTextEdit*>("Memo1");
+  QWidget* field = form.findChild<QWidget*>(target);
+  QVERIFY(field->isEnabled());
+  if (auto* line = qobject_cast<QLineEdit*>(field)) line->clear();
+  if (auto* other = qobject_cast<QPlainTextEdit*>(field)) {
+    // Both memos side by side on one page, as two fields of one window would be.
+    other->clear();
+    other->setParent(memo->parentWidget());
+    other->setGeometry(memo->x(), memo->y() + memo->height() + 100, memo->width(), memo->height());
+    other->show();
   }
-  xvfb.terminate();
-  xvfb.waitForFinished(5000);
-  return status;
+  auto fieldText = [&] {
+    if (auto* line = qobject_cast<QLineEdit*>(field)) return line->displayText().trimmed();
+    return qobject_cast<QPlainTextEdit*>(field)->toPlainText();
+  };
+  memo->setPlainText(dragged);
+  memo->selectAll();
+  QWindow* window = form.windowHandle();
+  const QPoint from = memo->viewport()->mapTo(&form, memo->cursorRect().center() - QPoint(8, 0));
+  QWidget* surface = qobject_cast<QPlainTextEdit*>(field)
+                         ? qobject_cast<QPlainTextEdit*>(field)->viewport()
+                         : field;
+  const QPoint to = surface->mapTo(&form, QPoint(4, surface->height() / 2));
+  // The drag runs a loop of its own: the rest of the gesture comes from a timer.
+  bool released = false;
+  QTimer::singleShot(200, [&] {
+    for (int step = 4; step >= 0; --step) {
+      QTest::mouseMove(window, to - QPoint(step, 0));
+      QTest::qWait(30);
+    }
+    QTest::mouseRelease(window, Qt::LeftButton, {}, to);
+    released = true;
+  });
+  QTest::mousePress(window, Qt::LeftButton, {}, from);
+  for (int step = 1; step <= 3; ++step)
+    QTest::mouseMove(window, from + QPoint(step * QApplication::startDragDistance(), 0));
+  QTRY_VERIFY(released);
+  QTest::qWait(100);
+  QCOMPARE(fieldText(), moved ? dragged : QString());
+  QCOMPARE(memo->toPlainText(), moved ? QString() : dragged);
+}
+
+int main(int argc, char** argv) {
+  PrivateXServer server;
+  if (!server.started()) {
+    qWarning("SKIP: cannot start Xvfb");
+    return PrivateXServer::SkipExitCode;
+  }
+  QApplication app(argc, argv);
+  app.setApplicationName("DialogCrafter");
+  RealXTest test;
+  return QTest::qExec(&test, argc, argv);
 }
 
 #include "test_realx.moc"

@@ -1,0 +1,95 @@
+#include "TextFields.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMimeData>
+
+QString offeredText(const QMimeData* source) {
+  if (!source) return {};
+  // An owner that has gone or never answers gives no format at all; asking
+  // for text after that would wait for it once more.
+  if (source->formats().isEmpty() || !source->hasText()) return {};
+  return source->text();
+}
+
+QString clipboardText(QClipboard::Mode mode) {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  if (mode == QClipboard::Selection && !clipboard->supportsSelection()) return {};
+  return offeredText(clipboard->mimeData(mode));
+}
+
+TextMemo::TextMemo(QWidget* parent) : QPlainTextEdit(parent) {}
+
+bool TextMemo::canInsertFromMimeData(const QMimeData* source) const {
+  return source && !source->formats().isEmpty() && source->hasText();
+}
+
+// Qt's own insertion takes the first of the formats without looking whether
+// there is one: it is given only plain text.
+void TextMemo::insertFromMimeData(const QMimeData* source) {
+  const QString text = offeredText(source);
+  if (text.isEmpty()) return;
+  QMimeData plain;
+  plain.setText(text);
+  QPlainTextEdit::insertFromMimeData(&plain);
+}
+
+TextLine::TextLine(QWidget* parent) : QLineEdit(parent) {}
+
+void TextLine::insertPasted(const QString& text) { insert(text); }
+
+bool TextLine::takesWhole(const QString&, int) const { return true; }
+
+void TextLine::keyPressEvent(QKeyEvent* event) {
+  if (event == QKeySequence::Paste && !isReadOnly()) {
+    const QString text = clipboardText(QClipboard::Clipboard);
+    if (!text.isEmpty() || hasSelectedText()) insertPasted(text);
+    event->accept();
+    return;
+  }
+  QLineEdit::keyPressEvent(event);
+}
+
+void TextLine::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::MiddleButton && !isReadOnly() &&
+      QGuiApplication::clipboard()->supportsSelection()) {
+    // The press has put the cursor where the button was pressed.
+    deselect();
+    const QString text = clipboardText(QClipboard::Selection);
+    if (!text.isEmpty()) insertPasted(text);
+    event->accept();
+    return;
+  }
+  QLineEdit::mouseReleaseEvent(event);
+}
+
+bool TextLine::refuses(QDropEvent* event) {
+  const QMimeData* data = event->mimeData();
+  if (!data || !data->hasText()) return true;
+  return !takesWhole(data->text(), cursorPositionAt(event->position().toPoint()));
+}
+
+void TextLine::dragEnterEvent(QDragEnterEvent* event) {
+  if (refuses(event)) {
+    event->ignore();
+    return;
+  }
+  QLineEdit::dragEnterEvent(event);
+}
+
+void TextLine::dragMoveEvent(QDragMoveEvent* event) {
+  if (refuses(event)) {
+    event->ignore();
+    return;
+  }
+  QLineEdit::dragMoveEvent(event);
+}
+
+void TextLine::dropEvent(QDropEvent* event) {
+  if (refuses(event)) {
+    event->setDropAction(Qt::IgnoreAction);
+    event->ignore();
+    return;
+  }
+  QLineEdit::dropEvent(event);
+}

@@ -1,0 +1,33 @@
+// The ways text gets into a field besides the keyboard, and drops.
+#pragma once
+
+#include <QMimeData>
+#include <QString>
+#include <functional>
+#include <utility>
+#include <vector>
+
+class QWidget;
+
+// The text a field shows: a masked field's with its blank positions.
+QString shownText(QWidget* field);
+
+// Puts text into a memo or a line edit one way.
+using TextSetter = std::function<void(QWidget* field, const QString& text)>;
+
+// By an assistive tool (replacing, inserting, setting the value), by the
+// program (setting, inserting) and by the paste key; each with its name.
+const std::vector<std::pair<const char*, TextSetter>>& textSetters();
+
+// A drag that offers text as a move.
+class TextDrop {
+ public:
+  explicit TextDrop(const QString& text) { data_.setText(text); }
+  // Drops it on the field, at the end of a memo, at the start of a line
+  // edit; whether the field took it (only then would the drag's source
+  // delete what it moved).
+  bool into(QWidget* field);
+
+ private:
+  QMimeData data_;
+};

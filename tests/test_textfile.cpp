@@ -1,0 +1,500 @@
+// The text-file writer on its own: what it writes, and every way a save can
+// fail. Each failure leaves what stood at the name as it was (bytes, kind,
+// identity) and no temporary file beside it.
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cerrno>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "Files.h"
+#include "TextFile.h"
+
+namespace {
+
+// `count` lines of `width` characters, each different.
+QStringList linesOf(int count, int width) {
+  QStringList lines;
+  for (int i = 0; i < count; ++i) {
+    const QString number = QString::number(i);
+    lines << QString(width - number.size(), QChar(u'a' + i % 26)) + number;
+  }
+  return lines;
+}
+
+// The lines as the source field holds them: each with its line end.
+QString textOf(const QStringList& lines) {
+  QString text;
+  for (const QString& l : lines) text += l + u'\n';
+  return text;
+}
+
+QByteArray withLineEnds(const QStringList& lines) {
+  QByteArray bytes;
+  for (const QString& l : lines) bytes += l.toLatin1() + "\r\n";
+  return bytes;
+}
+
+QString cannotCreate(const QString& file) { return "Ne peut créer le fichier " + file; }
+
+QString writeError(const QString& file, int error) {
+  return QString(
+             "Erreur d'écriture dans le fichier %1 : %2. Le fichier n'a pas été enregistré ; "
+             "s'il existait déjà, il est resté tel quel.")
+      .arg(file, QString::fromLocal8Bit(std::strerror(error)));
+}
+
+QString unencodable(const QString& character, const QString& file) {
+  return QString(
+             "Le caractère %1 de la ligne 3 n'existe pas dans le jeu de caractères "
+             "Windows-1252 : le fichier %2 n'a pas été écrit.")
+      .arg(character, file);
+}
+
+// What stands at a name, as the system sees it without following a link:
+// a failed save must leave all of it as it was.
+struct Standing {
+  bool exists = false;
+  mode_t mode = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  bool operator==(const Standing&) const = default;
+};
+
+Standing standingAt(const QString& name) {
+  struct stat st {};
+  if (lstat(QFile::encodeName(name).constData(), &st) != 0) return {};
+  return {true, st.st_mode, st.st_ino, st.st_size};
+}
+
+// Everything in a folder and at the name: a leftover temporary file, or a
+// link's target replaced behind it, shows here.
+QMap<QString, Standing> snapshot(const QString& folder, const QString& file) {
+  QMap<QString, Standing> all;
+  for (const QString& name : QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                                    QDir::NoDotAndDotDot))
+    all[name] = standingAt(QDir(folder).filePath(name));
+  all[file] = standingAt(file);
+  return all;
+}
+
+// Unmounts on the way out, whatever the test did.
+struct Mount {
+  QString point;
+  bool mounted = false;
+  ~Mount() {
+    if (mounted) QProcess::execute("umount", {point});
+  }
+};
+
+// Takes the effective identity of "nobody" while alive, so permissions bite
+// even when the tests run as root.
+struct AsNobody {
+  bool changed = false;
+  AsNobody() {
+    if (geteuid() == 0) changed = seteuid(65534) == 0;
+  }
+  ~AsNobody() {
+    if (changed && seteuid(0) != 0) qFatal("cannot return to root");
+  }
+};
+
+// A Unix socket bound at a path, closed on the way out.
+struct BoundSocket {
+  int fd = -1;
+  ~BoundSocket() {
+    if (fd >= 0) close(fd);
+  }
+  bool bind(const QString& path) {
+    fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray name = QFile::encodeName(path);
+    if (fd < 0 || name.size() >= qsizetype(sizeof address.sun_path)) return false;
+    std::memcpy(address.sun_path, name.constData(), name.size());
+    return ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  }
+};
+
+// Everything a row sets up in its own temporary folder.
+struct Scene {
+  QTemporaryDir dir;
+  QString folder = dir.path();                    // checked for leftovers
+  QString file = dir.filePath("MessageDLG.txt");  // the name saved to
+  QStringList lines = linesOf(5, 20);             // what is saved
+  QByteArray old = "ancien fichier\r\n";          // put at the name by putOld()
+  Mount mount;
+  BoundSocket socket;
+  std::optional<AsNobody> nobody;  // taken just for the save
+  bool asNobody = false;
+  bool lastLineEnd = true;  // false: the text stops right after the last line
+
+  bool putOld() { return writeBytes(file, old); }
+
+  // A 64 KiB tmpfs at `folder`, holding the old file and a filler that
+  // leaves `room` bytes free. Empty on success, else why it cannot be had.
+  QString smallDisk(qint64 room) {
+    if (geteuid() != 0) return "a full disk needs a small tmpfs, which only root can mount";
+    folder = dir.filePath("disque");
+    file = folder + "/MessageDLG.txt";
+    if (!QDir().mkdir(folder)) return "no folder for the tmpfs";
+    if (QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=64k", "tmpfs", folder}) != 0)
+      return "mounting a 64 KiB tmpfs failed here, so there is no full disk to save to";
+    mount.point = folder;
+    mount.mounted = true;
+    if (!putOld()) return "the old file does not fit";
+    struct statvfs fs {};
+    if (statvfs(QFile::encodeName(folder).constData(), &fs) != 0) return "no statvfs";
+    const qint64 free = qint64(fs.f_bavail) * qint64(fs.f_bsize);
+    if (free < room) return "the tmpfs has less room than asked";
+    // The filler is written as whole blocks, so exactly `room` is left.
+    if (!writeBytes(folder + "/remplissage", QByteArray(free - room, 'r')))
+      return "the filler does not fit";
+    if (statvfs(QFile::encodeName(folder).constData(), &fs) != 0 ||
+        qint64(fs.f_bavail) * qint64(fs.f_bsize) != room)
+      return "the tmpfs does not leave the room asked";
+    return {};
+  }
+};
+
+// A disk with `room` bytes left: a piece that does not fit is written in
+// part, as the system does, and the next write fails with ENOSPC.
+struct FillingDisk {
+  qint64 room;
+  qint64* taken;  // bytes the disk took in all
+  ssize_t operator()(int fd, const void* data, std::size_t size) const {
+    if (*taken >= room) {
+      errno = ENOSPC;
+      return -1;
+    }
+    const ssize_t written = ::write(fd, data, std::min<qint64>(qint64(size), room - *taken));
+    if (written > 0) *taken += written;
+    return written;
+  }
+};
+
+// Puts a write in place of the system's for as long as it lives.
+struct WriteInPlace {
+  SystemWrite previous;
+  explicit WriteInPlace(SystemWrite write) : previous(setSystemWrite(std::move(write))) {}
+  ~WriteInPlace() { setSystemWrite(std::move(previous)); }
+};
+
+struct FailureRow {
+  const char* name;
+  // Builds the scene; an empty answer when it could, else why the row is skipped.
+  std::function<QString(Scene&)> setup;
+  std::function<QString(const Scene&)> expected;
+  TextFileError kind;
+};
+
+const std::vector<FailureRow>& failureRows() {
+  static const std::vector<FailureRow> rows{
+      {"missing folder",
+       [](Scene& s) {
+         s.file = s.dir.filePath("absent/MessageDLG.txt");
+         return QString();
+       },
+       [](const Scene& s) { return cannotCreate(s.file); }, TextFileError::CannotCreate},
+      {"folder without write permission",
+       [](Scene& s) {
+         s.folder = s.dir.filePath("protege");
+         s.file = s.folder + "/MessageDLG.txt";
+         if (!QDir().mkdir(s.folder) || !s.putOld()) return QString("no folder");
+         QFile::setPermissions(s.folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                             QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+         QFile::setPermissions(s.dir.path(), QFile::permissions(s.dir.path()) | QFile::ExeOther);
+         s.asNobody = true;
+         return QString();
+       },
+       [](const Scene& s) { return cannotCreate(s.file); }, TextFileError::CannotCreate},
+      {"read-only file",
+       [](Scene& s) {
+         if (!s.putOld()) return QString("no old file");
+         QFile::setPermissions(s.file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+         return QString();
+       },
+       [](const Scene& s) { return cannotCreate(s.file); }, TextFileError::CannotCreate},
+      {"name is a folder",
+       [](Scene& s) {
+         s.file = s.dir.filePath("dossier.txt");
+         return QDir().mkdir(s.file) ? QString() : QString("no folder");
+       },
+       [](const Scene& s) { return cannotCreate(s.file); }, TextFileError::CannotCreate},
+      {"name is a named pipe",
+       [](Scene& s) {
+         s.file = s.dir.filePath("tube.txt");
+         return mkfifo(QFile::encodeName(s.file).constData(), 0644) == 0 ? QString()
+                                                                         : QString("no mkfifo");
+       },
+       [](const Scene& s) { return cannotCreate(s.file); }, TextFileError::CannotCreate},
+      {"name is a socket",
+       [](Scene& s) {
+         s.file = s.dir.filePath("prise.txt");
+         return s.socket.bind(s.file) ? QString() : QString("no Unix socket here");
+       },
+       [](const Scene& s) { return cannotCreate(s.file); }, TextFileError::CannotCreate},
+      {"name is a device",
+       [](Scene& s) {
+         s.file = s.dir.filePath("null.txt");
+         // The null device, made afresh in the temporary folder: only root may.
+         return mknod(QFile::encodeName(s.file).constData(), S_IFCHR | 0666, makedev(1, 3)) == 0
+                    ? QString()
+                    : QString("only root can make a device node");
+       },
+       [](const Scene& s) { return cannotCreate(s.file); }, TextFileError::CannotCreate},
+      {"link to a named pipe",
+       [](Scene& s) {
+         const QString pipe = s.dir.filePath("tube");
+         s.file = s.dir.filePath("lien.txt");
+         return mkfifo(QFile::encodeName(pipe).constData(), 0644) == 0 && QFile::link(pipe, s.file)
+                    ? QString()
+                    : QString("no mkfifo");
+       },
+       [](const Scene& s) { return cannotCreate(s.file); }, TextFileError::CannotCreate},
+      {"character outside the code page",
+       [](Scene& s) {
+         s.lines[2] += "☃";
+         return s.putOld() ? QString() : QString("no old file");
+       },
+       [](const Scene& s) { return unencodable("« ☃ » (U+2603)", s.file); },
+       TextFileError::Unencodable},
+      {"character outside the basic plane",
+       [](Scene& s) {
+         s.lines[2] += "😀";
+         return s.putOld() ? QString() : QString("no old file");
+       },
+       [](const Scene& s) { return unencodable("« 😀 » (U+1F600)", s.file); },
+       TextFileError::Unencodable},
+      {"character at the end of a last line without line end",
+       [](Scene& s) {
+         s.lines = QStringList{"un", "deux", "trois ☃"};
+         s.lastLineEnd = false;
+         return s.putOld() ? QString() : QString("no old file");
+       },
+       [](const Scene& s) { return unencodable("« ☃ » (U+2603)", s.file); },
+       TextFileError::Unencodable},
+      {"full disk, a file a little larger than the room",
+       [](Scene& s) {
+         s.lines = linesOf(180, 60);  // 11,160 bytes into 8 KiB
+         return s.smallDisk(8192);
+       },
+       [](const Scene& s) { return writeError(s.file, ENOSPC); }, TextFileError::WriteFailed},
+      {"full disk, a file much larger than the room",
+       [](Scene& s) {
+         s.lines = linesOf(5000, 60);  // 310 KB into 8 KiB
+         return s.smallDisk(8192);
+       },
+       [](const Scene& s) { return writeError(s.file, ENOSPC); }, TextFileError::WriteFailed},
+      {"disk already full",
+       [](Scene& s) {
+         s.lines = linesOf(180, 60);
+         return s.smallDisk(0);
+       },
+       [](const Scene& s) { return writeError(s.file, ENOSPC); }, TextFileError::WriteFailed},
+  };
+  return rows;
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(SystemWrite)
+
+class TextFileTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void writesLines_data();
+  void writesLines();
+  void replacesTheTargetOfALink();
+  void failures_data();
+  void failures();
+  void diskFullAtEveryByte();
+  void unusualWrites_data();
+  void unusualWrites();
+};
+
+void TextFileTest::writesLines_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<QByteArray>("bytes");
+  QTest::newRow("no text, empty file") << QString() << QByteArray();
+  QTest::newRow("one line end") << "\n" << QByteArray("\r\n");
+  QTest::newRow("no line end after the last line") << "a\nb" << QByteArray("a\r\nb");
+  QTest::newRow("code page letters") << "l'été\nœuvre € \u00A0\n"
+                                     << QByteArray("l'\xE9t\xE9\r\n\x9Cuvre \x80 \xA0\r\n");
+  const QStringList many = linesOf(2000, 60);
+  QTest::newRow("several hundred kilobytes") << textOf(many) << withLineEnds(many);
+}
+
+void TextFileTest::writesLines() {
+  QFETCH(QString, text);
+  QFETCH(QByteArray, bytes);
+  QTemporaryDir dir;
+  const QString file = dir.filePath("MessageDLG.txt");
+  QVERIFY(writeBytes(file, "ancien contenu plus long que le nouveau\r\n"));
+  TextFileError kind = TextFileError::WriteFailed;
+  QCOMPARE(writeTextFile(file, text, &kind), QString());
+  QCOMPARE(kind, TextFileError::None);
+  QCOMPARE(fileContents(file), bytes);
+  QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+           QStringList({"MessageDLG.txt"}));
+}
+
+// A link stays a link; the file it points to gets the new text.
+void TextFileTest::replacesTheTargetOfALink() {
+  QTemporaryDir dir;
+  const QString target = dir.filePath("cible.txt");
+  const QString link = dir.filePath("lien.txt");
+  QVERIFY(writeBytes(target, "ancien\r\n"));
+  QVERIFY(QFile::link(target, link));
+  QCOMPARE(writeTextFile(link, "nouveau\n"), QString());
+  QVERIFY(QFileInfo(link).isSymLink());
+  QCOMPARE(QFileInfo(link).symLinkTarget(), target);
+  QCOMPARE(fileContents(target), QByteArray("nouveau\r\n"));
+  QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+           QStringList({"cible.txt", "lien.txt"}));
+}
+
+void TextFileTest::failures_data() {
+  QTest::addColumn<int>("row");
+  for (std::size_t i = 0; i < failureRows().size(); ++i)
+    QTest::newRow(failureRows()[i].name) << int(i);
+}
+
+// One message saying why, and everything at the name as it was.
+void TextFileTest::failures() {
+  QFETCH(int, row);
+  const FailureRow& r = failureRows()[row];
+  Scene scene;
+  if (const QString skip = r.setup(scene); !skip.isEmpty()) QSKIP(qPrintable(skip));
+  const Standing before = standingAt(scene.file);
+  const QByteArray bytesBefore = S_ISREG(before.mode) ? fileContents(scene.file) : "";
+  const auto everything = snapshot(scene.folder, scene.file);
+
+  QString message;
+  TextFileError kind = TextFileError::None;
+  {
+    if (scene.asNobody) {
+      scene.nobody.emplace();
+      if (geteuid() == 0)
+        QSKIP("root could not take another identity, so no folder is closed to it");
+    }
+    const QString text = textOf(scene.lines);
+    message = writeTextFile(scene.file, scene.lastLineEnd ? text : text.chopped(1), &kind);
+    scene.nobody.reset();
+  }
+  if (scene.asNobody)  // let the temporary folder go away, also when not root
+    QFile::setPermissions(scene.folder, QFile::permissions(scene.folder) | QFile::WriteOwner);
+
+  QCOMPARE(message, r.expected(scene));
+  QCOMPARE(kind, r.kind);
+  if (S_ISREG(before.mode)) QCOMPARE(fileContents(scene.file), bytesBefore);
+  const auto after = snapshot(scene.folder, scene.file);
+  QCOMPARE(after.keys(), everything.keys());
+  QVERIFY2(after == everything, "something at the name or beside it changed");
+}
+
+// The disk fills up after K bytes, for every K from none to past the end,
+// each piece boundary included: every save short of the whole file fails
+// and leaves the old one; a disk with room enough takes the file.
+void TextFileTest::diskFullAtEveryByte() {
+  QTemporaryDir dir;
+  const QString file = dir.filePath("MessageDLG.txt");
+  const QByteArray old = "ancien fichier\r\n";
+  const QStringList lines = linesOf(180, 60);
+  const QString text = textOf(lines);
+  const QByteArray bytes = withLineEnds(lines);
+  QVERIFY(bytes.size() > 2 * TextFilePiece);  // three pieces, two boundaries inside
+  const QString full = writeError(file, ENOSPC);
+  QVERIFY(writeBytes(file, old));
+
+  for (qint64 room = 0; room <= bytes.size() + 2; ++room) {
+    qint64 taken = 0;
+    QString message;
+    {
+      WriteInPlace disk(FillingDisk{room, &taken});
+      message = writeTextFile(file, text);
+    }
+    const QByteArray now = fileContents(file);
+    const QStringList entries =
+        QDir(dir.path())
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    const bool fits = room >= bytes.size();
+    const bool right = (fits ? message.isEmpty() && now == bytes : message == full && now == old) &&
+                       taken == std::min<qint64>(room, bytes.size()) &&
+                       entries == QStringList{"MessageDLG.txt"};
+    if (!right)
+      QFAIL(qPrintable(QString("room %1 of %2: message \"%3\", %4 bytes in the file, %5 "
+                               "taken by the disk, entries %6")
+                           .arg(room)
+                           .arg(bytes.size())
+                           .arg(message)
+                           .arg(now.size())
+                           .arg(taken)
+                           .arg(entries.join(", "))));
+    if (fits) QVERIFY(writeBytes(file, old));
+  }
+}
+
+// Writes the system may answer, other than a disk filling up.
+void TextFileTest::unusualWrites_data() {
+  QTest::addColumn<SystemWrite>("write");
+  QTest::addColumn<int>("error");  // 0: the save succeeds
+
+  // Each answers its first call with the odd answer, then writes for real.
+  auto once = [](ssize_t answer, int error) {
+    auto calls = std::make_shared<int>(0);
+    return SystemWrite([=](int fd, const void* data, std::size_t size) -> ssize_t {
+      if ((*calls)++ == 0) {
+        errno = error;
+        return answer;
+      }
+      return ::write(fd, data, size);
+    });
+  };
+  QTest::newRow("interrupted, then resumed") << once(-1, EINTR) << 0;
+  QTest::newRow("input/output error") << once(-1, EIO) << EIO;
+  QTest::newRow("quota exceeded") << once(-1, EDQUOT) << EDQUOT;
+  QTest::newRow("file too large") << once(-1, EFBIG) << EFBIG;
+  QTest::newRow("nothing taken, no reason") << once(0, 0) << EIO;
+  QTest::newRow("one byte at a time")
+      << SystemWrite([](int fd, const void* data, std::size_t size) {
+           return ::write(fd, data, std::min<std::size_t>(size, 1));
+         })
+      << 0;
+}
+
+void TextFileTest::unusualWrites() {
+  QFETCH(SystemWrite, write);
+  QFETCH(int, error);
+  QTemporaryDir dir;
+  const QString file = dir.filePath("MessageDLG.txt");
+  const QByteArray old = "ancien fichier\r\n";
+  const QStringList lines = linesOf(300, 60);
+  QVERIFY(writeBytes(file, old));
+  QString message;
+  {
+    WriteInPlace odd(write);
+    message = writeTextFile(file, textOf(lines));
+  }
+  QCOMPARE(message, error ? writeError(file, error) : QString());
+  QCOMPARE(fileContents(file), error ? old : withLineEnds(lines));
+  QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+           QStringList({"MessageDLG.txt"}));
+}
+
+QTEST_GUILESS_MAIN(TextFileTest)
+#include "test_textfile.moc"

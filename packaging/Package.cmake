@@ -13,7 +13,7 @@ add_custom_command(
   COMMENT "Compressing the change log")
 add_custom_target(changelog_gz ALL DEPENDS ${changelog_gz})
 install(FILES ${deb_dir}/copyright ${changelog_gz} DESTINATION ${deb_doc})
-# "Standart" is the caption of the bare-call output form, not a misspelling to fix.
+# Lintian reads French words of the programs and manual pages as misspellings.
 install(FILES ${deb_dir}/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
         RENAME dialogcrafter)
 

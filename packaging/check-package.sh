@@ -46,6 +46,10 @@ grep -vE '^/usr(/bin(/.*)?|/share(/.*)?)?$' "$scratch/paths" &&
   bad "files outside /usr/bin and /usr/share"
 need() { grep -qxF "$1" "$scratch/paths" || bad "the package lacks $1"; }
 need /usr/bin/dialogcrafter
+need /usr/bin/dialogcrafter-gen
+need /usr/share/man/man1/dialogcrafter.1.gz
+need /usr/share/man/man1/dialogcrafter-gen.1.gz
+need /usr/share/bash-completion/completions/dialogcrafter-gen
 need /usr/share/applications/$id.desktop
 need /usr/share/metainfo/$id.metainfo.xml
 need /usr/share/icons/hicolor/scalable/apps/$id.svg
@@ -59,14 +63,25 @@ dpkg-deb -x "$deb" "$root"
 for program in "$root"/usr/bin/*; do
   if readelf -d "$program" | grep -qE 'RPATH|RUNPATH'; then bad "$program keeps a run path"; fi
 done
+# Without a display: --version and --help need none.
+got=$(env -u DISPLAY -u WAYLAND_DISPLAY "$root/usr/bin/dialogcrafter" --version) ||
+  bad "dialogcrafter --version failed"
+[[ $got == *"$version"* ]] || bad "dialogcrafter --version says: $got"
+got=$("$root/usr/bin/dialogcrafter-gen" --version) || bad "dialogcrafter-gen --version failed"
+[[ $got == *"$version"* ]] || bad "dialogcrafter-gen --version says: $got"
+got=$("$root/usr/bin/dialogcrafter-gen" --help) || bad "dialogcrafter-gen --help failed"
+[[ $got == *"dialogcrafter-gen dlg"* ]] || bad "dialogcrafter-gen --help says: $got"
+# The unpacked program does what the built one does.
+got=$("$root/usr/bin/dialogcrafter-gen" dlg "l'été") || bad "dialogcrafter-gen dlg failed"
+[ "$got" = "MessageDlg('l''été', mtWarning, [mbOk], 0);" ] || bad "dialogcrafter-gen dlg wrote: $got"
 zcat "$root/usr/share/doc/dialogcrafter/changelog.gz" | head -1 | grep -qF "dialogcrafter ($version) " ||
   bad "the change log does not begin with $version"
 exec_line=$(grep '^Exec=' "$root/usr/share/applications/$id.desktop" | cut -d= -f2 | cut -d' ' -f1)
 [ -x "$root/usr/bin/$exec_line" ] || bad "the menu entry starts $exec_line, which is not in the package"
 
-# Errors fail; warnings and notes are shown.
-if ! lintian --fail-on error --pedantic --info "$deb" >"$scratch/lintian.log" 2>&1; then
-  bad "lintian reports errors"
+# Errors and warnings fail; informational and pedantic notes are shown.
+if ! lintian --fail-on error,warning --pedantic --display-info "$deb" >"$scratch/lintian.log" 2>&1; then
+  bad "lintian reports errors or warnings"
 fi
 grep -E '^[EWIPX]: ' "$scratch/lintian.log" || true
 exit $fail

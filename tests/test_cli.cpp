@@ -703,13 +703,13 @@ void CliTest::outputFileFailsAtEveryByte() {
              qPrintable(QString("K=%1: %2 %3").arg(k).arg(result.status).arg(err)));
     QVERIFY2(err.startsWith(reason), qPrintable(QString("K=%1: %2").arg(k).arg(err)));
     QCOMPARE(result.out, QByteArray());
-    QCOMPARE(contents(file), old);
+    QCOMPARE(fileContents(file), old);
     QCOMPARE(entries(directory.path()), QStringList{"out.txt"});
   }
   const Result enough =
       gen(args, {.directory = directory.path(), .fileSizeLimit = rlim_t(expected.size())});
   QCOMPARE(enough.status, 0);
-  QCOMPARE(contents(file), expected);
+  QCOMPARE(fileContents(file), expected);
 }
 
 // Standard output redirected to a file on a disk that fills after K bytes:

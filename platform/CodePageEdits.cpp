@@ -50,7 +50,10 @@ QString leftOutNotice(const QStringList& characters) {
     named << QString::fromUtf8("\u00AB\u00A0%1\u00A0\u00BB (U+%2)")
                  .arg(visible, number.rightJustified(4, QLatin1Char('0')));
   }
-  QString list = named.join(QLatin1String(", "));
+  // Four to a line, so that the tooltip stays narrow near the cursor.
+  QString list;
+  for (qsizetype i = 0; i < named.size(); ++i)
+    list += (i == 0 ? "" : i % 4 == 0 ? ",\n" : ", ") + named.at(i);
   if (characters.size() > shown)
     list += QString::fromUtf8(" et %1 autre%2")
                 .arg(characters.size() - shown)
@@ -58,11 +61,11 @@ QString leftOutNotice(const QStringList& characters) {
   if (characters.size() == 1)
     return QString::fromUtf8(
                "Caract\u00E8re laiss\u00E9 de c\u00F4t\u00E9, la page de code "
-               "Windows-1252 ne l'a pas : %1.")
+               "Windows-1252 ne l'a pas :\n%1.")
         .arg(list);
   return QString::fromUtf8(
              "Caract\u00E8res laiss\u00E9s de c\u00F4t\u00E9, la page de code "
-             "Windows-1252 ne les a pas : %1.")
+             "Windows-1252 ne les a pas :\n%1.")
       .arg(list);
 }
 

@@ -143,27 +143,27 @@ void CodePageEditsTest::leftOutNotice_data() {
   QTest::newRow("one character") << QString::fromUtf8("a中b")
                                  << QString::fromUtf8(
                                         "Caractère laissé de côté, la page de code Windows-1252 ne "
-                                        "l'a pas : «\u00A0中\u00A0» (U+4E2D).");
+                                        "l'a pas :\n«\u00A0中\u00A0» (U+4E2D).");
   QTest::newRow("each once, in order")
       << QString::fromUtf8("Привет") + QChar(0x200B) + QString::fromUtf8("😀П")
       << QString::fromUtf8(
-             "Caractères laissés de côté, la page de code Windows-1252 ne les a pas : "
+             "Caractères laissés de côté, la page de code Windows-1252 ne les a pas :\n"
              "«\u00A0П\u00A0» "
              "(U+041F), «\u00A0р\u00A0» (U+0440), «\u00A0и\u00A0» (U+0438), «\u00A0в\u00A0» "
-             "(U+0432), «\u00A0е\u00A0» (U+0435), «\u00A0т\u00A0» "
+             "(U+0432),\n«\u00A0е\u00A0» (U+0435), «\u00A0т\u00A0» "
              "(U+0442), «\u00A0\u200B\u00A0» (U+200B), «\u00A0😀\u00A0» (U+1F600).");
   QTest::newRow("a lone surrogate, by its number only")
       << QString(QChar(0xD83D))
       << QString::fromUtf8(
-             "Caractère laissé de côté, la page de code Windows-1252 ne l'a pas : «\u00A0\u00A0» "
+             "Caractère laissé de côté, la page de code Windows-1252 ne l'a pas :\n«\u00A0\u00A0» "
              "(U+D83D).");
   QTest::newRow("more than eight")
       << QString::fromUtf8("αβγδεζηθικ")
       << QString::fromUtf8(
-             "Caractères laissés de côté, la page de code Windows-1252 ne les a pas : "
+             "Caractères laissés de côté, la page de code Windows-1252 ne les a pas :\n"
              "«\u00A0α\u00A0» "
              "(U+03B1), «\u00A0β\u00A0» (U+03B2), «\u00A0γ\u00A0» (U+03B3), «\u00A0δ\u00A0» "
-             "(U+03B4), «\u00A0ε\u00A0» (U+03B5), «\u00A0ζ\u00A0» "
+             "(U+03B4),\n«\u00A0ε\u00A0» (U+03B5), «\u00A0ζ\u00A0» "
              "(U+03B6), «\u00A0η\u00A0» (U+03B7), «\u00A0θ\u00A0» (U+03B8) et 2 autres.");
 }
 

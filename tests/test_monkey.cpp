@@ -1,0 +1,291 @@
+// A seeded monkey on the main window, under a real X server started here:
+// random keys and characters of every script, clicks anywhere, middle-button
+// pastes, pastes with and without anything on the clipboard or from an owner
+// that has exited, text set through the accessibility interface, page
+// switches, previews and builds. After each step no field may hold what the
+// code page lacks, and the calls read from the pages must be what they show.
+//
+// MONKEY_STEPS (default 4000) and MONKEY_SEED (default 1) choose the run; a
+// failure names the seed and the step, which replay it.
+#include <QAccessible>
+#include <QAccessibleEditableTextInterface>
+#include <QApplication>
+#include <QClipboard>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <random>
+
+#include "CodePage.h"
+#include "CodePageEdits.h"
+#include "CreateWindows.h"
+#include "Fiche_Generale.h"
+#include "Fonts.h"
+#include "Generator.h"
+#include "Lines.h"
+#include "XClients.h"
+#include "XServer.h"
+#include "copyDLG.h"
+
+namespace {
+
+int environmentNumber(const char* name, int fallback) {
+  bool ok = false;
+  const int value = qEnvironmentVariableIntValue(name, &ok);
+  return ok ? value : fallback;
+}
+
+// Characters a user may type or paste: the code page's and others, blanks
+// and line ends, digits of other scripts, a pair of surrogates, a lone one.
+const QStringList& characters() {
+  static const QStringList pool = [] {
+    QStringList p;
+    for (const char* s : {"a", "Z",  "0", "9", " ",  "'", "é",      "€",      "œ",      "ÿ", "\t",
+                          "П", "中", "😀", "١", "３", "²", "\u200B", "\u2028", "\u00A0", "\n"})
+      p << QString::fromUtf8(s);
+    p << QString(QChar(0xD83D));
+    return p;
+  }();
+  return pool;
+}
+
+}  // namespace
+
+class Monkey : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase();
+  void cleanupTestCase();
+  void randomSession();
+
+ private:
+  int below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
+  QString someText();
+  QWidget* someField();
+  void step();
+  void inModal();
+  QString checkFields();
+
+  std::mt19937 random_;
+  QTimer closer_;
+  int modalActions_ = 0;
+  int windowsClosed_ = 0;
+};
+
+void Monkey::initTestCase() {
+  mapWindowsFonts();
+  createWindows();
+  FormGenerale->show();
+  QVERIFY(QTest::qWaitForWindowExposed(FormGenerale));
+  FormGenerale->activateWindow();
+  // Whatever a step opens, a preview, the source window, a notice, the file
+  // dialog, the about box or a menu, is played with a little and closed.
+  closer_.setInterval(5);
+  connect(&closer_, &QTimer::timeout, this, &Monkey::inModal);
+  closer_.start();
+}
+
+void Monkey::cleanupTestCase() {
+  closer_.stop();
+  delete FormGenerale;
+  FormGenerale = nullptr;
+}
+
+QString Monkey::someText() {
+  switch (below(4)) {
+    case 0: return {};
+    case 1: return characters().at(below(int(characters().size())));
+    case 2: return QString::fromUtf8("Привет, l'été 中文 😀\nœ €");
+    default: {
+      QString long_;
+      for (int i = 0, n = 1 + below(2000); i < n; ++i)
+        long_ += characters().at(below(int(characters().size())));
+      return long_;
+    }
+  }
+}
+
+QWidget* Monkey::someField() {
+  static const char* names[] = {"Memo1", "Memo2", "TitreBox", "context"};
+  return FormGenerale->findChild<QWidget*>(names[below(4)]);
+}
+
+void Monkey::inModal() {
+  if (QWidget* popup = QApplication::activePopupWidget()) {
+    popup->close();
+    return;
+  }
+  auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+  if (!modal) return;
+  // In the source window, a few keys and pastes into its field first.
+  auto* source = modal->findChild<QPlainTextEdit*>("MCopyDLG");
+  if (source && modalActions_ < 3) {
+    ++modalActions_;
+    source->setFocus();
+    if (below(2))
+      QTest::keySequence(source, QKeySequence::Paste);
+    else
+      QTest::sendKeyEvent(QTest::Click, source, Qt::Key_unknown, someText().left(1),
+                          Qt::NoModifier);
+    return;
+  }
+  modalActions_ = 0;
+  ++windowsClosed_;
+  modal->done(QDialog::Rejected);
+}
+
+void Monkey::step() {
+  QWidget* window = FormGenerale;
+  QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : window;
+  switch (below(12)) {
+    case 0:
+    case 1:
+    case 2: {  // a character
+      const QString c = characters().at(below(int(characters().size())));
+      QTest::sendKeyEvent(QTest::Click, focus, Qt::Key_unknown, c, Qt::NoModifier);
+      break;
+    }
+    case 3: {  // an editing or moving key
+      static const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {
+          {Qt::Key_Backspace, {}},
+          {Qt::Key_Delete, {}},
+          {Qt::Key_Return, {}},
+          {Qt::Key_Return, Qt::ShiftModifier},
+          {Qt::Key_Left, {}},
+          {Qt::Key_Right, Qt::ShiftModifier},
+          {Qt::Key_Up, {}},
+          {Qt::Key_End, {}},
+          {Qt::Key_Home, Qt::ShiftModifier},
+          {Qt::Key_Tab, {}},
+          {Qt::Key_Backtab, Qt::ShiftModifier},
+          {Qt::Key_Space, {}},
+          {Qt::Key_Z, Qt::ControlModifier},
+          {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier},
+          {Qt::Key_A, Qt::ControlModifier},
+          {Qt::Key_X, Qt::ControlModifier},
+          {Qt::Key_C, Qt::ControlModifier},
+          {Qt::Key_Insert, Qt::ShiftModifier},
+          {Qt::Key_Down, {}},
+          {Qt::Key_Escape, {}}};
+      const auto& [key, modifiers] = keys[below(std::size(keys))];
+      QTest::keyClick(focus, key, modifiers);
+      break;
+    }
+    case 4:  // the paste key
+      QTest::keySequence(focus, QKeySequence::Paste);
+      break;
+    case 5: {  // a click anywhere, buttons, menu and tabs included
+      const QPoint at(below(window->width()), below(window->height()));
+      QWidget* under = window->childAt(at);
+      QWidget* target = under ? under : window;
+      QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(window, at));
+      break;
+    }
+    case 6: {  // the middle button over a field
+      QWidget* field = someField();
+      if (!field->isVisible()) break;
+      auto* memo = qobject_cast<QPlainTextEdit*>(field);
+      QWidget* surface = memo ? memo->viewport() : field;
+      QTest::mouseClick(surface, Qt::MiddleButton, {},
+                        QPoint(below(surface->width()), below(surface->height())));
+      break;
+    }
+    case 7:  // what the clipboard and the selection hold
+      switch (below(4)) {
+        case 0: QApplication::clipboard()->setText(someText()); break;
+        case 1: QApplication::clipboard()->setText(someText(), QClipboard::Selection); break;
+        case 2:
+          clearSelection("CLIPBOARD");
+          clearSelection("PRIMARY");
+          break;
+        default: {
+          SilentOwner gone(below(2) ? "CLIPBOARD" : "PRIMARY");
+          gone.exit();
+        }
+      }
+      break;
+    case 8: {  // an assistive tool sets a field's text
+      QWidget* field = someField();
+      if (QAccessibleInterface* node = QAccessible::queryAccessibleInterface(field))
+        if (auto* editable = node->editableTextInterface())
+          editable->replaceText(0, node->textInterface()->characterCount(), someText());
+      break;
+    }
+    case 9: {  // the other page
+      auto* pages = window->findChild<QTabWidget*>("PageControl1");
+      pages->setCurrentIndex(1 - pages->currentIndex());
+      break;
+    }
+    case 10:  // a preview
+      if (below(2))
+        FormGenerale->VoirDLGClick();
+      else
+        FormGenerale->SpeedButton2Click();
+      break;
+    default:  // a build
+      if (below(2))
+        FormGenerale->ConstruireDLGClick();
+      else
+        FormGenerale->SpeedButton3Click();
+  }
+}
+
+// What is wrong with the fields, if anything.
+QString Monkey::checkFields() {
+  for (const char* name : {"Memo1", "Memo2"}) {
+    auto* memo = FormGenerale->findChild<CodePageMemo*>(name);
+    if (!toCp1252(memo->toPlainText()))
+      return QString("%1 holds %2").arg(name, unencodableCharacters(memo->toPlainText()).join(""));
+  }
+  auto* title = FormGenerale->findChild<QLineEdit*>("TitreBox");
+  if (!toCp1252(title->text())) return "TitreBox holds " + title->text();
+  auto* context = FormGenerale->findChild<QLineEdit*>("context");
+  for (QChar c : context->displayText())
+    if (c != u' ' && (c < u'0' || c > u'9')) return "context shows " + context->displayText();
+
+  const TAppelDLG dlg = FormGenerale->LireAppelDLG();
+  if (decodedLines(dlg.Lignes) != FormGenerale->findChild<CodePageMemo*>("Memo1")->displayedLines())
+    return "Memo1 is not what is read from it";
+  const TAppelBOX box = FormGenerale->LireAppelBOX();
+  if (decodedLines(box.Lignes) != FormGenerale->findChild<CodePageMemo*>("Memo2")->displayedLines())
+    return "Memo2 is not what is read from it";
+  if (fromCp1252(box.Titre) != title->text()) return "TitreBox is not what is read from it";
+  if (GenererSourceDLG(dlg).empty() || GenererSourceBOX(box).empty()) return "no source";
+  return {};
+}
+
+void Monkey::randomSession() {
+  const int steps = environmentNumber("MONKEY_STEPS", 4000);
+  const int seed = environmentNumber("MONKEY_SEED", 1);
+  random_.seed(static_cast<unsigned>(seed));
+  for (int i = 1; i <= steps; ++i) {
+    step();
+    QCoreApplication::processEvents();
+    const QString wrong = checkFields();
+    if (!wrong.isEmpty())
+      QFAIL(qPrintable(QString("seed %1, step %2: %3").arg(seed).arg(i).arg(wrong)));
+    if (!FormGenerale->isVisible()) FormGenerale->show();
+  }
+  qInfo("seed %d: %d steps, %d dialogs opened and closed, messages of %lld and %lld characters",
+        seed, steps, windowsClosed_,
+        qlonglong(FormGenerale->findChild<QPlainTextEdit*>("Memo1")->toPlainText().size()),
+        qlonglong(FormGenerale->findChild<QPlainTextEdit*>("Memo2")->toPlainText().size()));
+}
+
+int main(int argc, char** argv) {
+  PrivateXServer server;
+  if (!server.started()) {
+    qCritical("cannot start Xvfb");
+    return 1;
+  }
+  QApplication app(argc, argv);
+  app.setApplicationName("DialogCrafter");
+  Monkey test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_monkey.moc"

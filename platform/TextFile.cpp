@@ -17,6 +17,13 @@ SystemWrite& systemWrite() {
   return write;
 }
 
+SystemSync& systemSync() {
+  static SystemSync sync = ::fsync;
+  return sync;
+}
+
+QString reasonOf(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
 QString cannotCreate(const QString& fileName) {
   return QString::fromUtf8("Ne peut cr\u00E9er le fichier %1").arg(fileName);
 }
@@ -101,15 +108,27 @@ QString writeTextFile(const QString& fileName, const QString& text, TextFileErro
       // A write that takes nothing without a reason would loop for ever.
       const int reason = written < 0 && errno != 0 ? errno : EIO;
       file.cancelWriting();
-      return failed(TextFileError::WriteFailed,
-                    writeFailed(fileName, QString::fromLocal8Bit(std::strerror(reason))));
+      return failed(TextFileError::WriteFailed, writeFailed(fileName, reasonOf(reason)));
     }
     data += written;
     left -= written;
   }
+  // QSaveFile syncs too, but does not say when that fails.
+  errno = 0;
+  if (systemSync()(file.handle()) != 0) {
+    const int reason = errno != 0 ? errno : EIO;
+    file.cancelWriting();
+    return failed(TextFileError::WriteFailed, writeFailed(fileName, reasonOf(reason)));
+  }
   if (!file.commit())
     return failed(TextFileError::WriteFailed, writeFailed(fileName, file.errorString()));
   return {};
+}
+
+SystemSync setSystemSync(SystemSync sync) {
+  SystemSync previous = std::move(systemSync());
+  systemSync() = sync ? std::move(sync) : SystemSync(::fsync);
+  return previous;
 }
 
 SystemWrite setSystemWrite(SystemWrite write) {

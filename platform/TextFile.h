@@ -36,3 +36,9 @@ using SystemWrite = std::function<ssize_t(int fd, const void* data, std::size_t 
 // Uses `write` for the saves that follow (an empty one restores the
 // system's) and returns the one it replaces.
 SystemWrite setSystemWrite(SystemWrite write);
+
+// The system's fsync(2), called once every byte is written: some file
+// systems (a network share, a quota counted late) give their error only
+// then. 0, or -1 with errno set; replaced as the write is.
+using SystemSync = std::function<int(int fd)>;
+SystemSync setSystemSync(SystemSync sync);

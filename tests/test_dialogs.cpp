@@ -431,12 +431,16 @@ void DialogsTest::lineBreaks() {
 }
 
 void DialogsTest::longTextWrapsAtHalfScreenCentred() {
-  QStringList words;
-  for (int i = 0; i < 300; ++i) words << "message";
   const QRect screen = QGuiApplication::primaryScreen()->geometry();
+  // About six lines at half the screen's width, so that it fits any screen.
+  const int perLine =
+      screen.width() / 2 / QFontMetrics(QApplication::font()).horizontalAdvance("message ");
+  QStringList words;
+  for (int i = 0; i < 6 * perLine; ++i) words << "message";
   runWith([&] { return MessageDlg(words.join(' '), mtWarning, mbSet({mbOK}), 0); },
           {[&](QWidget* modal) {
             QLabel* label = messageLabel(modal);
+            QVERIFY(label);  // a label still: the text fits on the screen
             QVERIFY(label->width() <= screen.width() / 2 + 1);
             QVERIFY(label->width() > screen.width() / 2 - 80);  // filled up to the wrap width
             QVERIFY(label->height() > 3 * label->fontMetrics().lineSpacing());

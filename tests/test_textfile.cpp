@@ -203,6 +203,12 @@ struct WriteInPlace {
   ~WriteInPlace() { setSystemWrite(std::move(previous)); }
 };
 
+struct SyncInPlace {
+  SystemSync previous;
+  explicit SyncInPlace(SystemSync sync) : previous(setSystemSync(std::move(sync))) {}
+  ~SyncInPlace() { setSystemSync(std::move(previous)); }
+};
+
 struct FailureRow {
   const char* name;
   // Builds the scene; an empty answer when it could, else why the row is skipped.
@@ -328,12 +334,15 @@ class TextFileTest : public QObject {
  private slots:
   void writesLines_data();
   void writesLines();
+  void replacesTheTargetOfALink_data();
   void replacesTheTargetOfALink();
   void failures_data();
   void failures();
   void diskFullAtEveryByte();
   void unusualWrites_data();
   void unusualWrites();
+  void syncFailures_data();
+  void syncFailures();
 };
 
 void TextFileTest::writesLines_data() {
@@ -362,19 +371,39 @@ void TextFileTest::writesLines() {
            QStringList({"MessageDLG.txt"}));
 }
 
-// A link stays a link; the file it points to gets the new text.
+// A link stays a link; the file it points to gets the new text, made if it
+// was missing.
+void TextFileTest::replacesTheTargetOfALink_data() {
+  QTest::addColumn<bool>("targetExists");
+  QTest::addColumn<bool>("throughTwoLinks");
+  QTest::newRow("link to a file") << true << false;
+  QTest::newRow("link to a link to a file") << true << true;
+  QTest::newRow("link to a missing file") << false << false;
+}
+
 void TextFileTest::replacesTheTargetOfALink() {
+  QFETCH(bool, targetExists);
+  QFETCH(bool, throughTwoLinks);
   QTemporaryDir dir;
   const QString target = dir.filePath("cible.txt");
+  const QString middle = dir.filePath("relais.txt");
   const QString link = dir.filePath("lien.txt");
-  QVERIFY(writeBytes(target, "ancien\r\n"));
-  QVERIFY(QFile::link(target, link));
+  if (targetExists) QVERIFY(writeBytes(target, "ancien\r\n"));
+  if (throughTwoLinks) QVERIFY(QFile::link(target, middle));
+  QVERIFY(QFile::link(throughTwoLinks ? middle : target, link));
+  const auto links = snapshot(dir.path(), link);
+
   QCOMPARE(writeTextFile(link, "nouveau\n"), QString());
-  QVERIFY(QFileInfo(link).isSymLink());
-  QCOMPARE(QFileInfo(link).symLinkTarget(), target);
   QCOMPARE(contents(target), QByteArray("nouveau\r\n"));
-  QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-           QStringList({"cible.txt", "lien.txt"}));
+  QVERIFY(QFileInfo(target).isFile() && !QFileInfo(target).isSymLink());
+  const auto after = snapshot(dir.path(), link);
+  QCOMPARE(after.value(link), links.value(link));
+  if (throughTwoLinks) QCOMPARE(after.value("relais.txt"), links.value("relais.txt"));
+  QStringList names{"cible.txt", "lien.txt"};
+  if (throughTwoLinks) names << "relais.txt";
+  QCOMPARE(QDir(dir.path())
+               .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+           names);
 }
 
 void TextFileTest::failures_data() {
@@ -501,6 +530,37 @@ void TextFileTest::unusualWrites() {
   }
   QCOMPARE(message, error ? writeError(file, error) : QString());
   QCOMPARE(contents(file), error ? old : withLineEnds(lines));
+  QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+           QStringList({"MessageDLG.txt"}));
+}
+
+// Every byte written, and the file system gives its error only at the sync.
+void TextFileTest::syncFailures_data() {
+  QTest::addColumn<int>("error");
+  QTest::newRow("input/output error") << EIO;
+  QTest::newRow("no space left") << ENOSPC;
+  QTest::newRow("quota exceeded") << EDQUOT;
+}
+
+void TextFileTest::syncFailures() {
+  QFETCH(int, error);
+  QTemporaryDir dir;
+  const QString file = dir.filePath("MessageDLG.txt");
+  const QByteArray old = "ancien fichier\r\n";
+  QVERIFY(writeBytes(file, old));
+  QString message;
+  int syncs = 0;
+  {
+    SyncInPlace late([&](int) {
+      ++syncs;
+      errno = error;
+      return -1;
+    });
+    message = writeTextFile(file, textOf(linesOf(300, 60)));
+  }
+  QCOMPARE(syncs, 1);
+  QCOMPARE(message, writeError(file, error));
+  QCOMPARE(contents(file), old);
   QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
            QStringList({"MessageDLG.txt"}));
 }

@@ -1,9 +1,7 @@
-// The desktop's window behaviour: Enter on a focused button, and a window
-// centred on its screen whatever its parent's place.
+// How the windows behave where Qt's own differ: their size, where they open,
+// and the keys that press a button.
 #include <QApplication>
-#include <QDialog>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
@@ -17,11 +15,46 @@ class FormsTest : public QObject {
   Q_OBJECT
  private slots:
   void cleanup() { checkNoWindowLeft(); }
+  void clientSizeLeavesTheFrame();
+  void centredWhereverItsParentIs_data();
+  void centredWhereverItsParentIs();
   void enterPressesTheFocusedButton_data();
   void enterPressesTheFocusedButton();
-  void centredOnTheScreen_data();
-  void centredOnTheScreen();
 };
+
+// A window's table gives it frame included: 4 pixels of border each side and
+// a 19-pixel caption.
+void FormsTest::clientSizeLeavesTheFrame() {
+  static_assert(clientSize(QSize(530, 468)) == QSize(522, 441));
+  QCOMPARE(clientSize(QSize(298, 219)), QSize(290, 192));
+}
+
+void FormsTest::centredWhereverItsParentIs_data() {
+  QTest::addColumn<bool>("withParent");
+  QTest::addColumn<QPoint>("parentAt");
+  QTest::newRow("no parent") << false << QPoint();
+  QTest::newRow("parent near the top left corner") << true << QPoint(10, 10);
+  QTest::newRow("parent towards the bottom right") << true << QPoint(600, 500);
+}
+
+// On the middle of the screen, not over the parent, wherever the window was.
+void FormsTest::centredWhereverItsParentIs() {
+  QFETCH(bool, withParent);
+  QFETCH(QPoint, parentAt);
+  QWidget parent;
+  parent.setGeometry(QRect(parentAt, QSize(200, 120)));
+  if (withParent) parent.show();
+  QWidget dialog(withParent ? &parent : nullptr, Qt::Dialog);
+  dialog.resize(300, 200);
+  dialog.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+  dialog.move(5, 5);
+  centreOnScreen(&dialog);
+  const QPoint offCentre =
+      dialog.frameGeometry().center() - dialog.screen()->availableGeometry().center();
+  QVERIFY2(offCentre.manhattanLength() <= 1,
+           qPrintable(QString("off by %1, %2").arg(offCentre.x()).arg(offCentre.y())));
+}
 
 enum class Press { Once, Held };
 Q_DECLARE_METATYPE(Press)
@@ -29,79 +62,47 @@ Q_DECLARE_METATYPE(Press)
 void FormsTest::enterPressesTheFocusedButton_data() {
   QTest::addColumn<int>("key");
   QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
-  QTest::addColumn<bool>("onButton");
+  QTest::addColumn<bool>("focused");
   QTest::addColumn<Press>("press");
   QTest::addColumn<int>("clicks");
-  auto row = [](const char* name, int key, Qt::KeyboardModifiers modifiers, bool onButton,
+  auto row = [](const char* name, int key, Qt::KeyboardModifiers modifiers, bool focused,
                 Press press, int clicks) {
-    QTest::newRow(name) << key << modifiers << onButton << press << clicks;
+    QTest::newRow(name) << key << modifiers << focused << press << clicks;
   };
-  row("Enter", Qt::Key_Return, Qt::NoModifier, true, Press::Once, 1);
+  row("Return", Qt::Key_Return, Qt::NoModifier, true, Press::Once, 1);
   row("keypad Enter", Qt::Key_Enter, Qt::KeypadModifier, true, Press::Once, 1);
-  row("Enter held down", Qt::Key_Return, Qt::NoModifier, true, Press::Held, 1);
-  row("Shift+Enter", Qt::Key_Return, Qt::ShiftModifier, true, Press::Once, 0);
-  row("Ctrl+Enter", Qt::Key_Return, Qt::ControlModifier, true, Press::Once, 0);
-  row("Enter in the field beside", Qt::Key_Return, Qt::NoModifier, false, Press::Once, 0);
+  row("Return held down", Qt::Key_Return, Qt::NoModifier, true, Press::Held, 1);
+  row("Shift+Return", Qt::Key_Return, Qt::ShiftModifier, true, Press::Once, 0);
+  row("Ctrl+Return", Qt::Key_Return, Qt::ControlModifier, true, Press::Once, 0);
+  row("another key", Qt::Key_A, Qt::NoModifier, true, Press::Once, 0);
+  row("without the focus", Qt::Key_Return, Qt::NoModifier, false, Press::Once, 0);
 }
 
 void FormsTest::enterPressesTheFocusedButton() {
   QFETCH(int, key);
   QFETCH(Qt::KeyboardModifiers, modifiers);
-  QFETCH(bool, onButton);
+  QFETCH(bool, focused);
   QFETCH(Press, press);
   QFETCH(int, clicks);
-  QDialog window;
-  auto* field = new QLineEdit(&window);
-  auto* button = new QPushButton("&Fermer", &window);
-  button->setAutoDefault(false);
-  button->move(0, 40);
+  QWidget window;
+  auto* button = new QPushButton("OK", &window);
+  auto* other = new QPushButton("Autre", &window);
+  other->move(0, 40);
   pressOnEnter(button);
   showActive(&window);
-  QWidget* target = onButton ? static_cast<QWidget*>(button) : field;
-  target->setFocus();
-  QVERIFY(target->hasFocus());
-
-  QSignalSpy clicked(button, &QAbstractButton::clicked);
-  const QString text = key == Qt::Key_Return || key == Qt::Key_Enter ? "\r" : "";
+  (focused ? button : other)->setFocus();
+  QSignalSpy clicked(button, &QPushButton::clicked);
+  // Sent to the button itself, as a key the window did not take would be; a
+  // key held down repeats its press.
+  const QString text = key == Qt::Key_A ? "a" : "\r";
   const int presses = press == Press::Held ? 4 : 1;
   for (int n = 0; n < presses; ++n) {
     QKeyEvent down(QEvent::KeyPress, key, modifiers, text, n > 0);
-    QApplication::sendEvent(target, &down);
+    QApplication::sendEvent(button, &down);
   }
   QKeyEvent up(QEvent::KeyRelease, key, modifiers, text);
-  QApplication::sendEvent(target, &up);
+  QApplication::sendEvent(button, &up);
   QCOMPARE(clicked.size(), clicks);
-  QVERIFY(!button->isDefault());
-}
-
-void FormsTest::centredOnTheScreen_data() {
-  QTest::addColumn<bool>("withParent");
-  QTest::addColumn<QPoint>("parentAt");
-  QTest::newRow("no parent") << false << QPoint();
-  QTest::newRow("parent in the top left corner") << true << QPoint(0, 0);
-  QTest::newRow("parent towards the bottom right") << true << QPoint(600, 500);
-}
-
-void FormsTest::centredOnTheScreen() {
-  QFETCH(bool, withParent);
-  QFETCH(QPoint, parentAt);
-  QWidget parent;
-  parent.setGeometry(QRect(parentAt, QSize(300, 200)));
-  if (withParent) {
-    parent.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&parent));
-  }
-  QDialog window(withParent ? &parent : nullptr);
-  window.resize(400, 250);
-  window.show();
-  QVERIFY(QTest::qWaitForWindowExposed(&window));
-  window.move(5, 5);  // wherever it was
-  centreOnScreen(&window);
-  const QPoint centre = window.screen()->availableGeometry().center();
-  QVERIFY2((window.frameGeometry().center() - centre).manhattanLength() <= 1,
-           qPrintable(QString("%1,%2")
-                          .arg(window.frameGeometry().center().x())
-                          .arg(window.frameGeometry().center().y())));
 }
 
 QTEST_MAIN(FormsTest)

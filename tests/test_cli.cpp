@@ -10,8 +10,10 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <csignal>
 #include <optional>
 
@@ -169,9 +171,13 @@ class CliTest : public QObject {
   void outputFileWritesTheFileBytesOnly();
   void outputFileFailures_data();
   void outputFileFailures();
+  void outputFileFailsAtEveryByte();
   void standardOutputFailsAtEveryByte();
   void standardOutputFull();
   void unreadableStandardInput();
+
+  void randomCommandLines();
+  void randomDamage();
 
   void runsWithoutADisplay();
   void linksNothingOfTheDisplay();
@@ -657,6 +663,7 @@ void CliTest::outputFileFailures_data() {
   QTest::newRow("into a missing folder") << "missing/out.txt" << EX_CANTCREAT;
   QTest::newRow("onto a folder") << "folder" << EX_CANTCREAT;
   QTest::newRow("onto a read-only file") << "read-only.txt" << EX_CANTCREAT;
+  QTest::newRow("onto a named pipe") << "pipe" << EX_CANTCREAT;
 }
 
 // The window's own reason, and whatever was there stays as it was.
@@ -668,6 +675,8 @@ void CliTest::outputFileFailures() {
   const QString readOnly = directory.filePath("read-only.txt");
   QVERIFY(writeBytes(readOnly, "old"));
   QVERIFY(QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ReadGroup));
+  // A reader waiting on it would take the source, and a rename would remove it.
+  QCOMPARE(QProcess::execute("mkfifo", {directory.filePath("pipe")}), 0);
   const QStringList before = entries(directory.path());
 
   const Result result = gen({"dlg", "-o", target, "x"}, {.directory = directory.path()});
@@ -679,6 +688,37 @@ void CliTest::outputFileFailures() {
   QCOMPARE(entries(directory.path()), before);
   QCOMPARE(contents(readOnly), QByteArray("old"));
   QCOMPARE(entries(directory.filePath("folder")), QStringList());
+}
+
+// A disk that fills after K bytes, for every K: the old file stays whole,
+// no scratch file is left, and the program says so with status 74.
+void CliTest::outputFileFailsAtEveryByte() {
+  QTemporaryDir directory;
+  const QString file = directory.filePath("out.txt");
+  const QByteArray old = "the file as it was\r\n";
+  QVERIFY(writeBytes(file, old));
+  Description d = dlg({"Enregistrer ?"});
+  d.dlg.Boutons = 2;
+  d.dlg.Sortie = soIf;
+  const QByteArray expected = printed(d, Encoding::Windows1252);
+  const QStringList args{"dlg", "--buttons", "mbYes,mbNo", "--form",
+                         "if",  "-o",        "out.txt",    "Enregistrer ?"};
+  const QString reason = QString("dialogcrafter-gen : Erreur d'écriture dans le fichier %1 : ")
+                             .arg(QDir(directory.path()).absoluteFilePath("out.txt"));
+  for (qsizetype k = 0; k < expected.size(); ++k) {
+    const Result result = gen(args, {.directory = directory.path(), .fileSizeLimit = rlim_t(k)});
+    const QString err = QString::fromUtf8(result.err);
+    QVERIFY2(result.status == EX_IOERR,
+             qPrintable(QString("K=%1: %2 %3").arg(k).arg(result.status).arg(err)));
+    QVERIFY2(err.startsWith(reason), qPrintable(QString("K=%1: %2").arg(k).arg(err)));
+    QCOMPARE(result.out, QByteArray());
+    QCOMPARE(contents(file), old);
+    QCOMPARE(entries(directory.path()), QStringList{"out.txt"});
+  }
+  const Result enough =
+      gen(args, {.directory = directory.path(), .fileSizeLimit = rlim_t(expected.size())});
+  QCOMPARE(enough.status, 0);
+  QCOMPARE(contents(file), expected);
 }
 
 // Standard output redirected to a file on a disk that fills after K bytes:
@@ -726,6 +766,174 @@ void CliTest::unreadableStandardInput() {
                .startsWith("dialogcrafter-gen : lecture de l'entrée standard impossible : "),
            result.err.constData());
   QCOMPARE(result.out, QByteArray());
+}
+
+namespace {
+
+// A random command line and the description it stands for: every choice in
+// any spelling users may type, options in any order, some left at their
+// default, the message from arguments or standard input.
+struct RandomCase {
+  QStringList args;
+  QByteArray input;
+  Description expected;
+  Encoding encoding = Encoding::Utf8;
+};
+
+QString anyCase(QRandomGenerator& random, const QString& name) {
+  switch (random.bounded(3)) {
+    case 0: return name;
+    case 1: return name.toUpper();
+    default: return name.toLower();
+  }
+}
+
+// Text of the code page, the awkward parts included: apostrophes, accents,
+// blanks at the ends, tabs, dashes, brackets.
+std::pair<QString, std::string> randomText(QRandomGenerator& random, int maxLength) {
+  static const QString alphabet =
+      QString::fromUtf8("abcXYZ 09'''\u00E9\u00E8\u00E0\u00E7\u0153\u20AC\u00AB\u00BB\t-=[],;:!?");
+  QString text;
+  for (int n = random.bounded(maxLength + 1); n > 0; --n)
+    text += alphabet[random.bounded(int(alphabet.size()))];
+  return {text, *toCp1252(text)};
+}
+
+RandomCase randomCase(QRandomGenerator& random) {
+  RandomCase c;
+  const bool isBox = random.bounded(2) == 1;
+  c.expected.box = isBox;
+  QList<QStringList> options;  // each option with its value, "--name=value" or two words
+  auto add = [&](const QString& option, const QString& value) {
+    if (random.bounded(3) == 0)
+      options.append({option + "=" + value});
+    else
+      options.append({option, value});
+  };
+  const int set = random.bounded(6);
+  const TSortie form = TSortie(random.bounded(3));
+  const QString forms[] = {random.bounded(2) ? "standart" : "standard", "if", "case"};
+  if (form != soStandart || random.bounded(2)) add("--form", anyCase(random, forms[form]));
+  if (!isBox) {
+    TAppelDLG& call = c.expected.dlg;
+    const char* types[] = {"mtWarning", "mtError", "mtInformation", "mtConfirmation", "mtCustom"};
+    call.Style = random.bounded(5);
+    if (call.Style != 0 || random.bounded(2)) add("--type", anyCase(random, types[call.Style]));
+    const QStringList members[] = {{"mbOk"},
+                                   {"mbOk", "mbCancel"},
+                                   {"mbYes", "mbNo"},
+                                   {"mbYes", "mbNo", "mbCancel"},
+                                   {"mbAbort", "mbRetry"},
+                                   {"mbAbort", "mbRetry", "mbIgnore"}};
+    call.Boutons = set;
+    if (set != 0 || random.bounded(2)) {
+      QStringList names = members[set];
+      if (random.bounded(2)) std::reverse(names.begin(), names.end());
+      for (QString& name : names) name = anyCase(random, name);
+      QString written = names.join(random.bounded(2) ? ", " : ",");
+      if (random.bounded(2)) written = "[" + written + "]";
+      add("--buttons", written);
+    }
+    call.Aide = random.bounded(2);
+    if (call.Aide) {
+      call.Contexte = std::to_string(random.bounded(100000));
+      add("--help-context", QString::fromStdString(call.Contexte));
+    }
+    call.Sortie = form;
+  } else {
+    TAppelBOX& call = c.expected.boxCall;
+    const char* icons[] = {"MB_ICONEXCLAMATION", "MB_ICONSTOP", "MB_ICONINFORMATION",
+                           "MB_ICONQUESTION", "none"};
+    const char* sets[] = {"MB_OK",          "MB_OKCANCEL",    "MB_YESNO",
+                          "MB_YESNOCANCEL", "MB_RETRYCANCEL", "MB_ABORTRETRYIGNORE"};
+    call.Style = random.bounded(5);
+    if (call.Style != 0 || random.bounded(2)) add("--icon", anyCase(random, icons[call.Style]));
+    call.Boutons = set;
+    if (set != 0 || random.bounded(2)) add("--buttons", anyCase(random, sets[set]));
+    call.Defaut = 1 + random.bounded(buttonCount(set));
+    if (call.Defaut != 1 || random.bounded(2)) add("--default", QString::number(call.Defaut));
+    if (random.bounded(3)) {
+      const auto [typed, bytes] = randomText(random, 40);
+      add("--title", typed);
+      call.Titre = bytes;
+    }
+    call.Sortie = form;
+  }
+  if (random.bounded(3) == 0) {
+    c.encoding = Encoding::Windows1252;
+    add("--encoding", "windows-1252");
+  }
+  std::shuffle(options.begin(), options.end(), random);
+
+  std::vector<std::string> lines;
+  QStringList typedLines;
+  for (int n = 1 + random.bounded(4); n > 0; --n) {
+    const auto [typed, bytes] = randomText(random, random.bounded(8) == 0 ? 600 : 30);
+    typedLines << typed;
+    lines.push_back(bytes);
+  }
+  (isBox ? c.expected.boxCall.Lignes : c.expected.dlg.Lignes) = lines;
+
+  c.args << (isBox ? "box" : "dlg");
+  for (const QStringList& option : options) c.args << option;
+  if (random.bounded(2)) {
+    // Every line with its end; the last end may go, unless the last line is
+    // empty (then its end is what makes it a line).
+    const QByteArray end = random.bounded(2) ? "\r\n" : "\n";
+    for (const QString& line : typedLines) c.input += line.toUtf8() + end;
+    if (!typedLines.last().isEmpty() && random.bounded(2)) c.input.chop(end.size());
+    if (typedLines.size() == 1 && typedLines.last().isEmpty() && random.bounded(2))
+      c.input.clear();  // nothing at all is one empty line too
+  } else {
+    c.args << "--" << typedLines;
+  }
+  return c;
+}
+
+}  // namespace
+
+// Seeded, so that a failure comes back the same on the next run.
+void CliTest::randomCommandLines() {
+  QRandomGenerator random(20261230);
+  for (int n = 0; n < 300; ++n) {
+    const RandomCase c = randomCase(random);
+    const Result result = gen(c.args, {.input = c.input});
+    const QString shown = c.args.join(" | ") + "\ninput: " + QString::fromUtf8(c.input);
+    QVERIFY2(result.status == 0, qPrintable(shown + "\n" + QString::fromUtf8(result.err)));
+    QVERIFY2(result.out == printed(c.expected, c.encoding), qPrintable(shown));
+  }
+}
+
+// A valid command line with one word replaced by noise: the program says
+// why and writes nothing at all, or takes the noise as text or as a file
+// name; it never crashes.
+void CliTest::randomDamage() {
+  QRandomGenerator random(42);
+  const QStringList noise{"-", "--",     "--type",    "--form=", "-o",     "[",       "mbOk,", "4",
+                          "",  "\u00E9", "--default", "MB_OK",   "\u2603", "--title", "-h"};
+  for (int n = 0; n < 200; ++n) {
+    RandomCase c = randomCase(random);
+    // A word after the command replaced, or one more word at the end.
+    const qsizetype at = 1 + random.bounded(int(c.args.size()));
+    if (at == c.args.size()) c.args << QString();
+    c.args[at] = noise[random.bounded(int(noise.size()))];
+    QTemporaryDir directory;
+    const Result result = gen(c.args, {.input = c.input, .directory = directory.path()});
+    const QString shown = c.args.join(" | ");
+    QVERIFY2(result.status == 0 || result.status == EX_USAGE || result.status == EX_DATAERR,
+             qPrintable(shown + QString("\nstatus %1").arg(result.status)));
+    if (result.status == 0) {
+      QVERIFY2(result.err.isEmpty(), qPrintable(shown));
+      // On standard output, or in the one file -o names.
+      const QStringList written = entries(directory.path());
+      QVERIFY2(result.out.endsWith('\n') != (written.size() == 1), qPrintable(shown));
+    } else {
+      QVERIFY2(result.out.isEmpty(), qPrintable(shown));
+      QCOMPARE(entries(directory.path()), QStringList());
+      QVERIFY2(result.err.startsWith("dialogcrafter-gen : "), qPrintable(shown));
+      QCOMPARE(result.err.count('\n'), result.status == EX_USAGE ? 2 : 1);
+    }
+  }
 }
 
 // Nothing in the environment to reach a display, and it still works.

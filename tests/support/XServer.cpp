@@ -1,21 +1,23 @@
 #include "XServer.h"
 
-#include <QFile>
-#include <QThread>
+#include <QElapsedTimer>
 
 PrivateXServer::PrivateXServer() {
-  int display = 70;
-  while (QFile::exists(QString("/tmp/.X11-unix/X%1").arg(display)) ||
-         QFile::exists(QString("/tmp/.X%1-lock").arg(display)))
-    ++display;
-  xvfb_.start("Xvfb",
-              {QString(":%1").arg(display), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+  // Xvfb picks a free display itself and writes its number: tests started at
+  // the same moment must not share a server (and its clipboard).
+  xvfb_.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
   if (!xvfb_.waitForStarted(5000)) return;
-  const QString socket = QString("/tmp/.X11-unix/X%1").arg(display);
-  for (int i = 0; i < 100 && !QFile::exists(socket); ++i) QThread::msleep(50);
-  qputenv("DISPLAY", QByteArray(":") + QByteArray::number(display));
+  QByteArray number;
+  QElapsedTimer clock;
+  clock.start();
+  while (!number.endsWith('\n') && clock.elapsed() < 10000 && xvfb_.waitForReadyRead(10000))
+    number += xvfb_.readAllStandardOutput();
+  bool ok = false;
+  const int display = number.trimmed().toInt(&ok);
+  if (!ok) return;
+  qputenv("DISPLAY", ":" + QByteArray::number(display));
   qputenv("QT_QPA_PLATFORM", "xcb");
-  started_ = QFile::exists(socket);
+  started_ = true;
 }
 
 PrivateXServer::~PrivateXServer() {

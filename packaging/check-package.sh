@@ -3,7 +3,7 @@
 # checks its fields and files, runs the programs from it unpacked, and has
 # lintian look at it.
 set -euo pipefail
-build=$1 scratch=$2 version=$3
+build=$1 scratch=$2 version=$3 readme=$4
 id=org.dialogcrafter.DialogCrafter
 rm -rf "$scratch"
 mkdir -p "$scratch"
@@ -19,6 +19,9 @@ bad() { echo "$*"; fail=1; }
 
 [ "$(basename "$deb")" = "dialogcrafter_${version}_$(dpkg --print-architecture).deb" ] ||
   bad "unexpected file name $(basename "$deb")"
+
+grep -qF "sudo apt install ./build/$(basename "$deb")" "$readme" ||
+  bad "the README does not tell to install ./build/$(basename "$deb")"
 
 field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = dialogcrafter ] || bad "Package: $(field Package)"

@@ -19,6 +19,7 @@
 
 #include "Calls.h"
 #include "CodePage.h"
+#include "Files.h"
 #include "Generator.h"
 
 namespace {
@@ -97,16 +98,6 @@ Result run(const QString& program, const QStringList& args, const RunOptions& op
 
 Result gen(const QStringList& args, const RunOptions& options = {}) {
   return run(QStringLiteral(GENERATOR_PATH), args, options);
-}
-
-QByteArray contents(const QString& file) {
-  QFile f(file);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(absent)");
-}
-
-bool writeBytes(const QString& file, const QByteArray& bytes) {
-  QFile f(file);
-  return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
 QStringList entries(const QString& directory) {
@@ -645,7 +636,7 @@ void CliTest::outputFileWritesTheFileBytesOnly() {
     QCOMPARE(QString::fromUtf8(result.err), QString());
     QCOMPARE(result.status, 0);
     QCOMPARE(result.out, QByteArray());
-    QCOMPARE(contents(file), printed(d, Encoding::Windows1252));
+    QCOMPARE(fileContents(file), printed(d, Encoding::Windows1252));
     QCOMPARE(entries(directory.path()), QStringList{"Unite.inc"});
   }
   // Glued to its option, and with the message from standard input.
@@ -654,7 +645,7 @@ void CliTest::outputFileWritesTheFileBytesOnly() {
       gen(args + QStringList{"-oUnite.inc"},
           {.input = "Supprimer l'élément ?\r\nDéfinitivement.\r\n", .directory = directory.path()});
   QCOMPARE(glued.status, 0);
-  QCOMPARE(contents(file), printed(d, Encoding::Windows1252));
+  QCOMPARE(fileContents(file), printed(d, Encoding::Windows1252));
 }
 
 void CliTest::outputFileFailures_data() {
@@ -686,7 +677,7 @@ void CliTest::outputFileFailures() {
   QCOMPARE(result.status, status);
   QCOMPARE(result.out, QByteArray());
   QCOMPARE(entries(directory.path()), before);
-  QCOMPARE(contents(readOnly), QByteArray("old"));
+  QCOMPARE(fileContents(readOnly), QByteArray("old"));
   QCOMPARE(entries(directory.filePath("folder")), QStringList());
 }
 
@@ -712,13 +703,13 @@ void CliTest::outputFileFailsAtEveryByte() {
              qPrintable(QString("K=%1: %2 %3").arg(k).arg(result.status).arg(err)));
     QVERIFY2(err.startsWith(reason), qPrintable(QString("K=%1: %2").arg(k).arg(err)));
     QCOMPARE(result.out, QByteArray());
-    QCOMPARE(contents(file), old);
+    QCOMPARE(fileContents(file), old);
     QCOMPARE(entries(directory.path()), QStringList{"out.txt"});
   }
   const Result enough =
       gen(args, {.directory = directory.path(), .fileSizeLimit = rlim_t(expected.size())});
   QCOMPARE(enough.status, 0);
-  QCOMPARE(contents(file), expected);
+  QCOMPARE(fileContents(file), expected);
 }
 
 // Standard output redirected to a file on a disk that fills after K bytes:
@@ -743,7 +734,7 @@ void CliTest::standardOutputFailsAtEveryByte() {
       QVERIFY2(err.startsWith("dialogcrafter-gen : écriture sur la sortie standard impossible : "),
                qPrintable(QString("K=%1: %2").arg(k).arg(err)));
     }
-    QCOMPARE(contents(file), expected.left(k));
+    QCOMPARE(fileContents(file), expected.left(k));
   }
 }
 

@@ -9,8 +9,10 @@
 #include <QToolButton>
 
 #include "Calls.h"
+#include "Files.h"
 #include "Generator.h"
 #include "ModalScript.h"
+#include "WindowCheck.h"
 #include "copyDLG.h"
 
 namespace {
@@ -21,11 +23,6 @@ struct Call {
   TAppelBOX boxCall = initialCallBOX();
 };
 
-QByteArray contents(const QString& file) {
-  QFile f(file);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(absent)");
-}
-
 }  // namespace
 
 Q_DECLARE_METATYPE(Call)
@@ -33,6 +30,7 @@ Q_DECLARE_METATYPE(Call)
 class CliSaveTest : public QObject {
   Q_OBJECT
  private slots:
+  void cleanup() { checkNoWindowLeft(); }
   void initTestCase() { QCoreApplication::setApplicationName("DialogCrafter"); }
   void sameBytesAsSauver_data();
   void sameBytesAsSauver();
@@ -117,7 +115,7 @@ void CliSaveTest::sameBytesAsSauver() {
   ModalScript notice({pressButton("OK")});
   QVERIFY(notice.run(
       [&] { QTest::mouseClick(window.findChild<QToolButton*>("SpeedButton2"), Qt::LeftButton); }));
-  const QByteArray expected = contents(saved);
+  const QByteArray expected = fileContents(saved);
   QVERIFY(expected.endsWith("\r\n"));
 
   QProcess gen;
@@ -127,7 +125,7 @@ void CliSaveTest::sameBytesAsSauver() {
   QCOMPARE(QString::fromUtf8(gen.readAllStandardError()), QString());
   QCOMPARE(gen.exitCode(), 0);
   QCOMPARE(gen.readAllStandardOutput(), QByteArray());
-  QCOMPARE(contents(directory.filePath("gen.txt")), expected);
+  QCOMPARE(fileContents(directory.filePath("gen.txt")), expected);
 
   gen.start(GENERATOR_PATH, QStringList{args[0], "--encoding", "windows-1252"} + args.mid(1));
   QVERIFY(gen.waitForFinished(30000));

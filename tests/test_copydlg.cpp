@@ -21,6 +21,7 @@
 #include <cstring>
 
 #include "CodePage.h"
+#include "Files.h"
 #include "Generator.h"
 #include "Lines.h"
 #include "ModalScript.h"
@@ -51,16 +52,6 @@ ModalScript::Step record(Notice& notice) {
 
 QString success(const QString& file) {
   return QString("Le code source a été sauvegardé en \"%1\".").arg(file);
-}
-
-QByteArray contents(const QString& file) {
-  QFile f(file);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool writeBytes(const QString& file, const QByteArray& bytes) {
-  QFile f(file);
-  return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
 std::vector<std::string> caseForm() {
@@ -461,7 +452,7 @@ void CopyDlgTest::saveWritesTheFieldBytes() {
   saveAs(file);
   Notice notice;
   QVERIFY(pressSave(notice));
-  QCOMPARE(contents(file), bytes);
+  QCOMPARE(fileContents(file), bytes);
   QCOMPARE(notice.text, success(file));
   QCOMPARE(notice.title, QString("DialogCrafter"));
   QCOMPARE(notice.picture, QString());
@@ -478,7 +469,7 @@ void CopyDlgTest::saveTwiceReplacesTheFile() {
   QVERIFY(pressSave(first));
   dlg->setLines({"MessageDlg('court', mtWarning, [mbOk], 0);"});
   QVERIFY(pressSave(second));  // one notice, no question about replacing
-  QCOMPARE(contents(file), QByteArray("MessageDlg('court', mtWarning, [mbOk], 0);\r\n"));
+  QCOMPARE(fileContents(file), QByteArray("MessageDlg('court', mtWarning, [mbOk], 0);\r\n"));
   QCOMPARE(second.text, success(file));
   QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList({"MessageDLG.txt"}));
 }
@@ -516,7 +507,7 @@ void CopyDlgTest::realSaveDialogAddsTheSuffix() {
                       record(notice)});
   QVERIFY(script.run([&] { dlg->SpeedButton2Click(); }));
   const QString file = QDir(dir.path()).filePath("essai.txt");
-  QCOMPARE(contents(file), withLineEnds(ifFormBOX()));
+  QCOMPARE(fileContents(file), withLineEnds(ifFormBOX()));
   QCOMPARE(notice.text, success(file));
 }
 
@@ -556,7 +547,7 @@ void CopyDlgTest::saveFailureReportedFieldAndFileKept() {
   QCOMPARE(notice.buttons, QStringList({"OK"}));
   QVERIFY(dlg->isVisible());
   QCOMPARE(field()->toPlainText(), before);
-  QCOMPARE(contents(file), old);
+  QCOMPARE(fileContents(file), old);
   QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
            QStringList({"MessageDLG.txt"}));
 }

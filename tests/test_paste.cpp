@@ -12,6 +12,7 @@
 
 #include "Fiche_Generale.h"
 #include "Fonts.h"
+#include "WindowCheck.h"
 #include "XClients.h"
 #include "XServer.h"
 #include "copyDLG.h"
@@ -43,6 +44,7 @@ class PasteTest : public QObject {
  private slots:
   void initTestCase();
   void cleanupTestCase();
+  void cleanup() { checkNoWindowLeft({form_.get(), source_.get()}); }
   void pasteIntoEveryField_data();
   void pasteIntoEveryField();
 
@@ -175,8 +177,8 @@ void PasteTest::pasteIntoEveryField() {
 int main(int argc, char** argv) {
   PrivateXServer server;
   if (!server.started()) {
-    qCritical("cannot start Xvfb");
-    return 1;
+    qWarning("SKIP: cannot start Xvfb");
+    return PrivateXServer::SkipExitCode;
   }
   QApplication app(argc, argv);
   app.setApplicationName("DialogCrafter");

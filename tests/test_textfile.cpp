@@ -21,19 +21,10 @@
 #include <memory>
 #include <optional>
 
+#include "Files.h"
 #include "TextFile.h"
 
 namespace {
-
-QByteArray contents(const QString& file) {
-  QFile f(file);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool writeBytes(const QString& file, const QByteArray& bytes) {
-  QFile f(file);
-  return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.flush();
-}
 
 // `count` lines of `width` characters, each different.
 QStringList linesOf(int count, int width) {
@@ -366,7 +357,7 @@ void TextFileTest::writesLines() {
   TextFileError kind = TextFileError::WriteFailed;
   QCOMPARE(writeTextFile(file, text, &kind), QString());
   QCOMPARE(kind, TextFileError::None);
-  QCOMPARE(contents(file), bytes);
+  QCOMPARE(fileContents(file), bytes);
   QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
            QStringList({"MessageDLG.txt"}));
 }
@@ -394,7 +385,7 @@ void TextFileTest::replacesTheTargetOfALink() {
   const auto links = snapshot(dir.path(), link);
 
   QCOMPARE(writeTextFile(link, "nouveau\n"), QString());
-  QCOMPARE(contents(target), QByteArray("nouveau\r\n"));
+  QCOMPARE(fileContents(target), QByteArray("nouveau\r\n"));
   QVERIFY(QFileInfo(target).isFile() && !QFileInfo(target).isSymLink());
   const auto after = snapshot(dir.path(), link);
   QCOMPARE(after.value(link), links.value(link));
@@ -419,7 +410,7 @@ void TextFileTest::failures() {
   Scene scene;
   if (const QString skip = r.setup(scene); !skip.isEmpty()) QSKIP(qPrintable(skip));
   const Standing before = standingAt(scene.file);
-  const QByteArray bytesBefore = S_ISREG(before.mode) ? contents(scene.file) : "";
+  const QByteArray bytesBefore = S_ISREG(before.mode) ? fileContents(scene.file) : "";
   const auto everything = snapshot(scene.folder, scene.file);
 
   QString message;
@@ -439,7 +430,7 @@ void TextFileTest::failures() {
 
   QCOMPARE(message, r.expected(scene));
   QCOMPARE(kind, r.kind);
-  if (S_ISREG(before.mode)) QCOMPARE(contents(scene.file), bytesBefore);
+  if (S_ISREG(before.mode)) QCOMPARE(fileContents(scene.file), bytesBefore);
   const auto after = snapshot(scene.folder, scene.file);
   QCOMPARE(after.keys(), everything.keys());
   QVERIFY2(after == everything, "something at the name or beside it changed");
@@ -466,7 +457,7 @@ void TextFileTest::diskFullAtEveryByte() {
       WriteInPlace disk(FillingDisk{room, &taken});
       message = writeTextFile(file, text);
     }
-    const QByteArray now = contents(file);
+    const QByteArray now = fileContents(file);
     const QStringList entries =
         QDir(dir.path())
             .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
@@ -529,7 +520,7 @@ void TextFileTest::unusualWrites() {
     message = writeTextFile(file, textOf(lines));
   }
   QCOMPARE(message, error ? writeError(file, error) : QString());
-  QCOMPARE(contents(file), error ? old : withLineEnds(lines));
+  QCOMPARE(fileContents(file), error ? old : withLineEnds(lines));
   QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
            QStringList({"MessageDLG.txt"}));
 }
@@ -560,7 +551,7 @@ void TextFileTest::syncFailures() {
   }
   QCOMPARE(syncs, 1);
   QCOMPARE(message, writeError(file, error));
-  QCOMPARE(contents(file), old);
+  QCOMPARE(fileContents(file), old);
   QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
            QStringList({"MessageDLG.txt"}));
 }

@@ -5,7 +5,7 @@
 #include <QMainWindow>
 
 #include "Calls.h"
-#include "ui_Fiche_Generale.h"
+#include "forms/ui_Fiche_Generale.h"
 
 class TFormGenerale : public QMainWindow, private Ui::TFormGenerale {
   Q_OBJECT

@@ -4,7 +4,7 @@
 
 #include <QDialog>
 
-#include "ui_about.h"
+#include "forms/ui_about.h"
 
 class TAboutBox : public QDialog, private Ui::TAboutBox {
   Q_OBJECT

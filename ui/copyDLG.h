@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ui_copyDLG.h"
+#include "forms/ui_copyDLG.h"
 
 class QFileDialog;
 

@@ -11,6 +11,10 @@ class PrivateXServer {
   ~PrivateXServer();
   bool started() const { return started_; }
 
+  // What a test program returns where no server starts: CTest is told
+  // (SKIP_RETURN_CODE) to report it skipped rather than failed.
+  static constexpr int SkipExitCode = 77;
+
  private:
   QProcess xvfb_;
   bool started_ = false;

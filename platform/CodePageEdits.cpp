@@ -203,22 +203,29 @@ void CodePageMemo::dropEvent(QDropEvent* event) {
 namespace {
 // The line edit hands every change, typed, pasted, dropped, composed or set,
 // to its validator, which may change it before it is shown.
+// What a line edit keeps of a text. It shows a line end as a blank: the line
+// end becomes one, so that the source gets what the field shows.
+QString kept(QString text) {
+  text.replace(QLatin1String("\r\n"), QLatin1String(" "));
+  text.replace(u'\r', u' ').replace(u'\n', u' ');
+  return withoutUnencodable(text);
+}
+
 class CodePageValidator : public QValidator {
  public:
   explicit CodePageValidator(CodePageEdit* edit) : QValidator(edit), edit_(edit) {}
 
   State validate(QString& input, int& pos) const override {
     const QStringList found = unencodableCharacters(input);
-    if (found.isEmpty()) return Acceptable;
-    const QString before = input.left(pos);
-    const QString keptBefore = withoutUnencodable(before);
-    input = keptBefore + withoutUnencodable(input.mid(pos));
+    const bool breaks = input.contains(u'\n') || input.contains(u'\r');
+    if (found.isEmpty() && !breaks) return Acceptable;
+    const QString keptBefore = kept(input.left(pos));
+    input = keptBefore + kept(input.mid(pos));
     pos = static_cast<int>(keptBefore.size());
-    edit_->leftOut(found);
+    if (!found.isEmpty()) edit_->leftOut(found);
     return Acceptable;
   }
 
- private:
   CodePageEdit* edit_;
 };
 }  // namespace
@@ -242,7 +249,7 @@ void CodePageEdit::tellLeftOut() {
 // the usual way in, leaves the characters out beforehand.
 void CodePageEdit::insertPasted(const QString& text) {
   leftOut(unencodableCharacters(text));
-  insert(withoutUnencodable(text));
+  insert(kept(text));
 }
 
 bool CodePageEdit::takesWhole(const QString& text, int) const {

@@ -26,6 +26,7 @@ class CodePageEditsTest : public QObject {
   void memoShiftReturnStartsALine();
   void lineEditTypedAndPasted();
   void displayedLinesBeforeShown();
+  void lineEditLineEndsBecomeBlanks();
   void everyWayIn_data();
   void everyWayIn();
   void leftOutNotice_data();
@@ -92,6 +93,21 @@ void CodePageEditsTest::lineEditTypedAndPasted() {
   QCOMPARE(edit.text(), QString::fromUtf8("abcd€"));
   edit.setText(QString::fromUtf8("x中"));
   QCOMPARE(edit.text(), QString("x"));
+}
+
+// A line edit shows a line end as a blank; the title gets a blank too, not a
+// line end the field never showed.
+void CodePageEditsTest::lineEditLineEndsBecomeBlanks() {
+  CodePageEdit edit;
+  showActive(&edit);
+  edit.setText("x");
+  QApplication::clipboard()->setText("un\ndeux\r\ntrois\rquatre\tcinq");
+  QTest::keySequence(&edit, QKeySequence::Paste);
+  QCOMPARE(edit.text(), QString("xun deux trois quatre\tcinq"));
+  edit.undo();
+  QCOMPARE(edit.text(), QString("x"));
+  edit.setText("a\nb");
+  QCOMPARE(edit.text(), QString("a b"));
 }
 
 // A window not shown yet reads its memo as it will show it.

@@ -243,6 +243,8 @@ QString Monkey::checkFields() {
   }
   auto* title = FormGenerale->findChild<QLineEdit*>("TitreBox");
   if (!toCp1252(title->text())) return "TitreBox holds " + title->text();
+  if (title->text().contains(u'\n') || title->text().contains(u'\r'))
+    return "TitreBox holds a line end it shows as a blank";
   auto* context = FormGenerale->findChild<QLineEdit*>("context");
   for (QChar c : context->displayText())
     if (c != u' ' && (c < u'0' || c > u'9')) return "context shows " + context->displayText();

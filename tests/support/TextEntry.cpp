@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDropEvent>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -44,6 +45,12 @@ const std::vector<std::pair<const char*, TextSetter>>& textSetters() {
        [](QWidget* f, const QString& t) {
          if (auto* memo = qobject_cast<QPlainTextEdit*>(f)) memo->textCursor().insertText(t);
          if (auto* line = qobject_cast<QLineEdit*>(f)) line->insert(t);
+       }},
+      {"composed by an input method",
+       [](QWidget* f, const QString& t) {
+         QInputMethodEvent composed;
+         composed.setCommitString(t);
+         QApplication::sendEvent(f, &composed);
        }},
       {"pasted",
        [](QWidget* f, const QString& t) {

@@ -16,7 +16,8 @@ QString shownText(QWidget* field);
 using TextSetter = std::function<void(QWidget* field, const QString& text)>;
 
 // By an assistive tool (replacing, inserting, setting the value), by the
-// program (setting, inserting) and by the paste key; each with its name.
+// program (setting, inserting), by an input method and by the paste key;
+// each with its name.
 const std::vector<std::pair<const char*, TextSetter>>& textSetters();
 
 // A drag that offers text as a move.

@@ -28,7 +28,10 @@ QStringList unencodableCharacters(const QString& text);
 // The text in Windows-1252, leaving out what the code page lacks: for text
 // that should hold nothing else, such as a composing field's.
 std::string toCp1252Kept(const QString& text);
+std::string toCp1252Kept(QStringView text);
 
 // Line lists, as the windows hand them to the model and back.
 std::vector<std::string> toCp1252Lines(const QStringList& lines);  // leaves out what it lacks
 QStringList fromCp1252Lines(const std::vector<std::string>& lines);
+// The lines as one text, each followed by '\n', the last one included.
+QString fromCp1252Text(const std::vector<std::string>& lines);

@@ -75,7 +75,7 @@ CodePageMemo::CodePageMemo(QWidget* parent) : TextMemo(parent) {
   connect(document(), &QTextDocument::contentsChange, this, &CodePageMemo::keepEncodable);
 }
 
-QStringList CodePageMemo::displayedLines() const {
+void CodePageMemo::readDisplayedLines(const std::function<void(QStringView)>& take) const {
   // A window that has never been shown still owes the field and its
   // viewport their resize events; the width of the layout comes from them.
   auto* self = const_cast<CodePageMemo*>(this);
@@ -84,27 +84,54 @@ QStringList CodePageMemo::displayedLines() const {
     QResizeEvent resize(w->size(), QSize());
     QGuiApplication::sendEvent(w, &resize);
   }
-  QStringList lines;
-  QAbstractTextDocumentLayout* layout = document()->documentLayout();
-  for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
-    // The field lays out only the blocks it has had to show; asking for a
-    // block's extent lays it out at the field's width.
-    layout->blockBoundingRect(block);
-    const QTextLayout* text = block.layout();
+  // Each paragraph is laid out as the field lays it out (at the viewport's
+  // width less the document's margins, with the document's text options and
+  // the paragraph's font) in a layout of its own, dropped once its lines are
+  // read: laying out the field's own blocks would keep the shaped text of a
+  // whole pasted book in memory.
+  const QTextDocument* doc = document();
+  const QTextOption option = doc->defaultTextOption();
+  const qreal width = (lineWrapMode() == NoWrap ? qreal(INT_MAX) : qreal(viewport()->width())) -
+                      2 * doc->documentMargin();
+  const bool markedEnds = option.flags() & QTextOption::AddSpaceForLineAndParagraphSeparators;
+  QPaintDevice* device = doc->documentLayout()->paintDevice();
+  for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
     const QString paragraph = block.text();
-    if (text->lineCount() == 0) {
-      lines.append(paragraph);
+    const QFont font = block.charFormat().font();
+    const qreal room =
+        width - (markedEnds ? QFontMetricsF(font).horizontalAdvance(QChar(0x21B5)) : 0);
+    QTextLayout layout(paragraph, font, device);
+    layout.setTextOption(option);
+    layout.setCacheEnabled(false);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())
+      line.setLineWidth(room);
+    layout.endLayout();
+    if (layout.lineCount() == 0) {
+      take(paragraph);
       continue;
     }
-    for (int i = 0; i < text->lineCount(); ++i) {
-      const QTextLine line = text->lineAt(i);
-      QString shown = paragraph.mid(line.textStart(), line.textLength());
+    for (int i = 0; i < layout.lineCount(); ++i) {
+      const QTextLine line = layout.lineAt(i);
+      QStringView shown = QStringView(paragraph).mid(line.textStart(), line.textLength());
       // A soft line break ends its line; it is not part of the text.
       if (shown.endsWith(QChar::LineSeparator)) shown.chop(1);
-      lines.append(shown);
+      take(shown);
     }
   }
+}
+
+QStringList CodePageMemo::displayedLines() const {
+  QStringList lines;
+  readDisplayedLines([&](QStringView line) { lines.append(line.toString()); });
   if (lines.size() > 1 && lines.last().isEmpty()) lines.removeLast();
+  return lines;
+}
+
+std::vector<std::string> CodePageMemo::displayedLinesCp1252() const {
+  std::vector<std::string> lines;
+  readDisplayedLines([&](QStringView line) { lines.push_back(toCp1252Kept(line)); });
+  if (lines.size() > 1 && lines.back().empty()) lines.pop_back();
   return lines;
 }
 

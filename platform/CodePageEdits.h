@@ -7,6 +7,9 @@
 #pragma once
 
 #include <QStringList>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "CodePage.h"
 #include "TextFields.h"
@@ -26,6 +29,9 @@ class CodePageMemo : public TextMemo {
   // breaks it (a line keeps its trailing blanks); a last line left empty is
   // not counted, except when it is the only one.
   QStringList displayedLines() const;
+  // The same lines in Windows-1252, leaving out what the code page lacks
+  // (the field holds nothing else), read without holding them as Unicode.
+  std::vector<std::string> displayedLinesCp1252() const;
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -34,6 +40,8 @@ class CodePageMemo : public TextMemo {
   void dropEvent(QDropEvent* event) override;
 
  private:
+  // Hands each displayed line, in order, to take; a last empty line too.
+  void readDisplayedLines(const std::function<void(QStringView)>& take) const;
   void keepEncodable(int position, int removed, int added);
   void tellLeftOut();
 

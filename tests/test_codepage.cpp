@@ -1,4 +1,6 @@
 // Windows-1252 conversion: single texts, line lists, what the code page lacks.
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <QTest>
 
 #include "CodePage.h"
@@ -15,6 +17,7 @@ class CodePageTest : public QObject {
   void withoutUnencodable();
   void lineLists_data();
   void lineLists();
+  void sameAsTheConverter();
 };
 
 void CodePageTest::codePage_data() {
@@ -75,8 +78,7 @@ void CodePageTest::withoutUnencodable() {
   QCOMPARE(::withoutUnencodable(text), kept);
 }
 
-// Line lists go over in one conversion, each line its own slice of it; a
-// character the code page lacks leaves its own line only.
+// A character the code page lacks leaves its own line only.
 void CodePageTest::lineLists_data() {
   QTest::addColumn<QStringList>("lines");
   QTest::addColumn<QList<QByteArray>>("bytes");
@@ -102,8 +104,34 @@ void CodePageTest::lineLists() {
   QStringList kept;
   for (const QString& line : lines) kept << ::withoutUnencodable(line);
   QCOMPARE(fromCp1252Lines(converted), kept);
-  for (qsizetype i = 0; i < lines.size(); ++i)
+  QString text;
+  for (qsizetype i = 0; i < lines.size(); ++i) {
     QCOMPARE(QByteArray::fromStdString(toCp1252Kept(lines[i])), bytes[i]);
+    QCOMPARE(QByteArray::fromStdString(toCp1252Kept(QStringView(lines[i]))), bytes[i]);
+    text += kept[i] + '\n';
+  }
+  QCOMPARE(fromCp1252Text(converted), text);
+}
+
+// The conversions answer as Qt's own converter does, for every byte and
+// every character of the basic plane.
+void CodePageTest::sameAsTheConverter() {
+  for (int b = 0; b < 256; ++b) {
+    const char byte = static_cast<char>(b);
+    QStringDecoder decoder("windows-1252");
+    QCOMPARE(fromCp1252(std::string_view(&byte, 1)), decoder.decode(QByteArrayView(&byte, 1)));
+  }
+  for (char32_t c = 0; c < 0x10000; ++c) {
+    const QString text = QString(QChar(static_cast<char16_t>(c))) + "a";
+    QStringEncoder encoder("windows-1252");
+    const QByteArray bytes = encoder.encode(text);
+    const bool encodes = !encoder.hasError() && bytes.size() == 2;
+    qsizetype bad = -1;
+    const std::optional<std::string> ours = toCp1252(text, &bad);
+    if (ours.has_value() != encodes || (encodes && QByteArray::fromStdString(*ours) != bytes) ||
+        (!encodes && bad != 0))
+      QFAIL(qPrintable(QStringLiteral("U+%1").arg(static_cast<uint>(c), 4, 16, QChar('0'))));
+  }
 }
 
 QTEST_MAIN(CodePageTest)

@@ -1,4 +1,5 @@
 // The edit fields that hold only what the code page holds.
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
 #include <QInputMethodEvent>
@@ -7,6 +8,7 @@
 #include <QTextBlock>
 #include <QToolTip>
 #include <memory>
+#include <random>
 
 #include "CodePageEdits.h"
 #include "Input.h"
@@ -26,6 +28,8 @@ class CodePageEditsTest : public QObject {
   void memoShiftReturnStartsALine();
   void lineEditTypedAndPasted();
   void displayedLinesBeforeShown();
+  void displayedLinesAsTheFieldShowsThem_data();
+  void displayedLinesAsTheFieldShowsThem();
   void lineEditLineEndsBecomeBlanks();
   void everyWayIn_data();
   void everyWayIn();
@@ -122,6 +126,79 @@ void CodePageEditsTest::displayedLinesBeforeShown() {
   window.resize(200, 100);
   showActive(&window);
   QCOMPARE(memo->displayedLines(), hidden);
+}
+
+// The lines as the field's own layout breaks them, once it has laid out
+// every block at its width.
+QStringList linesOfTheFieldsLayout(QPlainTextEdit* memo) {
+  QStringList lines;
+  QAbstractTextDocumentLayout* layout = memo->document()->documentLayout();
+  for (QTextBlock block = memo->document()->begin(); block.isValid(); block = block.next()) {
+    layout->blockBoundingRect(block);
+    const QTextLayout* text = block.layout();
+    for (int i = 0; i < text->lineCount(); ++i) {
+      QString shown = block.text().mid(text->lineAt(i).textStart(), text->lineAt(i).textLength());
+      if (shown.endsWith(QChar::LineSeparator)) shown.chop(1);
+      lines.append(shown);
+    }
+  }
+  if (lines.size() > 1 && lines.last().isEmpty()) lines.removeLast();
+  return lines;
+}
+
+// A text of words of every length from the code page's letters, blanks,
+// tabs, no-break spaces, soft hyphens and soft line breaks.
+QString wordsOf(unsigned seed, int characters) {
+  const QString letters =
+      QString::fromUtf8("aeiouylmnrstWMQ.,;'!?\u00E9\u00E8\u00E0\u00E7\u0153\u20AC0");
+  const QString gaps = QString::fromUtf8("        \t\u00A0\u00AD\u2028-");
+  std::mt19937 random(seed);
+  QString text;
+  while (text.size() < characters) {
+    const unsigned kind = random() % 20;
+    const int length = kind == 0 ? 40 + random() % 80 : 1 + random() % 12;  // now and then too long
+    for (int i = 0; i < length; ++i) text += letters.at(random() % letters.size());
+    text += kind == 1   ? QString("\n")
+            : kind == 2 ? QString("  ")
+                        : QString(gaps.at(random() % gaps.size()));
+  }
+  return text;
+}
+
+void CodePageEditsTest::displayedLinesAsTheFieldShowsThem_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<int>("width");
+  QTest::addColumn<int>("pixels");
+  QTest::addColumn<bool>("wraps");
+  for (unsigned seed = 1; seed <= 6; ++seed)
+    for (const int width : {60, 452, 1000})
+      QTest::addRow("seed %u, %d px", seed, width)
+          << wordsOf(seed, 3000) << width << 10 + int(seed % 3) * 3 << true;
+  QTest::newRow("no wrapping") << wordsOf(9, 3000) << 200 << 10 << false;
+  QTest::newRow("blank lines and blanks at the end")
+      << QString("a  \n\n   \nb \n") << 60 << 10 << true;
+}
+
+// Each paragraph is laid out apart from the field: its lines must be the
+// ones the field's own layout gives, for any text, width and font.
+void CodePageEditsTest::displayedLinesAsTheFieldShowsThem() {
+  QFETCH(QString, text);
+  QFETCH(int, width);
+  QFETCH(int, pixels);
+  QFETCH(bool, wraps);
+  CodePageMemo memo;
+  QFont font("Liberation Sans");
+  font.setPixelSize(pixels);
+  memo.setFont(font);
+  memo.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  memo.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  memo.setLineWrapMode(wraps ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+  memo.resize(width, 61);
+  memo.setPlainText(text);
+  showActive(&memo);
+  const QStringList read = memo.displayedLines();
+  QVERIFY(read.size() >= text.count('\n'));
+  QCOMPARE(read, linesOfTheFieldsLayout(&memo));
 }
 
 // What a composing field shows is what the program writes, whichever way

@@ -134,13 +134,17 @@ void TFormGenerale::VoirDLGClick() { VisionnerDLG(LireAppelDLG()); }
 
 void TFormGenerale::SpeedButton2Click() { VisionnerBOX(LireAppelBOX()); }
 
+// The call description and then the generated lines go before the field
+// copies the text: a large message would otherwise be held four times over.
 void TFormGenerale::ConstruireDLGClick() {
-  ClipboardDLG->setLines(GenererSourceDLG(LireAppelDLG()));
+  std::vector<std::string> source = GenererSourceDLG(LireAppelDLG());
+  ClipboardDLG->setLines(std::move(source));
   ClipboardDLG->exec();
 }
 
 void TFormGenerale::SpeedButton3Click() {
-  ClipboardDLG->setLines(GenererSourceBOX(LireAppelBOX()));
+  std::vector<std::string> source = GenererSourceBOX(LireAppelBOX());
+  ClipboardDLG->setLines(std::move(source));
   ClipboardDLG->exec();
 }
 
@@ -149,14 +153,14 @@ void TFormGenerale::N1Click() { AboutBox->exec(); }
 // The composing fields let in only what the code page holds; text the
 // program put there is held to the same.
 TAppelDLG TFormGenerale::LireAppelDLG() const {
-  return {toCp1252Lines(Memo1->displayedLines()), RadioStyleDLG->ItemIndex(),
-          RadioBoutonsDLG->ItemIndex(),           CheckAide->isChecked(),
-          toCp1252Kept(context->Text()),          outputForm(StandartDLG, If_DLG)};
+  return {Memo1->displayedLinesCp1252(), RadioStyleDLG->ItemIndex(),
+          RadioBoutonsDLG->ItemIndex(),  CheckAide->isChecked(),
+          toCp1252Kept(context->Text()), outputForm(StandartDLG, If_DLG)};
 }
 
 TAppelBOX TFormGenerale::LireAppelBOX() const {
   return {toCp1252Kept(TitreBox->text()),
-          toCp1252Lines(Memo2->displayedLines()),
+          Memo2->displayedLinesCp1252(),
           RadioStyleBox->ItemIndex(),
           RadioBoutonsBOX->ItemIndex(),
           Premier->isChecked()  ? 1

@@ -81,9 +81,9 @@ void TClipboardDLG::setSaveFileAsker(SaveFileAsker asker) {
 }
 
 // Each line with its line end, the last one included.
-void TClipboardDLG::setLines(const std::vector<std::string>& lines) {
-  QString text;
-  for (const QString& line : fromCp1252Lines(lines)) text += line + u'\n';
+void TClipboardDLG::setLines(std::vector<std::string> lines) {
+  const QString text = fromCp1252Text(lines);
+  lines = {};
   MCopyDLG->setPlainText(text);
 }
 

@@ -18,7 +18,9 @@ class TClipboardDLG : public QDialog, private Ui::TClipboardDLG {
   explicit TClipboardDLG(QWidget* parent = nullptr);
 
   // Clears MCopyDLG, then adds the lines (Windows-1252 bytes) in order.
-  void setLines(const std::vector<std::string>& lines);
+  // Takes the lines by value and lets them go before the field copies the
+  // text: for a large message each copy counts.
+  void setLines(std::vector<std::string> lines);
 
   // Asks which file to save to, given SaveDialog1 set up as the window wants
   // it; an empty name means the user cancelled. The default runs the dialog;

@@ -377,38 +377,26 @@ void CopyDlgTest::fieldTexts() {
     for (const std::string& s : v) l << QByteArray::fromStdString(s);
     return l;
   };
+  auto row = [](const char* name, const QByteArrayList& lines, const QString& edited,
+                const QString& typed, const QString& clipboard, const QByteArray& bytes) {
+    QTest::newRow(name) << lines << edited << typed << clipboard << bytes;
+  };
   const QString none;  // a null string: no edit
-  QTest::newRow("case form, empty lines bare")
-      << list(caseForm()) << none << "" << decodedText(caseForm()) << withLineEnds(caseForm());
-  QTest::newRow("if form of the message box")
-      << list(ifFormBOX()) << none << "" << decodedText(ifFormBOX()) << withLineEnds(ifFormBOX());
-  QTest::newRow("no-break space and a new last line")
-      << QByteArrayList{"a"} << none << QString::fromUtf8("\u00A0b\n")
-      << QString::fromUtf8("a\n\u00A0b\n")
-      << QByteArray(
-             "a\r\n\xA0"
-             "b\r\n");
-  QTest::newRow("edited to end with a line break") << list(ifFormBOX()) << "a\nb\n"
-                                                   << ""
-                                                   << "a\nb\n"
-                                                   << QByteArray("a\r\nb\r\n");
-  QTest::newRow("edited to end without one") << list(ifFormBOX()) << "a\nb"
-                                             << ""
-                                             << "a\nb" << QByteArray("a\r\nb");
-  QTest::newRow("empty lines at the end kept") << list(ifFormBOX()) << "a\n\n\n"
-                                               << ""
-                                               << "a\n\n\n"
-                                               << QByteArray("a\r\n\r\n\r\n");
-  QTest::newRow("only a line end") << QByteArrayList{} << "\n"
-                                   << ""
-                                   << "\n"
-                                   << QByteArray("\r\n");
-  QTest::newRow("line break typed with Shift+Enter")
-      << QByteArrayList{"a"} << QString::fromUtf8("a\u2028b\n") << ""
-      << "a\nb\n"
-      << QByteArray("a\r\nb\r\n");
-  QTest::newRow("empty field, empty file") << QByteArrayList{} << none << ""
-                                           << "" << QByteArray();
+  const QString nbsp = QString::fromUtf8("\u00A0");
+  row("case form, empty lines bare", list(caseForm()), none, "", decodedText(caseForm()),
+      withLineEnds(caseForm()));
+  row("if form of the message box", list(ifFormBOX()), none, "", decodedText(ifFormBOX()),
+      withLineEnds(ifFormBOX()));
+  row("no-break space and a new last line", {"a"}, none, nbsp + "b\n", "a\n" + nbsp + "b\n",
+      "a\r\n\xA0"
+      "b\r\n");
+  row("edited to end with a line break", list(ifFormBOX()), "a\nb\n", "", "a\nb\n", "a\r\nb\r\n");
+  row("edited to end without one", list(ifFormBOX()), "a\nb", "", "a\nb", "a\r\nb");
+  row("empty lines at the end kept", list(ifFormBOX()), "a\n\n\n", "", "a\n\n\n", "a\r\n\r\n\r\n");
+  row("only a line end", {}, "\n", "", "\n", "\r\n");
+  row("line break typed with Shift+Enter", {"a"}, QString::fromUtf8("a\u2028b\n"), "", "a\nb\n",
+      "a\r\nb\r\n");
+  row("empty field, empty file", {}, none, "", "", "");
 }
 
 void CopyDlgTest::fillAsTheRowSays() {

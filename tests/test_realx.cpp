@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -51,6 +52,7 @@ class RealXTest : public QObject {
   void windowTitles_data();
   void windowTitles();
   void clipboardReadByAnotherProgram();
+  void sourceWindowByKeyboard();
   void dragOntoAField_data();
   void dragOntoAField();
 };
@@ -102,6 +104,38 @@ void RealXTest::clipboardReadByAnotherProgram() {
 // A drag with the mouse from the memo onto a field: a field that would not
 // take the text whole refuses it, and the memo keeps it; one that takes it
 // gets it, and the memo gives it up.
+// The source window as the X server has it: on the middle of the screen
+// with the main window in a corner, Tab out of the field onto "Fermer", and
+// Enter there closes it; the keys come through the server, as typed.
+void RealXTest::sourceWindowByKeyboard() {
+  TFormGenerale form;
+  form.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&form));
+  form.move(0, 0);
+  auto* window = new TClipboardDLG(&form);
+  window->setLines({"MessageDlg('court', mtWarning, [mbOk], 0);"});
+  const QString before = window->findChild<QPlainTextEdit*>("MCopyDLG")->toPlainText();
+  QRect placed;
+  ModalScript script({[&](QWidget* modal) {
+    const QString info =
+        QString::fromUtf8(runClient("xwininfo", {"-id", QString::number(modal->winId())}));
+    auto value = [&](const char* label) {
+      const qsizetype at = info.indexOf(QLatin1String(label));
+      return at < 0 ? -1 : info.mid(at + qstrlen(label)).section('\n', 0, 0).trimmed().toInt();
+    };
+    placed = QRect(value("Absolute upper-left X:"), value("Absolute upper-left Y:"),
+                   value("Width:"), value("Height:"));
+    modal->findChild<QPlainTextEdit*>("MCopyDLG")->setFocus();
+    runClient("xdotool", {"key", "--delay", "50", "Tab", "Return"});
+  }});
+  int result = -1;
+  QVERIFY(script.run([&] { result = window->exec(); }));
+  QCOMPARE(placed.size(), QSize(536, 295));
+  QCOMPARE(placed.center(), form.screen()->geometry().center());
+  QCOMPARE(result, int(QDialog::Rejected));
+  QCOMPARE(window->findChild<QPlainTextEdit*>("MCopyDLG")->toPlainText(), before);
+}
+
 void RealXTest::dragOntoAField_data() {
   QTest::addColumn<QString>("target");
   QTest::addColumn<QString>("dragged");

@@ -258,9 +258,13 @@ class MessageDialog : public QDialog {
     // included, stays in the screen's available area.
     const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
     const QRect client = available - frameMargins(style());
-    const QSize room(
-        client.width() - margins.left() - margins.right() - besidePicture,
-        client.height() - margins.top() - margins.bottom() - spacing - row->sizeHint().height());
+    // On a screen too small even for that, a few lines and a short width.
+    const QFontMetrics metrics(font());
+    const QSize room(std::max(client.width() - margins.left() - margins.right() - besidePicture,
+                              10 * metrics.averageCharWidth()),
+                     std::max(client.height() - margins.top() - margins.bottom() - spacing -
+                                  row->sizeHint().height(),
+                              3 * metrics.lineSpacing()));
     const int wrapWidth = screen ? screen->geometry().width() / 2 : 640;
 
     QString shown = d.text;

@@ -43,6 +43,7 @@ class DialogsTest : public QObject {
   void longTextWrapsAtHalfScreenCentred();
   void tooLongTextScrollsInsideTheScreen_data();
   void tooLongTextScrollsInsideTheScreen();
+  void keysInTheScrollingText();
   void showsTitleAndPicture();
   void messageBoxIsApplicationModal();
 };
@@ -530,6 +531,31 @@ void DialogsTest::tooLongTextScrollsInsideTheScreen() {
                           no->mapTo(modal, no->rect().center()));
       }});
   QCOMPARE(result, mrNo);
+}
+
+// Reading the scrolling text with the keyboard leaves Enter and Escape to
+// the dialog, as with a label.
+void DialogsTest::keysInTheScrollingText() {
+  QStringList lines;
+  for (int i = 1; i <= 200; ++i) lines << QString("Ligne %1").arg(i);
+  for (const auto& [key, expected] :
+       {std::pair{Qt::Key_Return, mrYes}, {Qt::Key_Escape, mrCancel}}) {
+    const int result = runWith(
+        [&] {
+          return MessageDlg(lines.join('\r'), mtConfirmation, mbSet({mbYes, mbNo, mbCancel}), 0);
+        },
+        {[key](QWidget* modal) {
+          auto* edit = modal->findChild<QPlainTextEdit*>("message");
+          QVERIFY(edit);
+          QVERIFY(qobject_cast<QPushButton*>(modal->focusWidget()));  // the default button first
+          QTest::keyClick(modal, Qt::Key_Tab, Qt::ShiftModifier);
+          QCOMPARE(modal->focusWidget(), edit);
+          QTest::keyClick(edit, Qt::Key_PageDown);
+          QVERIFY(edit->verticalScrollBar()->value() > 0);
+          QTest::keyClick(edit, key);
+        }});
+    QCOMPARE(result, expected);
+  }
 }
 
 void DialogsTest::showsTitleAndPicture() {

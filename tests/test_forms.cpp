@@ -1,5 +1,7 @@
 // How the windows behave where Qt's own differ: their size, where they open,
 // and the keys that press a button.
+#include <QApplication>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
@@ -14,6 +16,7 @@ class FormsTest : public QObject {
  private slots:
   void cleanup() { checkNoWindowLeft(); }
   void clientSizeLeavesTheFrame();
+  void centredWhereverItsParentIs_data();
   void centredWhereverItsParentIs();
   void enterPressesTheFocusedButton_data();
   void enterPressesTheFocusedButton();
@@ -26,41 +29,60 @@ void FormsTest::clientSizeLeavesTheFrame() {
   QCOMPARE(clientSize(QSize(298, 219)), QSize(290, 192));
 }
 
-// On the middle of the screen, not over the parent.
+void FormsTest::centredWhereverItsParentIs_data() {
+  QTest::addColumn<bool>("withParent");
+  QTest::addColumn<QPoint>("parentAt");
+  QTest::newRow("no parent") << false << QPoint();
+  QTest::newRow("parent near the top left corner") << true << QPoint(10, 10);
+  QTest::newRow("parent towards the bottom right") << true << QPoint(600, 500);
+}
+
+// On the middle of the screen, not over the parent, wherever the window was.
 void FormsTest::centredWhereverItsParentIs() {
+  QFETCH(bool, withParent);
+  QFETCH(QPoint, parentAt);
   QWidget parent;
-  parent.setGeometry(10, 10, 200, 120);
-  parent.show();
-  QWidget dialog(&parent, Qt::Dialog);
+  parent.setGeometry(QRect(parentAt, QSize(200, 120)));
+  if (withParent) parent.show();
+  QWidget dialog(withParent ? &parent : nullptr, Qt::Dialog);
   dialog.resize(300, 200);
   dialog.show();
   QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+  dialog.move(5, 5);
   centreOnScreen(&dialog);
   const QPoint offCentre =
-      dialog.frameGeometry().center() - parent.screen()->availableGeometry().center();
+      dialog.frameGeometry().center() - dialog.screen()->availableGeometry().center();
   QVERIFY2(offCentre.manhattanLength() <= 1,
            qPrintable(QString("off by %1, %2").arg(offCentre.x()).arg(offCentre.y())));
 }
+
+enum class Press { Once, Held };
+Q_DECLARE_METATYPE(Press)
 
 void FormsTest::enterPressesTheFocusedButton_data() {
   QTest::addColumn<int>("key");
   QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
   QTest::addColumn<bool>("focused");
+  QTest::addColumn<Press>("press");
   QTest::addColumn<int>("clicks");
-  QTest::newRow("Return") << int(Qt::Key_Return) << Qt::KeyboardModifiers() << true << 1;
-  QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier)
-                                << true << 1;
-  QTest::newRow("Shift+Return") << int(Qt::Key_Return) << Qt::KeyboardModifiers(Qt::ShiftModifier)
-                                << true << 0;
-  QTest::newRow("another key") << int(Qt::Key_A) << Qt::KeyboardModifiers() << true << 0;
-  QTest::newRow("without the focus")
-      << int(Qt::Key_Return) << Qt::KeyboardModifiers() << false << 0;
+  auto row = [](const char* name, int key, Qt::KeyboardModifiers modifiers, bool focused,
+                Press press, int clicks) {
+    QTest::newRow(name) << key << modifiers << focused << press << clicks;
+  };
+  row("Return", Qt::Key_Return, Qt::NoModifier, true, Press::Once, 1);
+  row("keypad Enter", Qt::Key_Enter, Qt::KeypadModifier, true, Press::Once, 1);
+  row("Return held down", Qt::Key_Return, Qt::NoModifier, true, Press::Held, 1);
+  row("Shift+Return", Qt::Key_Return, Qt::ShiftModifier, true, Press::Once, 0);
+  row("Ctrl+Return", Qt::Key_Return, Qt::ControlModifier, true, Press::Once, 0);
+  row("another key", Qt::Key_A, Qt::NoModifier, true, Press::Once, 0);
+  row("without the focus", Qt::Key_Return, Qt::NoModifier, false, Press::Once, 0);
 }
 
 void FormsTest::enterPressesTheFocusedButton() {
   QFETCH(int, key);
   QFETCH(Qt::KeyboardModifiers, modifiers);
   QFETCH(bool, focused);
+  QFETCH(Press, press);
   QFETCH(int, clicks);
   QWidget window;
   auto* button = new QPushButton("OK", &window);
@@ -70,8 +92,16 @@ void FormsTest::enterPressesTheFocusedButton() {
   showActive(&window);
   (focused ? button : other)->setFocus();
   QSignalSpy clicked(button, &QPushButton::clicked);
-  // Sent to the button itself, as a key the window did not take would be.
-  QTest::keyClick(button, Qt::Key(key), modifiers);
+  // Sent to the button itself, as a key the window did not take would be; a
+  // key held down repeats its press.
+  const QString text = key == Qt::Key_A ? "a" : "\r";
+  const int presses = press == Press::Held ? 4 : 1;
+  for (int n = 0; n < presses; ++n) {
+    QKeyEvent down(QEvent::KeyPress, key, modifiers, text, n > 0);
+    QApplication::sendEvent(button, &down);
+  }
+  QKeyEvent up(QEvent::KeyRelease, key, modifiers, text);
+  QApplication::sendEvent(button, &up);
   QCOMPARE(clicked.size(), clicks);
 }
 

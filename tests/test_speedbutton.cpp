@@ -1,4 +1,4 @@
-// The flat tool button with its picture above its caption.
+// The tool button with a raised frame, its picture above its caption.
 #include <QApplication>
 #include <QLineEdit>
 #include <QPixmap>

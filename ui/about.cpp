@@ -9,7 +9,7 @@ TAboutBox* AboutBox = nullptr;
 
 TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
   setFont(windowsFont("MS Sans Serif", 11));
-  setupUi(this);
+  setupUi(this);  // its table gives the client area itself, so clientSize has nothing to take off
   setWindowFlags(windowFlags() | Qt::MSWindowsFixedSizeDialogHint);
   Label1->setFont(windowsFont("Arial", 11));
   LabelEffect16->setFont(windowsFont("Courier", 13));

@@ -281,8 +281,8 @@ void Monkey::randomSession() {
 int main(int argc, char** argv) {
   PrivateXServer server;
   if (!server.started()) {
-    qCritical("cannot start Xvfb");
-    return 1;
+    qWarning("SKIP: cannot start Xvfb");
+    return PrivateXServer::SkipExitCode;
   }
   QApplication app(argc, argv);
   app.setApplicationName("DialogCrafter");

@@ -396,6 +396,8 @@ void CopyDlgTest::fieldTexts() {
   row("only a line end", {}, "\n", "", "\n", "\r\n");
   row("line break typed with Shift+Enter", {"a"}, QString::fromUtf8("a\u2028b\n"), "", "a\nb\n",
       "a\r\nb\r\n");
+  row("pasted with CR LF line ends", {"a"}, none, "b\r\nc\rd\r\n", "a\nb\nc\nd\n",
+      "a\r\nb\r\nc\r\nd\r\n");
   row("empty field, empty file", {}, none, "", "", "");
 }
 

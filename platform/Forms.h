@@ -11,8 +11,8 @@ class QWidget;
 // The sizes in the windows' tables are whole windows, frame included, as the
 // desktop measures them: a sizing border of 4 pixels on every side and a
 // caption of 19 pixels above the client. The client is what is left; on
-// Linux the window manager draws its own frame around it. Every window's size
-// goes through here.
+// Linux the window manager draws its own frame around it. Every table size
+// of a whole window goes through here; the about box's table gives its client.
 inline constexpr int FrameBorder = 4;
 inline constexpr int CaptionHeight = 19;
 constexpr QSize clientSize(QSize window) {

@@ -1,5 +1,6 @@
 // Generation time against the size of the message, beside a plain memcpy of
-// the same bytes: the generator should stay linear and within a small factor.
+// the bytes it writes: the generator should stay linear and within a small
+// factor of that copy.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -30,8 +31,13 @@ void Generate(benchmark::State& state) {
 }
 BENCHMARK(Generate)->RangeMultiplier(8)->Range(64, 1 << 20)->Complexity(benchmark::oN);
 
+// Copies as many bytes as the generator writes for the same message.
 void Memcpy(benchmark::State& state) {
-  std::string from(static_cast<std::size_t>(state.range(0)), 'x');
+  std::size_t written = 0;
+  for (const std::string& line :
+       GenererSourceBOX(messageOf(static_cast<std::size_t>(state.range(0)))))
+    written += line.size();
+  std::string from(written, 'x');
   std::string to(from.size(), '\0');
   for (auto _ : state) {
     std::memcpy(to.data(), from.data(), from.size());
@@ -39,6 +45,7 @@ void Memcpy(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
   state.SetBytesProcessed(state.iterations() * state.range(0));
+  state.counters["written"] = static_cast<double>(written);
 }
 BENCHMARK(Memcpy)->RangeMultiplier(8)->Range(64, 1 << 20);
 

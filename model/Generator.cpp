@@ -2,7 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <memory>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -56,16 +61,88 @@ const auto& pick(const Table& table, int index) {
 
 int validButtons(int buttons) { return buttonCount(buttons) > 0 ? buttons : 0; }
 
+bool plain(char c) { return static_cast<unsigned char>(c) >= 32 && c != '\''; }
+
+// Copies the characters from p on into a literal whose content starts at w,
+// with apostrophes doubled, as far as the literal holds them (an apostrophe
+// takes two places); stops at a control character or at end. Moves p past
+// what it took and returns the end of the content. Messages are mostly plain
+// text, so eight bytes are tested and copied at once. A byte below 32 (or,
+// after the xor, equal to the apostrophe) borrows from the byte above it in
+// the subtraction, so only flags above the first true one can be false: the
+// lowest flagged byte is the first special one, and its kind is exact. The
+// last bytes of the text, which begins at begin, are read in the word that
+// ends at end, shifted so that zeros, which stop the copy, stand for what
+// lies beyond.
+char* copyIntoLiteral(const char*& p, const char* const begin, const char* const end, char* w) {
+  char* const full = w + MaxLiteralLength;
+  for (;;) {
+    if constexpr (std::endian::native == std::endian::little) {
+      if (p < end && full - w >= 8 && end - begin >= 8) {
+        constexpr std::uint64_t ones = 0x0101010101010101, highs = ones * 0x80;
+        std::uint64_t word;
+        if (end - p >= 8) {
+          std::memcpy(&word, p, sizeof word);
+        } else {
+          std::memcpy(&word, end - 8, sizeof word);
+          word >>= 8 * (8 - (end - p));
+        }
+        std::memcpy(w, &word, sizeof word);  // the bytes before the first special one are kept
+        const std::uint64_t x = word ^ (ones * '\'');
+        const std::uint64_t apostrophes = (x - ones) & ~x & highs;
+        const std::uint64_t special = apostrophes | ((word - ones * 32) & ~word & highs);
+        if (!special) {
+          p += 8;
+          w += 8;
+          continue;
+        }
+        const int before = std::countr_zero(special) / 8;
+        p += before;
+        w += before;
+        const bool apostrophe = (special & (0 - special) & apostrophes) != 0;
+        if (!apostrophe || full - w < 2)
+          return w;  // a control character, the end or a full literal
+        *w++ = '\'';
+        *w++ = '\'';
+        ++p;
+        continue;
+      }
+    }
+    if (p == end || w == full) return w;
+    if (plain(*p)) {
+      *w++ = *p++;
+    } else {
+      if (*p != '\'' || full - w < 2) return w;
+      *w++ = '\'';
+      *w++ = '\'';
+      ++p;
+    }
+  }
+}
+
 // The call expression as pieces that must stay on one line; a line may end
 // after any piece but the last, and each piece but the last ends with '+'.
 // Text arguments become Pascal string expressions: apostrophes doubled (else
-// the text could closeLiteral the literal and turn the rest into code), control
+// the text could close the literal and turn the rest into code), control
 // characters written as #n outside the quotes (a line end inside a literal
 // would not compile), literals cut at MaxLiteralLength characters.
 // Ordinary text gives exactly 'line'+#13+'line'.
 class Expression {
  public:
-  void add(std::string_view text) { current_ += text; }
+  // A call whose first line opens with the word given, with room for text
+  // arguments of that many bytes and lines, so that a large message is
+  // written without the buffer moving: ordinary text grows by its
+  // apostrophes, a quote pair and "+#13+" a line, and a cut every
+  // MaxLiteralLength characters. Other text makes the buffer grow.
+  Expression(std::string_view opening, std::size_t bytes, std::size_t lines)
+      : opening_(opening), lineLength_(opening.size()) {
+    grow(bytes + bytes / 8 + 8 * lines + 256);
+  }
+
+  void add(std::string_view text) {
+    std::memcpy(room(end_, text.size()), text.data(), text.size());
+    end_ += text.size();
+  }
 
   // A text argument; its first atom follows "(" or ", " directly.
   void addText(const std::vector<std::string>& lines) {
@@ -73,98 +150,142 @@ class Expression {
     if (lines.empty()) addLine({});
     for (std::size_t i = 0; i < lines.size(); ++i) {
       if (i > 0) {
-        startAtom();
-        current_ += "#13";
+        end_ = startAtom(room(end_, 1));
+        add("#13");
       }
       addLine(lines[i]);
     }
   }
 
-  // Lays the call out, between the words before and after it, in lines of at
-  // most MaxLineLength characters broken only after a '+'.
-  Lines layOut(std::string_view before, std::string_view after) const {
-    Lines lines(1, std::string(before));
-    std::size_t start = 0;
-    for (std::size_t i = 0; i <= breaks_.size(); ++i) {
-      const std::size_t end = i < breaks_.size() ? breaks_[i] : current_.size();
-      const std::size_t length = end - start + (i == breaks_.size() ? after.size() : 0);
-      if (i > 0 && lines.back().size() + length > MaxLineLength)
-        lines.emplace_back(IndentContinued);
-      lines.back().append(current_, start, end - start);
-      start = end;
+  // A one-line text argument.
+  void addText(std::string_view line) {
+    atoms_ = 0;
+    addLine(line);
+  }
+
+  // Lays the call out in lines of at most MaxLineLength characters, the
+  // first opening with the word given at construction, the last closing with
+  // after. The breaks but the last were chosen while writing; each line is
+  // made in one piece.
+  Lines layOut(std::string_view after) const {
+    const std::string_view text(start_.get(), size());
+    Lines lines;
+    lines.reserve(lineBreaks_.size() + 2);
+    auto emit = [&](std::string_view head, std::size_t begin, std::size_t end,
+                    std::string_view tail) {
+      std::string& line = lines.emplace_back();
+      line.reserve(head.size() + (end - begin) + tail.size());
+      line.append(head).append(text.substr(begin, end - begin)).append(tail);
+    };
+    std::size_t begin = 0;
+    std::string_view head = opening_;
+    for (const std::size_t at : lineBreaks_) {
+      emit(head, begin, at, {});
+      head = IndentContinued;
+      begin = at;
     }
-    lines.back() += after;
+    // The last piece carries the words after the call.
+    if (pieces_ > 0 && lineLength_ + (text.size() - lastBreak_) + after.size() > MaxLineLength) {
+      emit(head, begin, lastBreak_, {});
+      head = IndentContinued;
+      begin = lastBreak_;
+    }
+    emit(head, begin, text.size(), after);
     return lines;
   }
 
  private:
-  // Writes straight into the current piece: large messages pass through here.
+  // Large messages pass through here. It writes through a local pointer,
+  // with room made once for each literal or control character, so that the
+  // compiler can keep its state in registers across the byte stores.
   void addLine(std::string_view line) {
-    bool written = false, inLiteral = false;
-    std::size_t length = 0;
-    auto closeLiteral = [&] {
-      if (inLiteral) current_ += '\'';
-      inLiteral = false;
-    };
-    auto openLiteral = [&] {
-      startAtom();
-      current_ += '\'';
-      inLiteral = written = true;
-      length = 0;
-    };
-    auto simple = [](char c) { return static_cast<unsigned char>(c) >= 32 && c != '\''; };
-    for (std::size_t p = 0; p < line.size();) {
-      const char c = line[p];
-      if (static_cast<unsigned char>(c) < 32) {
-        closeLiteral();
-        startAtom();
-        current_ += '#';
-        current_ += std::to_string(static_cast<unsigned char>(c));
-        written = true;
-        ++p;
-      } else if (c == '\'') {
-        if (!inLiteral || length + 2 > MaxLiteralLength) {
-          closeLiteral();
-          openLiteral();
-        }
-        current_ += "''";
-        length += 2;
+    bool written = false;
+    const char* p = line.data();
+    const char* const end = p + line.size();
+    char* w = end_;
+    while (p < end) {
+      // Room for '+', the quotes and a full literal, with a word to spare.
+      w = startAtom(room(w, MaxLiteralLength + 16));
+      const auto c = static_cast<unsigned char>(*p);
+      if (c < 32) {
+        *w++ = '#';
+        if (c >= 10) *w++ = static_cast<char>('0' + c / 10);
+        *w++ = static_cast<char>('0' + c % 10);
         ++p;
       } else {
-        // A run of ordinary characters goes in whole, cut only at the literal's limit.
-        std::size_t end = p;
-        while (end < line.size() && simple(line[end])) ++end;
-        while (p < end) {
-          if (!inLiteral || length == MaxLiteralLength) {
-            closeLiteral();
-            openLiteral();
-          }
-          const std::size_t taken = std::min(end - p, MaxLiteralLength - length);
-          current_.append(line.substr(p, taken));
-          length += taken;
-          p += taken;
-        }
+        *w++ = '\'';
+        w = copyIntoLiteral(p, line.data(), end, w);
+        *w++ = '\'';
       }
+      written = true;
     }
-    closeLiteral();
     if (!written) {
-      startAtom();
-      current_ += "''";
+      w = startAtom(room(w, 3));
+      *w++ = '\'';
+      *w++ = '\'';
     }
+    end_ = w;
   }
 
   // Atoms are joined with '+', after which the line may be broken.
-  void startAtom() {
+  char* startAtom(char* w) {
     if (atoms_++ > 0) {
-      current_ += '+';
-      breaks_.push_back(current_.size());
+      *w++ = '+';
+      pieceEndsAt(static_cast<std::size_t>(w - start_.get()));
     }
+    return w;
   }
 
-  std::string current_;
-  std::vector<std::size_t> breaks_;  // where a line may end
+  // The piece up to a new place to break the line is complete: it goes on
+  // the current line if it fits, else the line breaks before it.
+  void pieceEndsAt(std::size_t at) {
+    const std::size_t length = at - lastBreak_;
+    if (pieces_++ > 0 && lineLength_ + length > MaxLineLength) {
+      lineBreaks_.push_back(lastBreak_);
+      lineLength_ = IndentContinued.size();
+    }
+    lineLength_ += length;
+    lastBreak_ = at;
+  }
+
+  // Makes room for n more bytes at w, the end of what is written, and
+  // returns where they go.
+  char* room(char* w, std::size_t n) {
+    if (static_cast<std::size_t>(limit_ - w) >= n) return w;
+    end_ = w;
+    grow(2 * size() + n);
+    return end_;
+  }
+
+  void grow(std::size_t capacity) {
+    std::unique_ptr<char[]> bigger(new char[capacity]);  // left uninitialised: written before read
+    const std::size_t used = size();
+    if (used > 0) std::memcpy(bigger.get(), start_.get(), used);
+    start_ = std::move(bigger);
+    end_ = start_.get() + used;
+    limit_ = start_.get() + capacity;
+  }
+
+  std::size_t size() const { return static_cast<std::size_t>(end_ - start_.get()); }
+
+  std::unique_ptr<char[]> start_;  // the expression written so far, up to end_
+  char* end_ = nullptr;
+  char* limit_ = nullptr;
+  std::string_view opening_;             // the word the first line opens with
+  std::vector<std::size_t> lineBreaks_;  // where the lines break, but the last
+  std::size_t lastBreak_ = 0;            // the last place a line may break
+  std::size_t lineLength_;               // the current line's length up to there
+  std::size_t pieces_ = 0;               // pieces before that place
   int atoms_ = 0;
 };
+
+// The bytes and lines of a call's text arguments, to size its expression.
+std::pair<std::size_t, std::size_t> textSize(const std::vector<std::string>& lines,
+                                             std::size_t more = 0) {
+  std::size_t bytes = more;
+  for (const std::string& line : lines) bytes += line.size();
+  return {bytes, lines.size() + 1};
+}
 
 // The help context written with Help on: its digits (the field may hold
 // blanks between them), or 0 when there are none or they do not make a
@@ -186,19 +307,29 @@ void addBranch(Lines& lines, std::string_view indent, std::string_view position,
   lines.push_back(std::string(indent) + (end ? "end;" : "end"));
 }
 
-// Wraps the call (its pieces, without the leading keyword) in the output form.
+// The word the call's first line opens with in each output form.
+std::string_view openingWord(TSortie form) {
+  switch (form) {
+    case soIf: return "IF ";
+    case soCase: return "Case ";
+    case soStandart:
+    default: return "";
+  }
+}
+
+// Wraps the call, laid out after its opening word, in the output form.
 Lines wrap(const Expression& call, TSortie form, const Results& results, int count) {
   switch (form) {
     case soIf: {
       // Any set gets a valid if-form: the then-branch is its left button.
-      Lines lines = call.layOut("IF ", " = " + std::string(results[0]) + " then begin");
+      Lines lines = call.layOut(" = " + std::string(results[0]) + " then begin");
       addBranch(lines, IndentIf, "gauche", false);
       lines.push_back("else begin");
       addBranch(lines, IndentIf, "droit", true);
       return lines;
     }
     case soCase: {
-      Lines lines = call.layOut("Case ", " of");
+      Lines lines = call.layOut(" of");
       lines.emplace_back();
       // One branch per button of the set, whatever its size.
       for (int i = 0; i < count; ++i) {
@@ -213,7 +344,7 @@ Lines wrap(const Expression& call, TSortie form, const Results& results, int cou
     }
     case soStandart:
     default: {
-      return call.layOut("", ";");
+      return call.layOut(";");
     }
   }
 }
@@ -222,7 +353,8 @@ Lines wrap(const Expression& call, TSortie form, const Results& results, int cou
 
 std::vector<std::string> GenererSourceDLG(const TAppelDLG& record) {
   const int buttons = validButtons(record.Boutons);
-  Expression expression;
+  const auto [bytes, lines] = textSize(record.Lignes);
+  Expression expression(openingWord(record.Sortie), bytes, lines);
   expression.add("MessageDlg(");
   expression.addText(record.Lignes);
   expression.add(pick(StylePiecesDLG, record.Style));
@@ -236,11 +368,12 @@ std::vector<std::string> GenererSourceDLG(const TAppelDLG& record) {
 
 std::vector<std::string> GenererSourceBOX(const TAppelBOX& record) {
   const int buttons = validButtons(record.Boutons);
-  Expression expression;
+  const auto [bytes, lines] = textSize(record.Lignes, record.Titre.size());
+  Expression expression(openingWord(record.Sortie), bytes, lines + 1);
   expression.add("Application.MessageBox(");
   expression.addText(record.Lignes);
   expression.add(", ");
-  expression.addText({record.Titre});
+  expression.addText(std::string_view(record.Titre));
   expression.add(", ");
   expression.add(ButtonConstantsBOX[static_cast<std::size_t>(buttons)]);
   expression.add(pick(StylePiecesBOX, record.Style));

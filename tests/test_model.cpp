@@ -88,6 +88,26 @@ void checkWellFormed(const Lines& lines, const std::vector<std::string>& texts) 
   QCOMPARE(read->values, texts);
 }
 
+// A short line as a Pascal string expression, character by character.
+std::string asPascal(const std::string& line) {
+  std::string out;
+  bool open = false;
+  for (const char c : line) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 32) {
+      if (open) out += '\'';
+      open = false;
+      out += (out.empty() ? "#" : "+#") + std::to_string(byte);
+    } else {
+      if (!open) out += out.empty() ? "'" : "+'";
+      open = true;
+      out += c == '\'' ? "''" : std::string(1, c);
+    }
+  }
+  if (open) out += '\'';
+  return out.empty() ? "''" : out;
+}
+
 }  // namespace
 
 class ModelTest : public QObject {
@@ -100,6 +120,7 @@ class ModelTest : public QObject {
   void generateBOX();
   void textSurvives_data();
   void textSurvives();
+  void specialByteAtEveryOffset();
 };
 
 void ModelTest::tables() {
@@ -332,6 +353,32 @@ void ModelTest::textSurvives() {
   const Lines bl = GenererSourceBOX(b);
   checkWellFormed(bl, {joined, title});
   QVERIFY(bl.size() >= dl.size());
+}
+
+// The generator reads text several bytes at a time: an apostrophe or control
+// character must be found at any offset in the line, near its end, and next
+// to the bytes just above and below the ones it looks for.
+void ModelTest::specialByteAtEveryOffset() {
+  const std::string bytes("'\x00\x1f\x01\x20\x26\x28\x7f\x80\x9f\xa0\xa7\xff", 13);
+  for (std::size_t length = 1; length <= 19; ++length) {
+    for (std::size_t at = 0; at < length; ++at) {
+      for (const char special : bytes) {
+        for (const char other : {'x', '\''}) {
+          std::string line(length, 'm');
+          line[at] = special;
+          if (at + 2 < length) line[at + 2] = other;
+          const Lines got = GenererSourceDLG(withLines(dlg(0, 0), {"ab", line}));
+          const Lines expected{"MessageDlg('ab'+#13+" + asPascal(line) +
+                               ", mtWarning, [mbOk], 0);"};
+          if (got != expected)
+            QFAIL(qPrintable(QStringLiteral("byte %1 at %2 of %3")
+                                 .arg(static_cast<unsigned char>(special))
+                                 .arg(at)
+                                 .arg(length)));
+        }
+      }
+    }
+  }
 }
 
 QTEST_GUILESS_MAIN(ModelTest)

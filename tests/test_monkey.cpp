@@ -18,6 +18,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <random>
 
 #include "CodePage.h"
@@ -60,6 +61,7 @@ class Monkey : public QObject {
  private slots:
   void initTestCase();
   void cleanupTestCase();
+  void randomSession_data();
   void randomSession();
 
  private:
@@ -74,6 +76,8 @@ class Monkey : public QObject {
   QTimer closer_;
   int modalActions_ = 0;
   int windowsClosed_ = 0;
+  int seed_ = 1;
+  int done_ = 0;  // steps of the session run so far
 };
 
 void Monkey::initTestCase() {
@@ -260,20 +264,34 @@ QString Monkey::checkFields() {
   return {};
 }
 
-void Monkey::randomSession() {
+// One session in rounds, each under Qt Test's own time limit for a test
+// function; the window and the random sequence go on from round to round.
+void Monkey::randomSession_data() {
+  QTest::addColumn<int>("steps");
+  constexpr int round = 5000;
   const int steps = environmentNumber("MONKEY_STEPS", 4000);
-  const int seed = environmentNumber("MONKEY_SEED", 1);
-  random_.seed(static_cast<unsigned>(seed));
-  for (int i = 1; i <= steps; ++i) {
+  for (int first = 0; first < steps; first += round)
+    QTest::addRow("steps %d to %d", first + 1, std::min(steps, first + round))
+        << std::min(round, steps - first);
+}
+
+void Monkey::randomSession() {
+  QFETCH(int, steps);
+  if (done_ == 0) {
+    seed_ = environmentNumber("MONKEY_SEED", 1);
+    random_.seed(static_cast<unsigned>(seed_));
+  }
+  for (int i = 0; i < steps; ++i) {
+    ++done_;
     step();
     QCoreApplication::processEvents();
     const QString wrong = checkFields();
     if (!wrong.isEmpty())
-      QFAIL(qPrintable(QString("seed %1, step %2: %3").arg(seed).arg(i).arg(wrong)));
+      QFAIL(qPrintable(QString("seed %1, step %2: %3").arg(seed_).arg(done_).arg(wrong)));
     if (!FormGenerale->isVisible()) FormGenerale->show();
   }
   qInfo("seed %d: %d steps, %d dialogs opened and closed, messages of %lld and %lld characters",
-        seed, steps, windowsClosed_,
+        seed_, done_, windowsClosed_,
         qlonglong(FormGenerale->findChild<QPlainTextEdit*>("Memo1")->toPlainText().size()),
         qlonglong(FormGenerale->findChild<QPlainTextEdit*>("Memo2")->toPlainText().size()));
 }

@@ -1,8 +1,8 @@
 // A seeded monkey on the main window, under a real X server started here:
 // random keys and characters of every script, clicks anywhere, middle-button
 // pastes, pastes with and without anything on the clipboard or from an owner
-// that has exited, text set through the accessibility interface, page
-// switches, previews and builds. After each step no field may hold what the
+// that has exited, context menus, drops, text set through the accessibility
+// interface, page switches, previews and builds. After each step no field may hold what the
 // code page lacks, and the calls read from the pages must be what they show.
 //
 // MONKEY_STEPS (default 4000) and MONKEY_SEED (default 1) choose the run; a
@@ -11,6 +11,7 @@
 #include <QAccessibleEditableTextInterface>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QLineEdit>
 #include <QMenu>
@@ -28,6 +29,7 @@
 #include "Fonts.h"
 #include "Generator.h"
 #include "Lines.h"
+#include "TextEntry.h"
 #include "XClients.h"
 #include "XServer.h"
 #include "copyDLG.h"
@@ -145,7 +147,7 @@ void Monkey::inModal() {
 void Monkey::step() {
   QWidget* window = FormGenerale;
   QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : window;
-  switch (below(12)) {
+  switch (below(14)) {
     case 0:
     case 1:
     case 2: {  // a character
@@ -217,6 +219,21 @@ void Monkey::step() {
       if (QAccessibleInterface* node = QAccessible::queryAccessibleInterface(field))
         if (auto* editable = node->editableTextInterface())
           editable->replaceText(0, node->textInterface()->characterCount(), someText());
+      break;
+    }
+    case 12: {  // a field's context menu, which asks the clipboard what it can paste
+      QWidget* field = someField();
+      if (!field->isVisible()) break;
+      auto* memo = qobject_cast<QPlainTextEdit*>(field);
+      QWidget* surface = memo ? memo->viewport() : field;
+      QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(2, 2),
+                             surface->mapToGlobal(QPoint(2, 2)));
+      QApplication::sendEvent(surface, &menu);
+      break;
+    }
+    case 13: {  // text dropped on a field, moved from another program
+      QWidget* field = someField();
+      if (field->isVisible() && field->isEnabled()) TextDrop(someText()).into(field);
       break;
     }
     case 9: {  // the other page

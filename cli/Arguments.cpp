@@ -94,11 +94,11 @@ std::variant<int, UsageError> dlgButtons(std::string_view value) {
 std::optional<UsageError> checkHelpContext(std::string_view value) {
   if (value.empty() ||
       !std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; }))
-    return UsageError{"le contexte d'aide " + quoted(value) + " doit s'\u00E9crire en chiffres"};
+    return UsageError{"le contexte d'aide " + quoted(value) + " doit s'écrire en chiffres"};
   long long number = 0;
   const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
   if (error != std::errc() || end != value.data() + value.size() || number > 2147483647)
-    return UsageError{"le contexte d'aide " + quoted(value) + " d\u00E9passe 2147483647"};
+    return UsageError{"le contexte d'aide " + quoted(value) + " dépasse 2147483647"};
   return std::nullopt;
 }
 
@@ -159,7 +159,7 @@ class Parser {
     if (auto error = checkDefaultButton()) return *error;
     if (request_.outputFile && encodingGiven_ && request_.encoding != Encoding::Windows1252)
       return UsageError{
-          "-o \u00E9crit toujours le fichier en windows-1252, comme \u00AB Sauver \u00BB : "
+          "-o écrit toujours le fichier en windows-1252, comme « Sauver » : "
           "--encoding utf-8 ne s'y applique pas"};
     return request_;
   }
@@ -189,7 +189,7 @@ class Parser {
     if (known == options.end()) return UsageError{"option inconnue " + quoted(name)};
     const bool dlg = request_.command == Command::Dlg;
     if (known->command == (dlg ? For::Box : For::Dlg))
-      return UsageError{"l'option " + std::string(name) + " ne s'applique qu'\u00E0 " +
+      return UsageError{"l'option " + std::string(name) + " ne s'applique qu'à " +
                         (dlg ? "box" : "dlg")};
     if (!value) {
       if (next_ == args_.size())
@@ -280,7 +280,7 @@ class Parser {
     if (offersDefault(size, call.Defaut)) return std::nullopt;
     const std::string has =
         size == 1 ? "n'a qu'un bouton" : "n'a que " + std::to_string(size) + " boutons";
-    return UsageError{"le bouton par d\u00E9faut " + std::to_string(call.Defaut) +
+    return UsageError{"le bouton par défaut " + std::to_string(call.Defaut) +
                       " n'existe pas : " + std::string(boxButtonNames[call.Boutons]) + " " + has};
   }
 

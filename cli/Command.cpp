@@ -99,8 +99,8 @@ std::variant<std::string, Failure> toModel(std::string_view utf8, const Where& w
   const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
   qsizetype bad = -1;
   if (auto bytes = toCp1252(text, &bad)) return std::move(*bytes);
-  return Failure{EX_DATAERR, "le caract\u00E8re " + describe(text, bad) + " " + where.of +
-                                 " n'existe pas dans le jeu de caract\u00E8res Windows-1252"};
+  return Failure{EX_DATAERR, "le caractère " + describe(text, bad) + " " + where.of +
+                                 " n'existe pas dans le jeu de caractères Windows-1252"};
 }
 
 // The message from standard input: LF or CR LF ends a line; a last line end
@@ -111,8 +111,8 @@ std::variant<std::vector<std::string>, Failure> readLines(std::FILE* in) {
   std::size_t got;
   while ((got = std::fread(buffer, 1, sizeof buffer, in)) > 0) all.append(buffer, got);
   if (std::ferror(in))
-    return Failure{EX_IOERR, std::string("lecture de l'entr\u00E9e standard impossible : ") +
-                                 std::strerror(errno)};
+    return Failure{
+        EX_IOERR, std::string("lecture de l'entrée standard impossible : ") + std::strerror(errno)};
   std::vector<std::string> lines;
   std::size_t start = 0;
   while (start < all.size()) {
@@ -157,7 +157,7 @@ std::variant<std::vector<std::string>, Failure> generate(const Request& request,
 std::optional<Failure> put(std::FILE* out, const std::string& text) {
   if (std::fwrite(text.data(), 1, text.size(), out) == text.size() && std::fflush(out) == 0)
     return std::nullopt;
-  return Failure{EX_IOERR, std::string("\u00E9criture sur la sortie standard impossible : ") +
+  return Failure{EX_IOERR, std::string("écriture sur la sortie standard impossible : ") +
                                std::strerror(errno)};
 }
 
@@ -244,7 +244,7 @@ Exemple :
 
 std::string versionText() {
   return std::string("dialogcrafter-gen (DialogCrafter) ") + DIALOGCRAFTER_VERSION +
-         "\nG\u00E9n\u00E9rateur d'appels MessageDlg et Application.MessageBox en Object "
+         "\nGénérateur d'appels MessageDlg et Application.MessageBox en Object "
          "Pascal.\n";
 }
 
@@ -252,8 +252,8 @@ int runGenerator(const std::vector<std::string>& args, std::FILE* in, std::FILE*
                  std::FILE* err) {
   auto parsed = parseArguments(args);
   if (auto* usage = std::get_if<UsageError>(&parsed)) {
-    std::fprintf(err, "%s : %s\nSaisissez \u00AB %s --help \u00BB pour plus d'informations.\n",
-                 program, usage->reason.c_str(), program);
+    std::fprintf(err, "%s : %s\nSaisissez « %s --help » pour plus d'informations.\n", program,
+                 usage->reason.c_str(), program);
     return EX_USAGE;
   }
   const Request& request = std::get<Request>(parsed);

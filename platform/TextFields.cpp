@@ -1,7 +1,9 @@
 #include "TextFields.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
 
 QString offeredText(const QMimeData* source) {
@@ -61,6 +63,38 @@ void TextLine::mouseReleaseEvent(QMouseEvent* event) {
     return;
   }
   QLineEdit::mouseReleaseEvent(event);
+}
+
+// Qt's own menu asks the clipboard for its whole text, twice over, only to
+// know whether "Coller" can be offered: a hung owner would freeze the menu
+// for two of Qt's clipboard time-outs. This one asks once, and pastes the
+// way the paste key does.
+void TextLine::contextMenuEvent(QContextMenuEvent* event) {
+  QMenu menu(this);
+  auto add = [&](const char* caption, QKeySequence::StandardKey key, bool enabled, auto run) {
+    QString text = QCoreApplication::translate("QLineEdit", caption);
+    const QString shortcut = QKeySequence(key).toString(QKeySequence::NativeText);
+    if (!shortcut.isEmpty()) text += QLatin1Char('\t') + shortcut;
+    QAction* action = menu.addAction(text);
+    action->setEnabled(enabled);
+    connect(action, &QAction::triggered, this, run);
+  };
+  const bool editable = !isReadOnly();
+  const bool selected = hasSelectedText();
+  const bool shown = echoMode() == QLineEdit::Normal;
+  add("&Undo", QKeySequence::Undo, editable && isUndoAvailable(), &QLineEdit::undo);
+  add("&Redo", QKeySequence::Redo, editable && isRedoAvailable(), &QLineEdit::redo);
+  menu.addSeparator();
+  add("Cu&t", QKeySequence::Cut, editable && selected && shown, &QLineEdit::cut);
+  add("&Copy", QKeySequence::Copy, selected && shown, &QLineEdit::copy);
+  const QString clip = editable ? clipboardText(QClipboard::Clipboard) : QString();
+  add("&Paste", QKeySequence::Paste, !clip.isEmpty(), [this, clip] { insertPasted(clip); });
+  add("Delete", QKeySequence::UnknownKey, editable && selected, &QLineEdit::del);
+  menu.addSeparator();
+  add("Select All", QKeySequence::SelectAll, !text().isEmpty() && selectedText() != text(),
+      &QLineEdit::selectAll);
+  menu.exec(event->globalPos());
+  event->accept();
 }
 
 bool TextLine::refuses(QDropEvent* event) {

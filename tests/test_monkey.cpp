@@ -1,8 +1,8 @@
 // A seeded monkey on the main window, under a real X server started here:
 // random keys and characters of every script, clicks anywhere, middle-button
 // pastes, pastes with and without anything on the clipboard or from an owner
-// that has exited, text set through the accessibility interface, page
-// switches, previews and builds. After each step no field may hold what the
+// that has exited, context menus, drops, text set through the accessibility
+// interface, page switches, previews and builds. After each step no field may hold what the
 // code page lacks, and the calls read from the pages must be what they show.
 //
 // MONKEY_STEPS (default 4000) and MONKEY_SEED (default 1) choose the run; a
@@ -11,6 +11,7 @@
 #include <QAccessibleEditableTextInterface>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QLineEdit>
 #include <QMenu>
@@ -18,6 +19,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <random>
 
 #include "CodePage.h"
@@ -27,6 +29,7 @@
 #include "Fonts.h"
 #include "Generator.h"
 #include "Lines.h"
+#include "TextEntry.h"
 #include "XClients.h"
 #include "XServer.h"
 #include "copyDLG.h"
@@ -60,6 +63,7 @@ class Monkey : public QObject {
  private slots:
   void initTestCase();
   void cleanupTestCase();
+  void randomSession_data();
   void randomSession();
 
  private:
@@ -74,6 +78,8 @@ class Monkey : public QObject {
   QTimer closer_;
   int modalActions_ = 0;
   int windowsClosed_ = 0;
+  int seed_ = 1;
+  int done_ = 0;  // steps of the session run so far
 };
 
 void Monkey::initTestCase() {
@@ -141,7 +147,7 @@ void Monkey::inModal() {
 void Monkey::step() {
   QWidget* window = FormGenerale;
   QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : window;
-  switch (below(12)) {
+  switch (below(14)) {
     case 0:
     case 1:
     case 2: {  // a character
@@ -215,6 +221,21 @@ void Monkey::step() {
           editable->replaceText(0, node->textInterface()->characterCount(), someText());
       break;
     }
+    case 12: {  // a field's context menu, which asks the clipboard what it can paste
+      QWidget* field = someField();
+      if (!field->isVisible()) break;
+      auto* memo = qobject_cast<QPlainTextEdit*>(field);
+      QWidget* surface = memo ? memo->viewport() : field;
+      QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(2, 2),
+                             surface->mapToGlobal(QPoint(2, 2)));
+      QApplication::sendEvent(surface, &menu);
+      break;
+    }
+    case 13: {  // text dropped on a field, moved from another program
+      QWidget* field = someField();
+      if (field->isVisible() && field->isEnabled()) TextDrop(someText()).into(field);
+      break;
+    }
     case 9: {  // the other page
       auto* pages = window->findChild<QTabWidget*>("PageControl1");
       pages->setCurrentIndex(1 - pages->currentIndex());
@@ -260,20 +281,34 @@ QString Monkey::checkFields() {
   return {};
 }
 
-void Monkey::randomSession() {
+// One session in rounds, each under Qt Test's own time limit for a test
+// function; the window and the random sequence go on from round to round.
+void Monkey::randomSession_data() {
+  QTest::addColumn<int>("steps");
+  constexpr int round = 5000;
   const int steps = environmentNumber("MONKEY_STEPS", 4000);
-  const int seed = environmentNumber("MONKEY_SEED", 1);
-  random_.seed(static_cast<unsigned>(seed));
-  for (int i = 1; i <= steps; ++i) {
+  for (int first = 0; first < steps; first += round)
+    QTest::addRow("steps %d to %d", first + 1, std::min(steps, first + round))
+        << std::min(round, steps - first);
+}
+
+void Monkey::randomSession() {
+  QFETCH(int, steps);
+  if (done_ == 0) {
+    seed_ = environmentNumber("MONKEY_SEED", 1);
+    random_.seed(static_cast<unsigned>(seed_));
+  }
+  for (int i = 0; i < steps; ++i) {
+    ++done_;
     step();
     QCoreApplication::processEvents();
     const QString wrong = checkFields();
     if (!wrong.isEmpty())
-      QFAIL(qPrintable(QString("seed %1, step %2: %3").arg(seed).arg(i).arg(wrong)));
+      QFAIL(qPrintable(QString("seed %1, step %2: %3").arg(seed_).arg(done_).arg(wrong)));
     if (!FormGenerale->isVisible()) FormGenerale->show();
   }
   qInfo("seed %d: %d steps, %d dialogs opened and closed, messages of %lld and %lld characters",
-        seed, steps, windowsClosed_,
+        seed_, done_, windowsClosed_,
         qlonglong(FormGenerale->findChild<QPlainTextEdit*>("Memo1")->toPlainText().size()),
         qlonglong(FormGenerale->findChild<QPlainTextEdit*>("Memo2")->toPlainText().size()));
 }

@@ -2,12 +2,16 @@
 // here, whoever holds the clipboard or the selection: nobody, a program that
 // has exited, one that never answers, one that offers no text, one that offers
 // text the code page lacks. By the paste key and by the middle button.
+#include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 
 #include "Fiche_Generale.h"
@@ -47,6 +51,8 @@ class PasteTest : public QObject {
   void cleanup() { checkNoWindowLeft({form_.get(), source_.get()}); }
   void pasteIntoEveryField_data();
   void pasteIntoEveryField();
+  void contextMenuAsksOnce_data();
+  void contextMenuAsksOnce();
 
  private:
   QWidget* field(const QString& name) const;
@@ -172,6 +178,46 @@ void PasteTest::pasteIntoEveryField() {
     xclip.terminate();
     xclip.waitForFinished(5000);
   }
+}
+
+// A field's context menu asks a hung owner once whether there is text to
+// paste, and then offers none.
+void PasteTest::contextMenuAsksOnce_data() {
+  QTest::addColumn<QString>("name");
+  for (const char* name : {"Memo1", "TitreBox", "context", "MCopyDLG"}) QTest::newRow(name) << name;
+}
+
+void PasteTest::contextMenuAsksOnce() {
+  QFETCH(QString, name);
+  QWidget* target = field(name);
+  QWidget* window = target->window();
+  window->show();
+  QVERIFY(QTest::qWaitForWindowExposed(window));
+  if (auto* tabs = form_->findChild<QTabWidget*>("PageControl1"))
+    tabs->setCurrentIndex(name == "TitreBox" ? 1 : 0);
+  target->setEnabled(true);
+  auto* memo = qobject_cast<QPlainTextEdit*>(target);
+  QWidget* surface = memo ? memo->viewport() : target;
+
+  clearSelections();
+  SilentOwner hung("CLIPBOARD");
+  int pasteOffered = -1;
+  QTimer::singleShot(50, [&] {
+    QWidget* popup = QApplication::activePopupWidget();
+    if (!popup) return;
+    for (QAction* action : popup->actions()) {
+      const QString caption = action->text();
+      if (caption.startsWith(QCoreApplication::translate("QLineEdit", "&Paste")) ||
+          caption.startsWith(QCoreApplication::translate("QWidgetTextControl", "&Paste")))
+        pasteOffered = action->isEnabled();
+    }
+    popup->close();
+  });
+  QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(4, 4),
+                         surface->mapToGlobal(QPoint(4, 4)));
+  QApplication::sendEvent(surface, &menu);
+  QTRY_COMPARE(pasteOffered, 0);  // a memo's menu does not wait for the user
+  QVERIFY2(hung.requests() <= 1, qPrintable(QString("%1 requests").arg(hung.requests())));
 }
 
 int main(int argc, char** argv) {

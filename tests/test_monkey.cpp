@@ -313,16 +313,6 @@ void Monkey::randomSession() {
         qlonglong(FormGenerale->findChild<QPlainTextEdit*>("Memo2")->toPlainText().size()));
 }
 
-int main(int argc, char** argv) {
-  PrivateXServer server;
-  if (!server.started()) {
-    qWarning("SKIP: cannot start Xvfb");
-    return PrivateXServer::SkipExitCode;
-  }
-  QApplication app(argc, argv);
-  app.setApplicationName("DialogCrafter");
-  Monkey test;
-  return QTest::qExec(&test, argc, argv);
-}
+int main(int argc, char** argv) { return runWithPrivateX<Monkey>(argc, argv); }
 
 #include "test_monkey.moc"

@@ -220,16 +220,6 @@ void PasteTest::contextMenuAsksOnce() {
   QVERIFY2(hung.requests() <= 1, qPrintable(QString("%1 requests").arg(hung.requests())));
 }
 
-int main(int argc, char** argv) {
-  PrivateXServer server;
-  if (!server.started()) {
-    qWarning("SKIP: cannot start Xvfb");
-    return PrivateXServer::SkipExitCode;
-  }
-  QApplication app(argc, argv);
-  app.setApplicationName("DialogCrafter");
-  PasteTest test;
-  return QTest::qExec(&test, argc, argv);
-}
+int main(int argc, char** argv) { return runWithPrivateX<PasteTest>(argc, argv); }
 
 #include "test_paste.moc"

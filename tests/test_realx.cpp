@@ -200,16 +200,6 @@ void RealXTest::dragOntoAField() {
   QCOMPARE(memo->toPlainText(), moved ? QString() : dragged);
 }
 
-int main(int argc, char** argv) {
-  PrivateXServer server;
-  if (!server.started()) {
-    qWarning("SKIP: cannot start Xvfb");
-    return PrivateXServer::SkipExitCode;
-  }
-  QApplication app(argc, argv);
-  app.setApplicationName("DialogCrafter");
-  RealXTest test;
-  return QTest::qExec(&test, argc, argv);
-}
+int main(int argc, char** argv) { return runWithPrivateX<RealXTest>(argc, argv); }
 
 #include "test_realx.moc"

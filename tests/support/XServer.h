@@ -2,7 +2,9 @@
 // first free display before the application exists, stopped after it.
 #pragma once
 
+#include <QApplication>
 #include <QProcess>
+#include <QTest>
 
 class PrivateXServer {
  public:
@@ -19,3 +21,19 @@ class PrivateXServer {
   QProcess xvfb_;
   bool started_ = false;
 };
+
+// The main() of a test program that needs a real X server: the server comes
+// up before the application, and the program reports itself skipped where
+// it cannot.
+template <typename Test>
+int runWithPrivateX(int argc, char** argv) {
+  PrivateXServer server;
+  if (!server.started()) {
+    qWarning("SKIP: cannot start Xvfb");
+    return PrivateXServer::SkipExitCode;
+  }
+  QApplication app(argc, argv);
+  app.setApplicationName("DialogCrafter");
+  Test test;
+  return QTest::qExec(&test, argc, argv);
+}

@@ -1,6 +1,7 @@
 #include "GIFCtrl.h"
 
 #include <QPainter>
+#include <QSignalBlocker>
 
 TRxGIFAnimator::TRxGIFAnimator(QWidget* parent) : QWidget(parent) {
   // Keeping the decoded frames spares decoding the picture again on every
@@ -12,30 +13,42 @@ TRxGIFAnimator::TRxGIFAnimator(QWidget* parent) : QWidget(parent) {
 
 void TRxGIFAnimator::setFileName(const QString& fileName) {
   movie_.stop();
-  movie_.setFileName(fileName);
-  movie_.jumpToFrame(0);
+  fileName_ = fileName;
+  loaded_ = false;
   updateGeometry();
   update();
 }
 
+QMovie& TRxGIFAnimator::movie() const {
+  if (!loaded_) {
+    loaded_ = true;
+    // Quietly: its first frame is what the control showed since it was given.
+    const QSignalBlocker quiet(movie_);
+    movie_.setFileName(fileName_);
+    movie_.jumpToFrame(0);
+  }
+  return movie_;
+}
+
 void TRxGIFAnimator::start() {
-  if (movie_.state() == QMovie::Paused)
-    movie_.setPaused(false);
-  else if (movie_.state() == QMovie::NotRunning && movie_.isValid())
-    movie_.start();
+  QMovie& shown = movie();
+  if (shown.state() == QMovie::Paused)
+    shown.setPaused(false);
+  else if (shown.state() == QMovie::NotRunning && shown.isValid())
+    shown.start();
 }
 
 void TRxGIFAnimator::stop() {
-  if (movie_.state() == QMovie::Running) movie_.setPaused(true);
+  if (isAnimating()) movie_.setPaused(true);
 }
 
 QSize TRxGIFAnimator::sizeHint() const {
-  const QSize frame = movie_.currentPixmap().size();
+  const QSize frame = movie().currentPixmap().size();
   return frame.isEmpty() ? QSize(32, 32) : frame;
 }
 
 void TRxGIFAnimator::paintEvent(QPaintEvent*) {
-  const QPixmap frame = movie_.currentPixmap();
+  const QPixmap frame = movie().currentPixmap();
   if (frame.isNull()) return;
   QPainter painter(this);
   // A frame has pixels of its own size only; on a scaled screen it is

@@ -15,14 +15,16 @@ class TRxGIFAnimator : public QWidget {
  public:
   explicit TRxGIFAnimator(QWidget* parent = nullptr);
 
-  QString fileName() const { return movie_.fileName(); }
-  // Loads the picture (a file or a resource path) and shows its first frame.
+  QString fileName() const { return fileName_; }
+  // Takes the picture (a file or a resource path), shown on its first frame.
+  // It is decoded when first needed (painted, sized or asked about), so a
+  // window made long before it is opened pays nothing for it until then.
   void setFileName(const QString& fileName);
-  bool isValid() const { return movie_.isValid(); }
-  int frameCount() const { return movie_.frameCount(); }
+  bool isValid() const { return movie().isValid(); }
+  int frameCount() const { return movie().frameCount(); }
   // The frame shown, from 0; -1 before a picture is loaded.
-  int frameIndex() const { return movie_.currentFrameNumber(); }
-  bool isAnimating() const { return movie_.state() == QMovie::Running; }
+  int frameIndex() const { return movie().currentFrameNumber(); }
+  bool isAnimating() const { return loaded_ && movie_.state() == QMovie::Running; }
 
   // Plays the frames at the picture's own delays, as many times as the
   // picture asks (forever for a looping one).
@@ -38,5 +40,10 @@ class TRxGIFAnimator : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  QMovie movie_;
+  // The movie with the picture read, reading it the first time.
+  QMovie& movie() const;
+
+  QString fileName_;
+  mutable bool loaded_ = true;  // nothing to read until a picture is given
+  mutable QMovie movie_;
 };

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+class QIcon;
 class QPixmap;
 
 inline constexpr char PictureWarning[] = ":/platform/pictures/warning.svg";
@@ -17,3 +18,8 @@ inline constexpr int PictureSize = 32;
 
 // The picture at PictureSize, drawn for a screen of that device-pixel ratio.
 QPixmap renderPicture(const QString& path, qreal ratio);
+
+// The icon of a picture file, read the first time the icon is drawn or
+// measured rather than when it is made: a window's buttons cost nothing at
+// start-up for pictures not yet on screen, and draw exactly as QIcon(path).
+QIcon iconOnFirstUse(const QString& path);

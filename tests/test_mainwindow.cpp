@@ -302,14 +302,18 @@ void MainWindowTest::picturesAreTheDrawings() {
       {"information", PictureInformation},  {"confirmation", PictureConfirmation},
       {"Exclamation", PictureWarning},      {"Stop", PictureError},
       {"Information2", PictureInformation}, {"Question", PictureConfirmation}};
+  // Only the picture on screen has read its drawing; the others wait until
+  // they are shown or painted.
+  for (const auto& [name, drawing] : pictures)
+    QVERIFY2(child<QSvgWidget>(name)->renderer()->isValid() == (QString(name) == "warning"), name);
   QList<QImage> seen;
   for (const auto& [name, drawing] : pictures) {
     auto* picture = child<QSvgWidget>(name);
-    QVERIFY(picture->renderer()->isValid());
     // The control drawn on nothing, against the drawing itself.
     QImage image(32, 32, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     picture->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    QVERIFY(picture->renderer()->isValid());
     QImage expected(32, 32, QImage::Format_ARGB32_Premultiplied);
     expected.fill(Qt::transparent);
     QPainter painter(&expected);
@@ -583,8 +587,11 @@ void MainWindowTest::stylePicture() {
                                    : QStringList{"warning", "error", "information", "confirmation"};
   pick(styles, (style + 1) % 5);
   pick(styles, style);
-  for (const QString& name : pictures)
+  for (const QString& name : pictures) {
     QVERIFY2(child(name)->isVisible() == (name == picture), qPrintable(name));
+    // Shown, it has its drawing, read when it first appeared.
+    if (name == picture) QVERIFY(child<QSvgWidget>(name)->renderer()->isValid());
+  }
   const QString otherPage = boxPage ? "warning" : "Exclamation";
   QVERIFY(!child(otherPage)->isHidden());
 }

@@ -217,6 +217,34 @@ struct Compilation {
   int runs = 0;
 };
 
+// Writes the source as `name`.pas in dir and runs the compiler on it in
+// Delphi mode, warnings counted as errors, against the Lazarus units. False
+// when the file cannot be written or the compiler does not end normally.
+struct FpcRun {
+  int exitCode = -1;
+  QString output;
+};
+bool runFpc(const QString& dir, const QByteArray& name, const QByteArray& src,
+            const QStringList& extra, FpcRun& run) {
+  QFile file(dir + "/" + name + ".pas");
+  if (!file.open(QIODevice::WriteOnly) || file.write(src) != src.size() || !file.flush())
+    return false;
+  file.close();
+  QStringList args{"-Mdelphi", "-Sew", "-vew", "-FU" + dir};
+  args << extra;
+  for (const QString& unitDir : QString(DC_LAZARUS_UNITS).split(':', Qt::SkipEmptyParts))
+    args << "-Fu" + unitDir;
+  args << file.fileName();
+  QProcess fpc;
+  fpc.setProcessChannelMode(QProcess::MergedChannels);
+  fpc.start(DC_FPC, args);
+  if (!fpc.waitForFinished(120000)) return false;
+  run.output = QString::fromLocal8Bit(fpc.readAll());
+  if (fpc.exitStatus() != QProcess::NormalExit) return false;
+  run.exitCode = fpc.exitCode();
+  return true;
+}
+
 // One run of the compiler on the snippets listed in `chosen`; faults name
 // their index in the table. `fatal` is the snippet that stopped the run.
 bool compileOnce(const std::vector<Snippet>& table, const std::vector<std::size_t>& chosen,
@@ -226,22 +254,11 @@ bool compileOnce(const std::vector<Snippet>& table, const std::vector<std::size_
   const QByteArray name = "snippets";
   std::vector<std::size_t> lineOwner;
   const QByteArray src = unitSource(unit, name, lineOwner);
-  QFile file(dir + "/" + name + ".pas");
-  if (!file.open(QIODevice::WriteOnly) || file.write(src) != src.size() || !file.flush())
-    return false;
-  file.close();
-
-  QStringList args{"-Mdelphi", "-Sew", "-Se1000", "-vew", "-FU" + dir};
-  for (const QString& unitDir : QString(DC_LAZARUS_UNITS).split(':', Qt::SkipEmptyParts))
-    args << "-Fu" + unitDir;
-  args << file.fileName();
-  QProcess fpc;
-  fpc.setProcessChannelMode(QProcess::MergedChannels);
-  fpc.start(DC_FPC, args);
+  FpcRun run;
   ++c.runs;
-  if (!fpc.waitForFinished(120000) || fpc.exitStatus() != QProcess::NormalExit) return false;
-  c.exitCode = fpc.exitCode();
-  c.output = QString::fromLocal8Bit(fpc.readAll());
+  if (!runFpc(dir, name, src, {"-Se1000"}, run)) return false;
+  c.exitCode = run.exitCode;
+  c.output = run.output;
 
   static const QRegularExpression located(
       R"(^snippets\.pas\((\d+),(\d+)\) (Error|Fatal|Warning): .*$)",
@@ -454,19 +471,10 @@ struct Execution {
 Execution compileAndRun(const std::vector<Snippet>& table, const QString& dir) {
   Execution e;
   const QByteArray src = callsProgram(table);
-  QFile file(dir + "/calls.pas");
-  if (!file.open(QIODevice::WriteOnly) || file.write(src) != src.size() || !file.flush()) return e;
-  file.close();
-  QStringList args{"-Mdelphi", "-Sew", "-vew", "-FU" + dir, "-FE" + dir};
-  for (const QString& unitDir : QString(DC_LAZARUS_UNITS).split(':', Qt::SkipEmptyParts))
-    args << "-Fu" + unitDir;
-  args << file.fileName();
-  QProcess fpc;
-  fpc.setProcessChannelMode(QProcess::MergedChannels);
-  fpc.start(DC_FPC, args);
-  if (!fpc.waitForFinished(120000)) return e;
-  e.output = QString::fromLocal8Bit(fpc.readAll());
-  if (fpc.exitStatus() != QProcess::NormalExit || fpc.exitCode() != 0) return e;
+  FpcRun run;
+  const bool ended = runFpc(dir, "calls", src, {"-FE" + dir}, run);
+  e.output = run.output;
+  if (!ended || run.exitCode != 0) return e;
 
   QProcess program;
   program.start(dir + "/calls", {});

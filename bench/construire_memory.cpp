@@ -17,8 +17,6 @@
 #include "CodePageEdits.h"
 #include "CreateWindows.h"
 #include "Fiche_Generale.h"
-#include "Fonts.h"
-#include "QtFrench.h"
 
 namespace {
 
@@ -63,9 +61,7 @@ void settle(int milliseconds) {
 int main(int argc, char** argv) {
   const qsizetype bytes = argc > 1 ? std::stoll(argv[1]) : (1 << 20);
   QApplication application(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("DialogCrafter"));
-  useFrenchQtTexts();
-  mapWindowsFonts();
+  prepareApplication();
   createWindows();
   FormGenerale->show();
   settle(300);

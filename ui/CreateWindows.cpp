@@ -1,6 +1,10 @@
 #include "CreateWindows.h"
 
+#include <QApplication>
+
 #include "Fiche_Generale.h"
+#include "Fonts.h"
+#include "QtFrench.h"
 #include "about.h"
 #include "copyDLG.h"
 
@@ -8,4 +12,10 @@ void createWindows() {
   FormGenerale = new TFormGenerale;
   AboutBox = new TAboutBox(FormGenerale);
   ClipboardDLG = new TClipboardDLG(FormGenerale);
+}
+
+void prepareApplication() {
+  QApplication::setApplicationName(QStringLiteral("DialogCrafter"));
+  useFrenchQtTexts();
+  mapWindowsFonts();
 }

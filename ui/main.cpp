@@ -6,8 +6,6 @@
 
 #include "CreateWindows.h"
 #include "Fiche_Generale.h"
-#include "Fonts.h"
-#include "QtFrench.h"
 
 namespace {
 
@@ -43,12 +41,7 @@ int main(int argc, char* argv[]) {
   if (const int status = answered(argc, argv); status >= 0) return status;
 
   QApplication application(argc, argv);
-  // The title of every dialog that names none; no display name, which the
-  // window manager would add to each window's title.
-  QApplication::setApplicationName(QStringLiteral("DialogCrafter"));
-  useFrenchQtTexts();
-  mapWindowsFonts();
-
+  prepareApplication();
   createWindows();
   FormGenerale->show();
   const int status = QApplication::exec();

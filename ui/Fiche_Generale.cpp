@@ -167,13 +167,13 @@ void TFormGenerale::SpeedButton2Click() { VisionnerBOX(LireAppelBOX()); }
 // The call description and then the generated lines go before the field
 // copies the text: a large message would otherwise be held four times over.
 void TFormGenerale::ConstruireDLGClick() {
-  std::vector<std::string> source = GenererSourceDLG(LireAppelDLG());
+  GeneratedSource source = GenererSourceDLG(LireAppelDLG());
   ClipboardDLG->setLines(std::move(source));
   ClipboardDLG->exec();
 }
 
 void TFormGenerale::SpeedButton3Click() {
-  std::vector<std::string> source = GenererSourceBOX(LireAppelBOX());
+  GeneratedSource source = GenererSourceBOX(LireAppelBOX());
   ClipboardDLG->setLines(std::move(source));
   ClipboardDLG->exec();
 }

@@ -134,13 +134,11 @@ void printForms() {
 
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("DialogCrafter"));
   if (argc != 2) {
     std::fprintf(stderr, "usage: screenshots DIR | screenshots --forms\n");
     return 2;
   }
-  mapWindowsFonts();
-
+  prepareApplication();  // as the program starts, so its pictures are the program's
   createWindows();
   const std::unique_ptr<TFormGenerale> owner(FormGenerale);
   FormGenerale->show();

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QSvgRenderer>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -21,12 +22,13 @@ QPixmap renderPicture(const QString& path, qreal ratio) {
 }
 
 namespace {
-// Hands every request to the icon read from the file, made on the first one;
-// copies share it.
+// Hands every request to the icon made on the first one; copies share it.
 class DeferredIconEngine final : public QIconEngine {
  public:
-  explicit DeferredIconEngine(const QString& path)
-      : path_(path), icon_(std::make_shared<std::optional<QIcon>>()) {}
+  // isNull answers QIcon::isNull, asked of every icon as it is set, without
+  // making the icon.
+  DeferredIconEngine(std::function<QIcon()> make, std::function<bool()> isNull)
+      : state_(std::make_shared<State>(State{std::move(make), std::move(isNull), {}})) {}
 
   void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
     icon().paint(painter, rect, Qt::AlignCenter, mode, state);
@@ -41,21 +43,32 @@ class DeferredIconEngine final : public QIconEngine {
   QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
     return icon().availableSizes(mode, state);
   }
-  // Asked by every QIcon::isNull(): answered without reading the picture.
-  bool isNull() override { return !QFile::exists(path_); }
+  bool isNull() override { return state_->icon ? state_->icon->isNull() : state_->isNull(); }
   QString key() const override { return QStringLiteral("DeferredIconEngine"); }
   QString iconName() override { return icon().name(); }
   QIconEngine* clone() const override { return new DeferredIconEngine(*this); }
 
  private:
+  struct State {
+    std::function<QIcon()> make;
+    std::function<bool()> isNull;
+    std::optional<QIcon> icon;
+  };
+
   const QIcon& icon() {
-    if (!*icon_) icon_->emplace(path_);
-    return **icon_;
+    if (!state_->icon) state_->icon.emplace(state_->make());
+    return *state_->icon;
   }
 
-  QString path_;
-  std::shared_ptr<std::optional<QIcon>> icon_;
+  std::shared_ptr<State> state_;
 };
 }  // namespace
 
-QIcon iconOnFirstUse(const QString& path) { return QIcon(new DeferredIconEngine(path)); }
+QIcon iconOnFirstUse(const QString& path) {
+  return QIcon(new DeferredIconEngine([path] { return QIcon(path); },
+                                      [path] { return !QFile::exists(path); }));
+}
+
+QIcon iconOnFirstUse(std::function<QIcon()> make) {
+  return QIcon(new DeferredIconEngine(std::move(make), [] { return false; }));
+}

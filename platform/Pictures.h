@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 class QIcon;
 class QPixmap;
@@ -23,3 +24,5 @@ QPixmap renderPicture(const QString& path, qreal ratio);
 // measured rather than when it is made: a window's buttons cost nothing at
 // start-up for pictures not yet on screen, and draw exactly as QIcon(path).
 QIcon iconOnFirstUse(const QString& path);
+// The same for the icon `make` returns, which should not be null.
+QIcon iconOnFirstUse(std::function<QIcon()> make);

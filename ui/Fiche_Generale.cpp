@@ -56,6 +56,7 @@ TFormGenerale::TFormGenerale(QWidget* parent) : QMainWindow(parent) {
   // Before the widgets exist: a later change would lay out again the text of
   // each field and caption.
   setFont(windowsFont("MS Sans Serif", 11));
+  TTabSheet::setPageFont(font());
   setupUi(this);
   // A sizeable frame that can be minimised but not maximised.
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |

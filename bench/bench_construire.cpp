@@ -105,7 +105,7 @@ void Generate(benchmark::State& state) {
 
 void FillCopyField(benchmark::State& state) {
   fillMemo(messageOf(state.range(0)));
-  const std::vector<std::string> source = GenererSourceDLG(windows().form.LireAppelDLG());
+  const GeneratedSource source = GenererSourceDLG(windows().form.LireAppelDLG());
   for (auto _ : state) windows().copy.setLines(source);
   setUp(state);
 }

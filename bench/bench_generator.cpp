@@ -31,12 +31,11 @@ void Generate(benchmark::State& state) {
 }
 BENCHMARK(Generate)->RangeMultiplier(8)->Range(64, 1 << 20)->Complexity(benchmark::oN);
 
-// Copies as many bytes as the generator writes for the same message.
+// Copies as many bytes as the generator writes for the same message, line
+// ends included.
 void Memcpy(benchmark::State& state) {
-  std::size_t written = 0;
-  for (const std::string& line :
-       GenererSourceBOX(messageOf(static_cast<std::size_t>(state.range(0)))))
-    written += line.size();
+  const std::size_t written =
+      GenererSourceBOX(messageOf(static_cast<std::size_t>(state.range(0)))).text().size();
   std::string from(written, 'x');
   std::string to(from.size(), '\0');
   for (auto _ : state) {

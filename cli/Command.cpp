@@ -128,8 +128,8 @@ std::variant<std::vector<std::string>, Failure> readLines(std::FILE* in) {
 }
 
 // The generated lines for the request, or why there are none.
-std::variant<std::vector<std::string>, Failure> generate(const Request& request,
-                                                         std::vector<std::string> utf8Lines) {
+std::variant<GeneratedSource, Failure> generate(const Request& request,
+                                                std::vector<std::string> utf8Lines) {
   std::vector<std::string> lines;
   if (utf8Lines.empty()) utf8Lines.emplace_back();  // an empty message is one empty line
   for (std::size_t n = 0; n < utf8Lines.size(); ++n) {
@@ -161,23 +161,21 @@ std::optional<Failure> put(std::FILE* out, const std::string& text) {
                                std::strerror(errno)};
 }
 
-std::string encoded(const std::vector<std::string>& lines, Encoding encoding) {
+// Each line with its line end: CR LF in Windows-1252, LF in UTF-8.
+std::string encoded(const GeneratedSource& source, Encoding encoding) {
+  if (encoding == Encoding::Utf8) return fromCp1252(source.text()).toStdString();
   std::string text;
-  for (const std::string& line : lines) {
-    if (encoding == Encoding::Windows1252)
-      text += line + "\r\n";
-    else
-      text += fromCp1252(line).toStdString() + "\n";
-  }
+  text.reserve(source.text().size() + source.size());
+  for (const std::string_view line : source) text.append(line).append("\r\n");
   return text;
 }
 
-// Saves the lines as "Sauver" saves the generated-source field.
-std::optional<Failure> save(const std::string& fileName, const std::vector<std::string>& lines) {
+// Saves the source as "Sauver" saves the generated-source field.
+std::optional<Failure> save(const std::string& fileName, const GeneratedSource& source) {
   const QString path = QFileInfo(QFile::decodeName(fileName.c_str())).absoluteFilePath();
   TextFileError error = TextFileError::None;
-  QString text;  // as the field holds it: every line with its line end
-  for (const QString& line : fromCp1252Lines(lines)) text += line + u'\n';
+  // As the field holds it: every line with its line end.
+  const QString text = fromCp1252(source.text());
   const QString reason = writeTextFile(path, text, &error);
   if (reason.isEmpty()) return std::nullopt;
   return Failure{error == TextFileError::CannotCreate ? EX_CANTCREAT : EX_IOERR,
@@ -270,9 +268,9 @@ int runGenerator(const std::vector<std::string>& args, std::FILE* in, std::FILE*
   }
   auto generated = generate(request, std::move(utf8Lines));
   if (auto* failure = std::get_if<Failure>(&generated)) return fail(err, *failure);
-  const auto& lines = std::get<std::vector<std::string>>(generated);
+  const auto& source = std::get<GeneratedSource>(generated);
 
-  const auto failure = request.outputFile ? save(*request.outputFile, lines)
-                                          : put(out, encoded(lines, request.encoding));
+  const auto failure = request.outputFile ? save(*request.outputFile, source)
+                                          : put(out, encoded(source, request.encoding));
   return failure ? fail(err, *failure) : EX_OK;
 }

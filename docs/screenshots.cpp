@@ -101,10 +101,10 @@ void saveModal(const std::function<void()>& open, const QDir& dir, const char* f
 
 // A fenced block of Object Pascal for the README, the text as the window
 // would show it.
-void printSource(const std::vector<std::string>& lines) {
+void printSource(const GeneratedSource& source) {
   QTextStream out(stdout);
   out << "```pascal\n";
-  for (const std::string& line : lines) out << fromCp1252(line) << '\n';
+  out << fromCp1252(source.text());
   out << "```\n";
 }
 
@@ -134,13 +134,11 @@ void printForms() {
 
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("DialogCrafter"));
   if (argc != 2) {
     std::fprintf(stderr, "usage: screenshots DIR | screenshots --forms\n");
     return 2;
   }
-  mapWindowsFonts();
-
+  prepareApplication();  // as the program starts, so its pictures are the program's
   createWindows();
   const std::unique_ptr<TFormGenerale> owner(FormGenerale);
   FormGenerale->show();

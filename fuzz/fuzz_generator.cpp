@@ -9,6 +9,7 @@
 
 #include "Generator.h"
 #include "PascalSource.h"
+#include "SourceLines.h"
 
 namespace {
 
@@ -31,13 +32,20 @@ std::string joined(const std::vector<std::string>& lines) {
   return s;
 }
 
-void check(const std::vector<std::string>& source, const std::vector<std::string>& texts) {
+void check(const GeneratedSource& source, const std::vector<std::string>& texts) {
   require(!source.empty(), "no line");
-  for (const auto& line : source) {
+  std::size_t bytes = 0;
+  for (const std::string_view line : source) {
     require(line.size() <= MaxLineLength, "line over the length limit");
     for (char c : line) require(static_cast<unsigned char>(c) >= 32, "control character in a line");
+    const std::string_view text = source.text().substr(bytes, line.size() + 1);
+    require(text.size() == line.size() + 1 && text.substr(0, line.size()) == line &&
+                text.back() == '\n',
+            "text and lines differ");
+    bytes += line.size() + 1;
   }
-  const auto read = readStringExpressions(source);
+  require(bytes == source.text().size(), "text longer than its lines");
+  const auto read = readStringExpressions(linesOf(source));
   require(read.has_value(), "literal left open");
   require(read->longestLiteral <= MaxLiteralLength, "literal over the length limit");
   require(read->values == texts, "text not recoverable");

@@ -5,13 +5,14 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace {
-
-using Lines = std::vector<std::string>;
 
 constexpr std::array<std::string_view, 5> StylePiecesDLG{
     ", mtWarning, ", ", mtError, ", ", mtInformation, ", ", mtConfirmation, ", ", mtCustom, "};
@@ -120,23 +121,30 @@ char* copyIntoLiteral(const char*& p, const char* const begin, const char* const
   }
 }
 
-// The call expression as pieces that must stay on one line; a line may end
-// after any piece but the last, and each piece but the last ends with '+'.
+// The generated source, written in one buffer: the call expression first,
+// then the lines of its output form. The expression is made of pieces that
+// must stay on one line; a line may end after any piece but the last, and
+// each piece but the last ends with '+'.
 // Text arguments become Pascal string expressions: apostrophes doubled (else
 // the text could close the literal and turn the rest into code), control
 // characters written as #n outside the quotes (a line end inside a literal
 // would not compile), literals cut at MaxLiteralLength characters.
 // Ordinary text gives exactly 'line'+#13+'line'.
-class Expression {
+class Writer {
  public:
   // A call whose first line opens with the word given, with room for text
   // arguments of that many bytes and lines, so that a large message is
   // written without the buffer moving: ordinary text grows by its
-  // apostrophes, a quote pair and "+#13+" a line, and a cut every
-  // MaxLiteralLength characters. Other text makes the buffer grow.
-  Expression(std::string_view opening, std::size_t bytes, std::size_t lines)
-      : opening_(opening), lineLength_(opening.size()) {
-    grow(bytes + bytes / 8 + 8 * lines + 256);
+  // apostrophes, a quote pair and "+#13+" a line, a cut every
+  // MaxLiteralLength characters and a line break every MaxLineLength; the
+  // output form adds at most a few hundred bytes. Other text makes the
+  // buffer grow.
+  Writer(std::string_view opening, std::size_t bytes, std::size_t lines)
+      : lastBreak_(opening.size()), lineLength_(opening.size()) {
+    grow(bytes + bytes / 8 + 8 * lines + 1024);
+    lineStarts_.reserve(bytes / (MaxLineLength - 64) + 24);
+    lineStarts_.push_back(0);
+    add(opening);
   }
 
   void add(std::string_view text) {
@@ -147,65 +155,61 @@ class Expression {
   // A text argument; its first atom follows "(" or ", " directly.
   void addText(const std::vector<std::string>& lines) {
     atoms_ = 0;
-    if (lines.empty()) addLine({});
+    if (lines.empty()) addTextLine({});
     for (std::size_t i = 0; i < lines.size(); ++i) {
       if (i > 0) {
-        end_ = startAtom(room(end_, 1));
+        end_ = startAtom(room(end_, 1 + BreakSize));
         add("#13");
       }
-      addLine(lines[i]);
+      addTextLine(lines[i]);
     }
   }
 
   // A one-line text argument.
   void addText(std::string_view line) {
     atoms_ = 0;
-    addLine(line);
+    addTextLine(line);
   }
 
-  // Lays the call out in lines of at most MaxLineLength characters, the
-  // first opening with the word given at construction, the last closing with
-  // after. The breaks but the last were chosen while writing; each line is
-  // made in one piece.
-  Lines layOut(std::string_view after) const {
-    const std::string_view text(start_.get(), size());
-    Lines lines;
-    lines.reserve(lineBreaks_.size() + 2);
-    auto emit = [&](std::string_view head, std::size_t begin, std::size_t end,
-                    std::string_view tail) {
-      std::string& line = lines.emplace_back();
-      line.reserve(head.size() + (end - begin) + tail.size());
-      line.append(head).append(text.substr(begin, end - begin)).append(tail);
-    };
-    std::size_t begin = 0;
-    std::string_view head = opening_;
-    for (const std::size_t at : lineBreaks_) {
-      emit(head, begin, at, {});
-      head = IndentContinued;
-      begin = at;
-    }
-    // The last piece carries the words after the call.
-    if (pieces_ > 0 && lineLength_ + (text.size() - lastBreak_) + after.size() > MaxLineLength) {
-      emit(head, begin, lastBreak_, {});
-      head = IndentContinued;
-      begin = lastBreak_;
-    }
-    emit(head, begin, text.size(), after);
-    return lines;
+  // Ends the call with the words after it and its line. The breaks but the
+  // last were made while writing; the last piece goes to a line of its own
+  // if the words after it would not fit.
+  void endCall(std::string_view after) {
+    if (pieces_ > 0 && lineLength_ + (size() - lastBreak_) + after.size() > MaxLineLength)
+      end_ = breakAt(lastBreak_, room(end_, BreakSize));
+    add(after);
+    endLine();
   }
+
+  // A whole line after the call.
+  void addLine(std::initializer_list<std::string_view> parts) {
+    for (const std::string_view part : parts) add(part);
+    endLine();
+  }
+
+  GeneratedSource finish() && { return {std::move(start_), std::move(lineStarts_)}; }
 
  private:
+  static constexpr std::size_t BreakSize = 1 + IndentContinued.size();  // '\n' and the indent
+
+  void endLine() {
+    *room(end_, 1) = '\n';
+    ++end_;
+    lineStarts_.push_back(size());
+  }
+
   // Large messages pass through here. It writes through a local pointer,
   // with room made once for each literal or control character, so that the
   // compiler can keep its state in registers across the byte stores.
-  void addLine(std::string_view line) {
+  void addTextLine(std::string_view line) {
     bool written = false;
     const char* p = line.data();
     const char* const end = p + line.size();
     char* w = end_;
     while (p < end) {
-      // Room for '+', the quotes and a full literal, with a word to spare.
-      w = startAtom(room(w, MaxLiteralLength + 16));
+      // Room for a line break, '+', the quotes and a full literal, with a
+      // word to spare.
+      w = startAtom(room(w, MaxLiteralLength + 16 + BreakSize));
       const auto c = static_cast<unsigned char>(*p);
       if (c < 32) {
         *w++ = '#';
@@ -220,32 +224,48 @@ class Expression {
       written = true;
     }
     if (!written) {
-      w = startAtom(room(w, 3));
+      w = startAtom(room(w, 3 + BreakSize));
       *w++ = '\'';
       *w++ = '\'';
     }
     end_ = w;
   }
 
-  // Atoms are joined with '+', after which the line may be broken.
+  // Atoms are joined with '+', after which the line may be broken. Returns
+  // where writing goes on, which a line break moves.
   char* startAtom(char* w) {
     if (atoms_++ > 0) {
       *w++ = '+';
-      pieceEndsAt(static_cast<std::size_t>(w - start_.get()));
+      w = pieceEnds(w);
     }
     return w;
   }
 
-  // The piece up to a new place to break the line is complete: it goes on
-  // the current line if it fits, else the line breaks before it.
-  void pieceEndsAt(std::size_t at) {
+  // The piece up to w, a new place to break the line, is complete: it goes
+  // on the current line if it fits, else the line breaks before it.
+  char* pieceEnds(char* w) {
+    std::size_t at = static_cast<std::size_t>(w - start_.get());
     const std::size_t length = at - lastBreak_;
     if (pieces_++ > 0 && lineLength_ + length > MaxLineLength) {
-      lineBreaks_.push_back(lastBreak_);
+      w = breakAt(lastBreak_, w);
+      at += BreakSize;
       lineLength_ = IndentContinued.size();
     }
     lineLength_ += length;
     lastBreak_ = at;
+    return w;
+  }
+
+  // Ends the line at the given place by moving what follows it, up to w,
+  // onto a new continuation line (one piece: a literal at most), with room
+  // for that already made. Returns the new end of what is written.
+  char* breakAt(std::size_t at, char* w) {
+    char* const p = start_.get() + at;
+    std::memmove(p + BreakSize, p, static_cast<std::size_t>(w - p));
+    *p = '\n';
+    std::memcpy(p + 1, IndentContinued.data(), IndentContinued.size());
+    lineStarts_.push_back(at + 1);
+    return w + BreakSize;
   }
 
   // Makes room for n more bytes at w, the end of what is written, and
@@ -268,12 +288,11 @@ class Expression {
 
   std::size_t size() const { return static_cast<std::size_t>(end_ - start_.get()); }
 
-  std::unique_ptr<char[]> start_;  // the expression written so far, up to end_
+  std::unique_ptr<char[]> start_;  // the source written so far, up to end_
   char* end_ = nullptr;
   char* limit_ = nullptr;
-  std::string_view opening_;             // the word the first line opens with
-  std::vector<std::size_t> lineBreaks_;  // where the lines break, but the last
-  std::size_t lastBreak_ = 0;            // the last place a line may break
+  std::vector<std::size_t> lineStarts_;  // where each line starts, and the end of the last
+  std::size_t lastBreak_;                // the last place the call's line may break
   std::size_t lineLength_;               // the current line's length up to there
   std::size_t pieces_ = 0;               // pieces before that place
   int atoms_ = 0;
@@ -301,10 +320,9 @@ std::string helpContextValue(const std::string& context) {
   return digits;
 }
 
-void addBranch(Lines& lines, std::string_view indent, std::string_view position, bool end) {
-  lines.push_back(std::string(indent) + "{ici le code pour le bouton " + std::string(position) +
-                  " enfonc\xE9}");
-  lines.push_back(std::string(indent) + (end ? "end;" : "end"));
+void addBranch(Writer& source, std::string_view indent, std::string_view position, bool end) {
+  source.addLine({indent, "{ici le code pour le bouton ", position, " enfonc\xE9}"});
+  source.addLine({indent, end ? "end;" : "end"});
 }
 
 // The word the call's first line opens with in each output form.
@@ -317,68 +335,71 @@ std::string_view openingWord(TSortie form) {
   }
 }
 
-// Wraps the call, laid out after its opening word, in the output form.
-Lines wrap(const Expression& call, TSortie form, const Results& results, int count) {
+// Ends the call, written after its opening word, and wraps it in the output
+// form.
+GeneratedSource wrap(Writer&& source, TSortie form, const Results& results, int count) {
   switch (form) {
     case soIf: {
       // Any set gets a valid if-form: the then-branch is its left button.
-      Lines lines = call.layOut(" = " + std::string(results[0]) + " then begin");
-      addBranch(lines, IndentIf, "gauche", false);
-      lines.push_back("else begin");
-      addBranch(lines, IndentIf, "droit", true);
-      return lines;
+      source.endCall(" = " + std::string(results[0]) + " then begin");
+      addBranch(source, IndentIf, "gauche", false);
+      source.addLine({"else begin"});
+      addBranch(source, IndentIf, "droit", true);
+      break;
     }
     case soCase: {
-      Lines lines = call.layOut(" of");
-      lines.emplace_back();
+      source.endCall(" of");
+      source.addLine({});
       // One branch per button of the set, whatever its size.
       for (int i = 0; i < count; ++i) {
         const std::string_view position =
             i == 0 ? "gauche" : (i == count - 1 ? "droit" : "central");
-        lines.push_back("     " + std::string(results[static_cast<std::size_t>(i)]) + " : begin");
-        addBranch(lines, IndentCase, position, true);
-        lines.emplace_back();
+        source.addLine({"     ", results[static_cast<std::size_t>(i)], " : begin"});
+        addBranch(source, IndentCase, position, true);
+        source.addLine({});
       }
-      lines.push_back("     end;");
-      return lines;
+      source.addLine({"     end;"});
+      break;
     }
     case soStandart:
     default: {
-      return call.layOut(";");
+      source.endCall(";");
+      break;
     }
   }
+  return std::move(source).finish();
 }
 
 }  // namespace
 
-std::vector<std::string> GenererSourceDLG(const TAppelDLG& record) {
+GeneratedSource GenererSourceDLG(const TAppelDLG& record) {
   const int buttons = validButtons(record.Boutons);
   const auto [bytes, lines] = textSize(record.Lignes);
-  Expression expression(openingWord(record.Sortie), bytes, lines);
-  expression.add("MessageDlg(");
-  expression.addText(record.Lignes);
-  expression.add(pick(StylePiecesDLG, record.Style));
-  expression.add(ButtonPiecesDLG[static_cast<std::size_t>(buttons)]);
+  Writer source(openingWord(record.Sortie), bytes, lines);
+  source.add("MessageDlg(");
+  source.addText(record.Lignes);
+  source.add(pick(StylePiecesDLG, record.Style));
+  source.add(ButtonPiecesDLG[static_cast<std::size_t>(buttons)]);
   // An empty help context would leave ", )", which does not compile.
-  expression.add(record.Aide ? ", mbHelp], " + helpContextValue(record.Contexte) + ")"
-                             : std::string("], 0)"));
-  return wrap(expression, record.Sortie, ResultsDLG[static_cast<std::size_t>(buttons)],
+  source.add(record.Aide ? ", mbHelp], " + helpContextValue(record.Contexte) + ")"
+                         : std::string("], 0)"));
+  return wrap(std::move(source), record.Sortie, ResultsDLG[static_cast<std::size_t>(buttons)],
               buttonCount(buttons));
 }
 
-std::vector<std::string> GenererSourceBOX(const TAppelBOX& record) {
+GeneratedSource GenererSourceBOX(const TAppelBOX& record) {
   const int buttons = validButtons(record.Boutons);
   const auto [bytes, lines] = textSize(record.Lignes, record.Titre.size());
-  Expression expression(openingWord(record.Sortie), bytes, lines + 1);
-  expression.add("Application.MessageBox(");
-  expression.addText(record.Lignes);
-  expression.add(", ");
-  expression.addText(std::string_view(record.Titre));
-  expression.add(", ");
-  expression.add(ButtonConstantsBOX[static_cast<std::size_t>(buttons)]);
-  expression.add(pick(StylePiecesBOX, record.Style));
-  expression.add(pick(DefaultPiecesBOX, offersDefault(3, record.Defaut) ? record.Defaut - 1 : 0));
-  expression.add(")");
-  return wrap(expression, record.Sortie, ResultsBOX[static_cast<std::size_t>(buttons)],
+  Writer source(openingWord(record.Sortie), bytes, lines + 1);
+  source.add("Application.MessageBox(");
+  source.addText(record.Lignes);
+  source.add(", ");
+  source.addText(std::string_view(record.Titre));
+  source.add(", ");
+  source.add(ButtonConstantsBOX[static_cast<std::size_t>(buttons)]);
+  source.add(pick(StylePiecesBOX, record.Style));
+  source.add(pick(DefaultPiecesBOX, offersDefault(3, record.Defaut) ? record.Defaut - 1 : 0));
+  source.add(")");
+  return wrap(std::move(source), record.Sortie, ResultsBOX[static_cast<std::size_t>(buttons)],
               buttonCount(buttons));
 }

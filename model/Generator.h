@@ -1,14 +1,15 @@
 // Turns a call description into the Object Pascal source of the call, in the
-// chosen output form: 1, 6 or 15 lines of Windows-1252 text without line ends.
+// chosen output form: 1, 6 or 15 lines of Windows-1252 text (more when a long
+// message takes continuation lines), in one buffer.
 #pragma once
 
-#include <string>
-#include <vector>
+#include <cstddef>
 
 #include "Calls.h"
+#include "GeneratedSource.h"
 
-std::vector<std::string> GenererSourceDLG(const TAppelDLG& record);
-std::vector<std::string> GenererSourceBOX(const TAppelBOX& record);
+GeneratedSource GenererSourceDLG(const TAppelDLG& record);
+GeneratedSource GenererSourceBOX(const TAppelBOX& record);
 
 // Limits older Delphi compilers impose on the text we write.
 inline constexpr std::size_t MaxLineLength = 1023;

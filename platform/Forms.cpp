@@ -1,6 +1,7 @@
 #include "Forms.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QScreen>
 #include <QWidget>
@@ -35,3 +36,16 @@ class EnterPresses : public QObject {
 }  // namespace
 
 void pressOnEnter(QAbstractButton* button) { button->installEventFilter(new EnterPresses(button)); }
+
+// Kept as the application's font for this one class, which Qt gives the
+// pages when it polishes them, as this gives it while they are made. In its
+// window a page's font resolves to the window's, the same font with the same
+// attributes set, so nothing is laid out again when it is added.
+TTabSheet::TTabSheet(QWidget* parent) : QWidget(parent) {
+  const QFont font = QApplication::font(staticMetaObject.className());
+  if (!parent && !font.isCopyOf(QApplication::font())) setFont(font);
+}
+
+void TTabSheet::setPageFont(const QFont& font) {
+  QApplication::setFont(font, staticMetaObject.className());
+}

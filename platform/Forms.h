@@ -4,9 +4,10 @@
 #pragma once
 
 #include <QSize>
+#include <QWidget>
 
 class QAbstractButton;
-class QWidget;
+class QFont;
 
 // The sizes in the windows' tables are whole windows, frame included, as the
 // desktop measures them: a sizing border of 4 pixels on every side and a
@@ -28,3 +29,19 @@ void centreOnScreen(QWidget* window);
 // first of them would then be framed as the default while the focus is in a
 // text field.
 void pressOnEnter(QAbstractButton* button);
+
+// A page of a window's tab widget (`TabSheet1`...). uic makes each page
+// without a parent and adds it to its tab widget once the page's controls
+// exist, so they would be made and laid out in the application's font, then
+// again in the window's when the page is added (a tenth of start-up). A page
+// is made in the font given here instead, which should be its window's.
+class TTabSheet : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TTabSheet(QWidget* parent = nullptr);
+
+  // The font of the pages made from now on: call it before the window's
+  // table is built.
+  static void setPageFont(const QFont& font);
+};

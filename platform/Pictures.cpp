@@ -13,6 +13,7 @@
 #include <QPixmapCache>
 #include <QStyle>
 #include <QStyleOption>
+#include <functional>
 #include <optional>
 
 #include "PictureCommands.h"
@@ -249,9 +250,52 @@ class PictureIconEngine final : public QIconEngine {
   QString path_;
   std::shared_ptr<std::optional<Picture>> picture_;
 };
+
+// Hands every request to the icon made on the first one; copies share it.
+class DeferredIconEngine final : public QIconEngine {
+ public:
+  explicit DeferredIconEngine(std::function<QIcon()> make)
+      : state_(std::make_shared<State>(State{std::move(make), {}})) {}
+
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+    icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+  }
+  QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    return icon().actualSize(size, mode, state);
+  }
+  // Also what QIconEngine::scaledPixmap asks, with the size in device pixels.
+  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    return icon().pixmap(size, 1.0, mode, state);
+  }
+  QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+    return icon().availableSizes(mode, state);
+  }
+  // Asked of every icon as it is set: answered without making the icon.
+  bool isNull() override { return state_->icon && state_->icon->isNull(); }
+  QString key() const override { return QStringLiteral("DeferredIconEngine"); }
+  QString iconName() override { return icon().name(); }
+  QIconEngine* clone() const override { return new DeferredIconEngine(*this); }
+
+ private:
+  struct State {
+    std::function<QIcon()> make;
+    std::optional<QIcon> icon;
+  };
+
+  const QIcon& icon() {
+    if (!state_->icon) state_->icon.emplace(state_->make());
+    return *state_->icon;
+  }
+
+  std::shared_ptr<State> state_;
+};
 }  // namespace
 
 QIcon iconOnFirstUse(const QString& path) { return QIcon(new PictureIconEngine(path)); }
+
+QIcon iconOnFirstUse(std::function<QIcon()> make) {
+  return QIcon(new DeferredIconEngine(std::move(make)));
+}
 
 PictureWidget::PictureWidget(QWidget* parent) : QWidget(parent) {}
 

@@ -13,6 +13,7 @@
 #include <QSize>
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class QIcon;
@@ -60,6 +61,9 @@ QPixmap renderPicture(const QString& path, qreal ratio);
 // keeping its proportions, and the other modes than Normal made by the
 // style from it.
 QIcon iconOnFirstUse(const QString& path);
+// An icon that hands every request to the one `make` returns, which should
+// not be null, made on the first request.
+QIcon iconOnFirstUse(std::function<QIcon()> make);
 
 // A control showing a picture stretched to its whole area. The file is read
 // when the control is first shown or painted, so that pictures not on

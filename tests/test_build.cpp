@@ -25,7 +25,7 @@
 namespace {
 
 // The field's text after a build: each line with its line end.
-QString joined(const std::vector<std::string>& lines) { return decodedText(lines); }
+QString joined(const GeneratedSource& source) { return decodedText(source); }
 
 template <typename T>
 T* control(const char* name) {

@@ -30,7 +30,7 @@ struct Description {
   TAppelDLG dlg = initialCallDLG();
   TAppelBOX boxCall = initialCallBOX();
 
-  std::vector<std::string> generated() const {
+  GeneratedSource generated() const {
     return box ? GenererSourceBOX(boxCall) : GenererSourceDLG(dlg);
   }
 };
@@ -40,9 +40,10 @@ enum class Encoding { Utf8, Windows1252 };
 // What the program must print for the description.
 QByteArray printed(const Description& description, Encoding encoding) {
   QByteArray bytes;
-  for (const std::string& line : description.generated())
-    bytes += encoding == Encoding::Utf8 ? fromCp1252(line).toUtf8() + "\n"
-                                        : QByteArray::fromStdString(line) + "\r\n";
+  for (const std::string_view line : description.generated())
+    bytes += encoding == Encoding::Utf8
+                 ? fromCp1252(line).toUtf8() + "\n"
+                 : QByteArray(line.data(), static_cast<qsizetype>(line.size())) + "\r\n";
   return bytes;
 }
 

@@ -54,7 +54,7 @@ QString success(const QString& file) {
   return QString("Le code source a été sauvegardé en \"%1\".").arg(file);
 }
 
-std::vector<std::string> caseForm() {
+GeneratedSource caseForm() {
   TAppelDLG call = initialCallDLG();
   call.Style = 3;
   call.Boutons = 3;
@@ -62,7 +62,7 @@ std::vector<std::string> caseForm() {
   return GenererSourceDLG(call);
 }
 
-std::vector<std::string> ifFormBOX() {
+GeneratedSource ifFormBOX() {
   TAppelBOX call = initialCallBOX();
   call.Boutons = 2;
   call.Defaut = 2;
@@ -295,7 +295,7 @@ void CopyDlgTest::fillReplacesTheField() {
            QString("            {ici le code pour le bouton gauche enfoncé}"));
   QCOMPARE(field()->document()->findBlockByNumber(1).text(), QString());
 
-  const std::vector<std::string> second = ifFormBOX();
+  const GeneratedSource second = ifFormBOX();
   dlg->setLines(second);
   QCOMPARE(field()->toPlainText(), decodedText(second));
 }
@@ -318,7 +318,7 @@ void CopyDlgTest::closeButtonClosesAndKeepsLines() {
 void CopyDlgTest::copyPutsTheWholeFieldOnTheClipboardAndCloses() {
   dlg->hide();
   QGuiApplication::clipboard()->setText("ancien contenu");
-  const std::vector<std::string> lines = ifFormBOX();
+  const GeneratedSource lines = ifFormBOX();
   dlg->setLines(lines);
   QTextCursor cursor(field()->document()->findBlockByNumber(1));
   cursor.movePosition(QTextCursor::EndOfBlock);
@@ -372,9 +372,10 @@ void CopyDlgTest::fieldTexts() {
   QTest::addColumn<QString>("clipboard");
   QTest::addColumn<QByteArray>("bytes");
 
-  auto list = [](const std::vector<std::string>& v) {
+  auto list = [](const GeneratedSource& source) {
     QByteArrayList l;
-    for (const std::string& s : v) l << QByteArray::fromStdString(s);
+    for (const std::string_view s : source)
+      l << QByteArray(s.data(), static_cast<qsizetype>(s.size()));
     return l;
   };
   auto row = [](const char* name, const QByteArrayList& lines, const QString& edited,
@@ -407,7 +408,7 @@ void CopyDlgTest::fillAsTheRowSays() {
   QFETCH(QString, typed);
   std::vector<std::string> fill;
   for (const QByteArray& l : lines) fill.push_back(l.toStdString());
-  dlg->setLines(fill);
+  dlg->setLines(GeneratedSource(fill));
   if (!edited.isNull()) {
     QTextCursor all(field()->document());
     all.select(QTextCursor::Document);

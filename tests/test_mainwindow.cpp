@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QRadioButton>
 #include <QScreen>
 #include <QSvgRenderer>
@@ -59,6 +60,7 @@ class MainWindowTest : public QObject {
   void initialControls_data();
   void initialControls();
   void windowAsItOpens();
+  void controlsAreMadeInTheWindowFont();
   void itemsFromTheTables();
   void picturesAreTheDrawings();
   void toolButtonsAreRaised_data();
@@ -278,6 +280,39 @@ void MainWindowTest::windowAsItOpens() {
 }
 
 // The groups' items are the model's tables, first item selected.
+// A control made in one font and given another when its page is added to
+// the window would be laid out twice at start-up. Qt tells each widget of
+// its font as it is made, while it is still a plain widget; no control may be
+// told of a change once it is what it is (its own class's handlers run).
+void MainWindowTest::controlsAreMadeInTheWindowFont() {
+  struct FontChanges : QObject {
+    QList<std::pair<QPointer<QObject>, const QMetaObject*>> told;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      if (event->type() == QEvent::FontChange) told.append({watched, watched->metaObject()});
+      return false;
+    }
+  } changes;
+  qApp->installEventFilter(&changes);
+  TFormGenerale second;
+  qApp->removeEventFilter(&changes);
+
+  QStringList toldOfAChange;
+  for (const auto& [object, classWhenTold] : changes.told) {
+    auto* widget = qobject_cast<QWidget*>(object.data());
+    if (widget && second.isAncestorOf(widget) && !widget->isWindow() &&
+        !widget->testAttribute(Qt::WA_SetFont) && classWhenTold == widget->metaObject() &&
+        classWhenTold != &QWidget::staticMetaObject)  // a plain widget is one from the start
+      toldOfAChange.append(widget->objectName() + " (" + classWhenTold->className() + ")");
+  }
+  toldOfAChange.removeDuplicates();
+  QCOMPARE(toldOfAChange, QStringList());
+  for (const char* name : {"Memo1", "Memo2", "context", "TitreBox", "RadioStyleDLG"}) {
+    auto* control = second.findChild<QWidget*>(name);
+    QVERIFY2(control, name);
+    QCOMPARE(control->font(), second.font());
+  }
+}
+
 void MainWindowTest::itemsFromTheTables() {
   const std::pair<const char*, QStringList> groups[] = {
       {"RadioStyleDLG", {"mtWarning", "mtError", "mtInformation", "mtConfirmation", "mtCustom"}},

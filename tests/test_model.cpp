@@ -1,10 +1,12 @@
 // The call descriptions' tables and the source generator, byte for byte.
 #include <QTest>
 #include <limits>
+#include <memory>
 
 #include "Calls.h"
 #include "Generator.h"
 #include "PascalSource.h"
+#include "SourceLines.h"
 #include "TestCalls.h"
 
 using Lines = std::vector<std::string>;
@@ -72,10 +74,14 @@ QByteArray show(const Lines& lines) {
   return out;
 }
 
-void compareLines(const Lines& got, const Lines& expected) {
+// Line by line, and the text the windows and the command line take whole.
+void compareLines(const GeneratedSource& source, const Lines& expected) {
+  const Lines got = linesOf(source);
   if (got != expected) {
     QFAIL(("generated:\n" + show(got) + "expected:\n" + show(expected)).constData());
   }
+  QVERIFY2(source.text() == join(expected, "\n") + "\n",
+           "the text is not the lines, each followed by its line end");
 }
 
 // What must hold for any generated source: short lines, short literals,
@@ -121,6 +127,7 @@ class ModelTest : public QObject {
   void textSurvives_data();
   void textSurvives();
   void specialByteAtEveryOffset();
+  void sourceLinesAndText();
 };
 
 void ModelTest::tables() {
@@ -341,7 +348,7 @@ void ModelTest::textSurvives() {
   const std::string joined = join(message.empty() ? Lines{""} : message, "\r");
 
   TAppelDLG d = withLines(dlg(1, form == soCase ? 3 : 2, TSortie(form), true, "5"), message);
-  const Lines dl = GenererSourceDLG(d);
+  const Lines dl = linesOf(GenererSourceDLG(d));
   checkWellFormed(dl, {joined});
   if (callLines > 0)
     QCOMPARE(int(dl.size()), callLines + formLines);
@@ -350,7 +357,7 @@ void ModelTest::textSurvives() {
 
   TAppelBOX b = withLines(box(2, form == soCase ? 5 : 1, 1, TSortie(form)), message);
   b.Titre = title;
-  const Lines bl = GenererSourceBOX(b);
+  const Lines bl = linesOf(GenererSourceBOX(b));
   checkWellFormed(bl, {joined, title});
   QVERIFY(bl.size() >= dl.size());
 }
@@ -367,7 +374,7 @@ void ModelTest::specialByteAtEveryOffset() {
           std::string line(length, 'm');
           line[at] = special;
           if (at + 2 < length) line[at + 2] = other;
-          const Lines got = GenererSourceDLG(withLines(dlg(0, 0), {"ab", line}));
+          const Lines got = linesOf(GenererSourceDLG(withLines(dlg(0, 0), {"ab", line})));
           const Lines expected{"MessageDlg('ab'+#13+" + asPascal(line) +
                                ", mtWarning, [mbOk], 0);"};
           if (got != expected)
@@ -379,6 +386,36 @@ void ModelTest::specialByteAtEveryOffset() {
       }
     }
   }
+}
+
+// The windows take the text whole, the tests and the compiler check read it
+// line by line: both must give the same lines, and a copy must own its text.
+void ModelTest::sourceLinesAndText() {
+  const GeneratedSource none;
+  QCOMPARE(none.size(), std::size_t{0});
+  QVERIFY(none.begin() == none.end() && none.text().empty());
+  QVERIFY(GeneratedSource(none).text().empty());
+
+  const GeneratedSource byHand{"a", "", "bc"};
+  compareLines(byHand, {"a", "", "bc"});
+  QVERIFY(GeneratedSource(Lines{"a", "", "bc"}) == byHand);
+  compareLines(GeneratedSource{""}, {""});
+  QCOMPARE(byHand.end() - byHand.begin(), 3);
+  QCOMPARE(byHand.begin()[2], std::string_view("bc"));
+
+  const Lines expected =
+      caseForm("Case MessageDlg('x', mtWarning, [mbYes, mbNo], 0) of", {"mrYES", "mrNO"});
+  auto generated =
+      std::make_unique<GeneratedSource>(GenererSourceDLG(withLines(dlg(0, 2, soCase), {"x"})));
+  GeneratedSource copy(*generated);
+  GeneratedSource assigned = byHand;
+  assigned = *generated;
+  generated.reset();
+  compareLines(copy, expected);
+  compareLines(assigned, expected);
+  QVERIFY(copy == assigned && !(copy == byHand));
+  const GeneratedSource moved = std::move(copy);
+  compareLines(moved, expected);
 }
 
 QTEST_GUILESS_MAIN(ModelTest)

@@ -14,6 +14,7 @@
 
 #include "Calls.h"
 #include "Generator.h"
+#include "SourceLines.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ Snippet dlgSnippet(std::string what, Lines lines, int style, int set, bool help,
   call.help = help;
   call.context = help ? contextValue : 0;
   call.form = form;
-  return {std::move(what), GenererSourceDLG(record), call};
+  return {std::move(what), linesOf(GenererSourceDLG(record)), call};
 }
 
 Snippet boxSnippet(std::string what, std::string title, Lines lines, int style, int set, int def,
@@ -72,7 +73,7 @@ Snippet boxSnippet(std::string what, std::string title, Lines lines, int style, 
   call.set = set;
   call.def = def;
   call.form = form;
-  return {std::move(what), GenererSourceBOX(record), call};
+  return {std::move(what), linesOf(GenererSourceBOX(record)), call};
 }
 
 const Lines kMessage{"Ici votre message", "En multiligne..."};

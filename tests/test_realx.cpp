@@ -87,7 +87,7 @@ void RealXTest::clipboardReadByAnotherProgram() {
   call.Boutons = 2;
   call.Sortie = soIf;
   call.Lignes = {"L'\xE9t\xE9 arrive", "\x80 100"};
-  const std::vector<std::string> lines = GenererSourceDLG(call);
+  const GeneratedSource lines = GenererSourceDLG(call);
   window.setLines(lines);
   window.show();
   QVERIFY(QTest::qWaitForWindowExposed(&window));

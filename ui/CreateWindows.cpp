@@ -5,6 +5,7 @@
 #include "Fiche_Generale.h"
 #include "Fonts.h"
 #include "QtFrench.h"
+#include "Style.h"
 #include "about.h"
 #include "copyDLG.h"
 
@@ -18,4 +19,5 @@ void prepareApplication() {
   QApplication::setApplicationName(QStringLiteral("DialogCrafter"));
   useFrenchQtTexts();
   mapWindowsFonts();
+  useStyleWithDeferredIcons();
 }

@@ -6,8 +6,9 @@
 // What start-up does once the application exists and before any window: the
 // application's name (the title of dialogs that name none; no display name,
 // which the window manager would add to each window's title), Qt's own texts
-// in French and the fonts the windows name. Shared so that what measures the
-// program's start-up does exactly what the program does.
+// in French, the fonts the windows name and the style. Shared so that what
+// measures start-up, and what takes the README's pictures, do exactly what
+// the program does.
 void prepareApplication();
 
 // Sets FormGenerale, AboutBox and ClipboardDLG; deleting FormGenerale frees all three.

@@ -31,6 +31,7 @@ TFormGenerale::TFormGenerale(QWidget* parent) : QMainWindow(parent) {
   // Before the widgets exist: a later change would lay out again the text of
   // each field and caption.
   setFont(windowsFont("MS Sans Serif", 11));
+  TTabSheet::setPageFont(font());
   setupUi(this);
   // A sizeable frame that can be minimised but not maximised.
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -143,13 +144,13 @@ void TFormGenerale::SpeedButton2Click() { VisionnerBOX(LireAppelBOX()); }
 // The call description and then the generated lines go before the field
 // copies the text: a large message would otherwise be held four times over.
 void TFormGenerale::ConstruireDLGClick() {
-  std::vector<std::string> source = GenererSourceDLG(LireAppelDLG());
+  GeneratedSource source = GenererSourceDLG(LireAppelDLG());
   ClipboardDLG->setLines(std::move(source));
   ClipboardDLG->exec();
 }
 
 void TFormGenerale::SpeedButton3Click() {
-  std::vector<std::string> source = GenererSourceBOX(LireAppelBOX());
+  GeneratedSource source = GenererSourceBOX(LireAppelBOX());
   ClipboardDLG->setLines(std::move(source));
   ClipboardDLG->exec();
 }

@@ -81,10 +81,11 @@ void TClipboardDLG::setSaveFileAsker(SaveFileAsker asker) {
   saveFileAsker_ = asker ? std::move(asker) : SaveFileAsker(runSaveDialog);
 }
 
-// Each line with its line end, the last one included.
-void TClipboardDLG::setLines(std::vector<std::string> lines) {
-  const QString text = fromCp1252Text(lines);
-  lines = {};
+// Each line with its line end, the last one included: the source's text,
+// decoded in one pass.
+void TClipboardDLG::setLines(GeneratedSource source) {
+  const QString text = fromCp1252(source.text());
+  source = {};
   MCopyDLG->setPlainText(text);
 }
 

@@ -4,9 +4,8 @@
 
 #include <QDialog>
 #include <functional>
-#include <string>
-#include <vector>
 
+#include "GeneratedSource.h"
 #include "forms/ui_copyDLG.h"
 
 class QFileDialog;
@@ -18,9 +17,9 @@ class TClipboardDLG : public QDialog, private Ui::TClipboardDLG {
   explicit TClipboardDLG(QWidget* parent = nullptr);
 
   // Clears MCopyDLG, then adds the lines (Windows-1252 bytes) in order.
-  // Takes the lines by value and lets them go before the field copies the
+  // Takes the source by value and lets it go before the field copies the
   // text: for a large message each copy counts.
-  void setLines(std::vector<std::string> lines);
+  void setLines(GeneratedSource source);
 
   // Asks which file to save to, given SaveDialog1 set up as the window wants
   // it; an empty name means the user cancelled. The default runs the dialog;

@@ -1,6 +1,7 @@
 #include "Lines.h"
 
 #include "CodePage.h"
+#include "SourceLines.h"
 
 QStringList decodedLines(const std::vector<std::string>& lines) { return fromCp1252Lines(lines); }
 
@@ -9,6 +10,10 @@ QString decodedText(const std::vector<std::string>& lines) {
   for (const QString& line : fromCp1252Lines(lines)) text += line + '\n';
   return text;
 }
+
+QString decodedText(const GeneratedSource& source) { return decodedText(linesOf(source)); }
+
+QByteArray withLineEnds(const GeneratedSource& source) { return withLineEnds(linesOf(source)); }
 
 QByteArray withLineEnds(const std::vector<std::string>& lines) {
   QByteArray bytes;

@@ -7,10 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "GeneratedSource.h"
+
 QStringList decodedLines(const std::vector<std::string>& lines);
 
-// The text of the source field filled with the lines: each followed by a line feed.
+// The text of the source field filled with the lines: each followed by a
+// line feed. Made line by line, not from the source's own text.
 QString decodedText(const std::vector<std::string>& lines);
+QString decodedText(const GeneratedSource& source);
 
 // The bytes of a saved file: each line followed by CR LF.
 QByteArray withLineEnds(const std::vector<std::string>& lines);
+QByteArray withLineEnds(const GeneratedSource& source);

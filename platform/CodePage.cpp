@@ -1,46 +1,40 @@
 #include "CodePage.h"
 
-#include <QStringDecoder>
-#include <QStringEncoder>
 #include <algorithm>
 #include <array>
-#include <bitset>
 #include <utility>
 
 namespace {
-// The code page as Qt's converter reads it. The converter maps the 256 bytes
-// one to one onto characters of the basic plane, so a table read from it once
-// converts both ways exactly as it does, without its cost per call and
-// without the room it reserves for a text longer than it will be.
+// Windows-1252 is Latin-1 but for 0x80-0x9F, where 27 bytes are typographic
+// characters and five (0x81, 0x8D, 0x8F, 0x90, 0x9D) stand for the C1
+// controls of the same number, as Qt's converter reads them. A table of our
+// own converts both ways exactly as that converter does (the tests check
+// every byte and character against it) without opening it: the first use
+// loads the ICU converter data, a megabyte, as the main window is built.
+constexpr std::array<char16_t, 32> High = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
 struct Table {
-  bool valid = false;  // false if the converter is not one to one: then it does the work
   std::array<char16_t, 256> character{};
   std::array<std::pair<char16_t, unsigned char>, 256> bytes{};  // sorted by character
 };
 
-const Table& table() {
-  static const Table read = [] {
-    Table t;
-    std::array<char, 256> all;
-    for (int b = 0; b < 256; ++b) all[static_cast<std::size_t>(b)] = static_cast<char>(b);
-    QStringDecoder decoder("windows-1252");
-    const QString decoded = decoder.decode(QByteArrayView(all.data(), qsizetype(all.size())));
-    if (decoder.hasError() || decoded.size() != 256) return t;
-    for (std::size_t b = 0; b < 256; ++b) {
-      const char16_t c = decoded.at(static_cast<qsizetype>(b)).unicode();
-      if (QChar::isSurrogate(c)) return t;
-      t.character[b] = c;
-      t.bytes[b] = {c, static_cast<unsigned char>(b)};
-    }
-    std::sort(t.bytes.begin(), t.bytes.end());
-    if (std::adjacent_find(t.bytes.begin(), t.bytes.end(),
-                           [](auto a, auto b) { return a.first == b.first; }) != t.bytes.end())
-      return t;
-    t.valid = true;
-    return t;
-  }();
-  return read;
+constexpr Table makeTable() {
+  Table t;
+  for (std::size_t b = 0; b < 256; ++b) {
+    const char16_t c = b >= 0x80 && b < 0xA0 ? High[b - 0x80] : static_cast<char16_t>(b);
+    t.character[b] = c;
+    t.bytes[b] = {c, static_cast<unsigned char>(b)};
+  }
+  std::sort(t.bytes.begin(), t.bytes.end());
+  return t;
 }
+
+constexpr Table Cp1252 = makeTable();
+
+const Table& table() { return Cp1252; }
 
 // The byte of a character, if the code page has one.
 std::optional<char> byteOf(const Table& t, char16_t c) {
@@ -65,10 +59,6 @@ qsizetype encodeInto(const Table& t, QStringView text, char* out) {
 
 QString fromCp1252(std::string_view bytes) {
   const Table& t = table();
-  if (!t.valid) {
-    QStringDecoder decoder("windows-1252");
-    return decoder.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
-  }
   QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
   char16_t* out = reinterpret_cast<char16_t*>(text.data());
   for (const char b : bytes) *out++ = t.character[static_cast<unsigned char>(b)];
@@ -79,12 +69,6 @@ QString fromCp1252Text(const std::vector<std::string>& lines) {
   qsizetype size = 0;
   for (const std::string& line : lines) size += static_cast<qsizetype>(line.size()) + 1;
   const Table& t = table();
-  if (!t.valid) {
-    QString text;
-    text.reserve(size);
-    for (const std::string& line : lines) text += fromCp1252(line) + u'\n';
-    return text;
-  }
   QString text(size, Qt::Uninitialized);
   char16_t* out = reinterpret_cast<char16_t*>(text.data());
   for (const std::string& line : lines) {
@@ -94,38 +78,14 @@ QString fromCp1252Text(const std::vector<std::string>& lines) {
   return text;
 }
 
-namespace {
-bool encodes(char32_t codePoint) {
-  QStringEncoder encoder("windows-1252");
-  const QByteArray bytes = encoder.encode(QString::fromUcs4(&codePoint, 1));
-  return !encoder.hasError() && bytes.size() == 1;
-}
-}  // namespace
-
 bool isCp1252(char32_t codePoint) {
   if (codePoint >= 0xD800 && codePoint <= 0xDFFF) return false;  // a surrogate is no character
-  if (codePoint > 0xFFFF) return encodes(codePoint);
-  // Opening a converter costs far more than the test itself, and a paste is
-  // tested one character at a time: each answer of the basic plane is kept.
-  thread_local std::bitset<0x10000> known, answer;
-  if (!known[codePoint]) {
-    answer[codePoint] = encodes(codePoint);
-    known[codePoint] = true;
-  }
-  return answer[codePoint];
+  return codePoint <= 0xFFFF && byteOf(table(), static_cast<char16_t>(codePoint)).has_value();
 }
 
 std::optional<std::string> toCp1252(const QString& text, qsizetype* firstUnencodable) {
-  if (const Table& t = table(); t.valid) {
-    std::string bytes(static_cast<std::size_t>(text.size()), '\0');
-    if (encodeInto(t, text, bytes.data()) < 0) return bytes;
-  } else {
-    QStringEncoder encoder("windows-1252");
-    const QByteArray bytes = encoder.encode(text);
-    // The encoder drops a lone surrogate silently, so count what came out.
-    if (!encoder.hasError() && bytes.size() == text.size())
-      return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-  }
+  std::string bytes(static_cast<std::size_t>(text.size()), '\0');
+  if (encodeInto(table(), text, bytes.data()) < 0) return bytes;
   if (firstUnencodable) {
     // Find the culprit one code point at a time; only reached on failure.
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -176,10 +136,8 @@ QStringList unencodableCharacters(const QString& text) {
 }
 
 std::string toCp1252Kept(QStringView text) {
-  if (const Table& t = table(); t.valid) {
-    std::string bytes(static_cast<std::size_t>(text.size()), '\0');
-    if (encodeInto(t, text, bytes.data()) < 0) return bytes;
-  }
+  std::string bytes(static_cast<std::size_t>(text.size()), '\0');
+  if (encodeInto(table(), text, bytes.data()) < 0) return bytes;
   return toCp1252Kept(text.toString());
 }
 

@@ -129,9 +129,10 @@ void CodePageTest::sameAsTheConverter() {
     qsizetype bad = -1;
     const std::optional<std::string> ours = toCp1252(text, &bad);
     if (ours.has_value() != encodes || (encodes && QByteArray::fromStdString(*ours) != bytes) ||
-        (!encodes && bad != 0))
+        (!encodes && bad != 0) || isCp1252(c) != encodes)
       QFAIL(qPrintable(QStringLiteral("U+%1").arg(static_cast<uint>(c), 4, 16, QChar('0'))));
   }
+  for (const char32_t beyond : {0x10000u, 0x1F600u, 0x10FFFFu}) QVERIFY(!isCp1252(beyond));
 }
 
 QTEST_MAIN(CodePageTest)

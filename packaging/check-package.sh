@@ -30,9 +30,11 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [[ "$(field Maintainer)" == "DialogCrafter developers <"*@*">" ]] || bad "Maintainer: $(field Maintainer)"
 [ "$(field Description | wc -l)" -gt 3 ] || bad "no long description"
 depends=$(field Depends | tr ',' '\n' | sed 's/^ *//; s/ .*//')
-for p in libqt6widgets6 libqt6svg6 libstdc++6 qt6-translations-l10n fonts-liberation; do
+for p in libqt6widgets6 libstdc++6 qt6-translations-l10n fonts-liberation; do
   grep -qxF "$p" <<<"$depends" || bad "Depends lacks $p: $(field Depends)"
 done
+# The pictures are drawn without Qt Svg, which only the build needs.
+! grep -q svg <<<"$depends" || bad "Depends names Qt Svg: $(field Depends)"
 
 # Every file under /usr, owned by root, with the usual modes.
 dpkg-deb -c "$deb" >"$scratch/contents"

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 
@@ -13,6 +14,7 @@
 #include "CodePageEdits.h"
 #include "CreateWindows.h"
 #include "Fiche_Generale.h"
+#include "Files.h"
 #include "Fonts.h"
 #include "Generator.h"
 #include "Lines.h"
@@ -60,11 +62,11 @@ class BuildTest : public QObject {
   void eachPageBuildsFromItsOwnControls();
   void buildingTwiceShowsOnlyTheSecond();
   void copyTakesTheWholeFieldAndCloses();
+  void showingLoadsNoSvgLibrary();
 };
 
 void BuildTest::initTestCase() {
-  QCoreApplication::setApplicationName("DialogCrafter");
-  mapWindowsFonts();
+  prepareApplication();  // as the program starts
   createWindows();
   FormGenerale->show();
   QVERIFY(QTest::qWaitForWindowExposed(FormGenerale));
@@ -136,6 +138,26 @@ void BuildTest::copyTakesTheWholeFieldAndCloses() {
   // Typed on the empty line below the last line end, and copied as it stands.
   const QString expected = joined(GenererSourceDLG(FormGenerale->LireAppelDLG())) + " // revu";
   QCOMPARE(QGuiApplication::clipboard()->text(), expected);
+}
+
+// The program draws its pictures itself: the main window, a preview of each
+// page and the source window, all painted with their pictures and icons,
+// bring in no part of Qt Svg, library or plugin.
+void BuildTest::showingLoadsNoSvgLibrary() {
+  FormGenerale->grab();
+  for (const char* button : {"VoirDLG", "ConstruireDLG", "SpeedButton2", "SpeedButton3"}) {
+    control<QTabWidget>("PageControl1")->setCurrentIndex(QByteArray(button).startsWith("Speed"));
+    FormGenerale->grab();
+    ModalScript script({[](QWidget* modal) {
+      modal->grab();
+      modal->close();
+    }});
+    QVERIFY2(script.run([&] { QTest::mouseClick(control<QToolButton>(button), Qt::LeftButton); }),
+             button);
+  }
+  const QByteArray maps = fileContents("/proc/self/maps");
+  QVERIFY(maps.contains("libQt6Widgets"));
+  for (const char* svg : {"libQt6Svg", "libqsvg"}) QVERIFY2(!maps.contains(svg), svg);
 }
 
 QTEST_MAIN(BuildTest)

@@ -173,6 +173,7 @@ class CliTest : public QObject {
 
   void runsWithoutADisplay();
   void linksNothingOfTheDisplay();
+  void desktopProgramLinksNoSvg();
 };
 
 void CliTest::options_data() {
@@ -961,6 +962,15 @@ void CliTest::linksNothingOfTheDisplay() {
   for (const QString& library : needed)
     for (const char* display : {"Gui", "Widgets", "X11", "xcb", "GL", "wayland", "Svg"})
       QVERIFY2(!library.contains(display), qPrintable(library));
+}
+
+// The desktop program draws its recorded pictures with Qt Gui alone: Qt Svg
+// is for the build.
+void CliTest::desktopProgramLinksNoSvg() {
+  const Result result = run("readelf", {"-d", DESKTOP_PATH});
+  QCOMPARE(result.status, 0);
+  QVERIFY2(result.out.contains("[libQt6Widgets.so.6]"), result.out.constData());
+  QVERIFY2(!result.out.contains("Svg"), result.out.constData());
 }
 
 QTEST_GUILESS_MAIN(CliTest)

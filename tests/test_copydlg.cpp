@@ -190,7 +190,7 @@ void CopyDlgTest::controls() {
   QCOMPARE(w->toolTip(), hint);
   if (auto* button = qobject_cast<QAbstractButton*>(w)) {
     QCOMPARE(button->text(), caption);
-    // The picture is really there: resource and SVG support are linked in.
+    // The picture is really there: its recording is compiled in.
     const QImage picture = button->icon().pixmap(button->iconSize()).toImage();
     QVERIFY(!picture.isNull());
     int opaque = 0;

@@ -6,13 +6,14 @@
 #include <QLabel>
 #include <QPainter>
 #include <QSvgRenderer>
-#include <QSvgWidget>
 #include <QTest>
 
 #include "Dialogs.h"
+#include "Drawings.h"
 #include "Fiche_Generale.h"
 #include "Fonts.h"
 #include "ModalScript.h"
+#include "Pictures.h"
 #include "WindowCheck.h"
 #include "copyDLG.h"
 
@@ -21,12 +22,12 @@ Q_DECLARE_METATYPE(TMsgDlgType)
 namespace {
 constexpr qreal Ratio = 2.0;
 
-// The drawing rendered straight at `size` device pixels.
-QImage drawing(const QString& path, QSize size) {
+// The picture's SVG file rendered straight at `size` device pixels.
+QImage drawing(const QString& picture, QSize size) {
   QImage image(size, QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::transparent);
   QPainter painter(&image);
-  QSvgRenderer(path).render(&painter);
+  QSvgRenderer(drawingOf(picture)).render(&painter);
   return image;
 }
 
@@ -134,7 +135,7 @@ void HiDpiTest::mainWindowPictures() {
       {"Exclamation", PictureWarning},      {"Stop", PictureError},
       {"Information2", PictureInformation}, {"Question", PictureConfirmation}};
   for (const auto& [name, path] : pictures) {
-    auto* picture = form.findChild<QSvgWidget*>(name);
+    auto* picture = form.findChild<PictureWidget*>(name);
     QVERIFY2(picture, name);
     QCOMPARE(rendered(picture), drawing(path, picture->size() * Ratio));
   }

@@ -14,7 +14,6 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QSvgRenderer>
-#include <QSvgWidget>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -23,6 +22,7 @@
 
 #include "CodePage.h"
 #include "CodePageEdits.h"
+#include "Drawings.h"
 #include "Fiche_Generale.h"
 #include "Fonts.h"
 #include "FormFill.h"
@@ -138,10 +138,10 @@ void MainWindowTest::initialControls_data() {
   row("Case_DLG", "QRadioButton", "SortieDLG", {6, 65, 50, 17}, "Case", false, 0);
   row("VoirDLG", "TSpeedButton", "Panel1", {392, 122, 90, 30}, "Visionner");
   row("ConstruireDLG", "TSpeedButton", "Panel1", {392, 182, 90, 30}, "Construire");
-  row("warning", "QSvgWidget", "Panel1", {77, 226, 32, 32}, "");
-  row("error", "QSvgWidget", "Panel1", {77, 226, 32, 32}, "", true, -1, true);
-  row("information", "QSvgWidget", "Panel1", {77, 226, 32, 32}, "", true, -1, true);
-  row("confirmation", "QSvgWidget", "Panel1", {77, 226, 32, 32}, "", true, -1, true);
+  row("warning", "PictureWidget", "Panel1", {77, 226, 32, 32}, "");
+  row("error", "PictureWidget", "Panel1", {77, 226, 32, 32}, "", true, -1, true);
+  row("information", "PictureWidget", "Panel1", {77, 226, 32, 32}, "", true, -1, true);
+  row("confirmation", "PictureWidget", "Panel1", {77, 226, 32, 32}, "", true, -1, true);
 
   row("DCFormFill1", "TDCFormFill", "Panel2", {2, 2, 510, 390}, "Pittsburg");
   row("Label2", "QLabel", "Panel2", {32, 10, 89, 13}, QString::fromUtf8("Titre de la fenêtre :"));
@@ -163,10 +163,10 @@ void MainWindowTest::initialControls_data() {
       true, 0);
   row("SpeedButton2", "TSpeedButton", "Panel2", {392, 182, 90, 30}, "Visionner");
   row("SpeedButton3", "TSpeedButton", "Panel2", {392, 242, 90, 30}, "Construire");
-  row("Exclamation", "QSvgWidget", "Panel2", {77, 286, 32, 32}, "");
-  row("Stop", "QSvgWidget", "Panel2", {77, 286, 32, 32}, "", true, -1, true);
-  row("Information2", "QSvgWidget", "Panel2", {77, 286, 32, 32}, "", true, -1, true);
-  row("Question", "QSvgWidget", "Panel2", {77, 286, 32, 32}, "", true, -1, true);
+  row("Exclamation", "PictureWidget", "Panel2", {77, 286, 32, 32}, "");
+  row("Stop", "PictureWidget", "Panel2", {77, 286, 32, 32}, "", true, -1, true);
+  row("Information2", "PictureWidget", "Panel2", {77, 286, 32, 32}, "", true, -1, true);
+  row("Question", "PictureWidget", "Panel2", {77, 286, 32, 32}, "", true, -1, true);
 }
 
 // Every control of both pages, as the window first shows them; on the second
@@ -340,19 +340,19 @@ void MainWindowTest::picturesAreTheDrawings() {
   // Only the picture on screen has read its drawing; the others wait until
   // they are shown or painted.
   for (const auto& [name, drawing] : pictures)
-    QVERIFY2(child<QSvgWidget>(name)->renderer()->isValid() == (QString(name) == "warning"), name);
+    QVERIFY2(child<PictureWidget>(name)->isLoaded() == (QString(name) == "warning"), name);
   QList<QImage> seen;
   for (const auto& [name, drawing] : pictures) {
-    auto* picture = child<QSvgWidget>(name);
+    auto* picture = child<PictureWidget>(name);
     // The control drawn on nothing, against the drawing itself.
     QImage image(32, 32, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     picture->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-    QVERIFY(picture->renderer()->isValid());
+    QVERIFY(picture->isLoaded());
     QImage expected(32, 32, QImage::Format_ARGB32_Premultiplied);
     expected.fill(Qt::transparent);
     QPainter painter(&expected);
-    QSvgRenderer(QString::fromLatin1(drawing)).render(&painter);
+    QSvgRenderer(drawingOf(QString::fromLatin1(drawing))).render(&painter);
     painter.end();
     QCOMPARE(image, expected);
     if (!seen.contains(image)) seen.append(image);
@@ -367,7 +367,7 @@ void MainWindowTest::picturesAreTheDrawings() {
     auto* b = child<TSpeedButton>(name);
     const QSize size = QString(drawing) == "spectacles" ? QSize(25, 16) : QSize(16, 16);
     QCOMPARE(b->iconSize(), size);
-    const QIcon expected(QString(":/ui/pictures/%1.svg").arg(drawing));
+    const QIcon expected(drawingOf(QString(":/ui/pictures/%1.pic").arg(drawing)));
     QVERIFY(!expected.pixmap(size).isNull());
     QCOMPARE(b->icon().pixmap(size).toImage(), expected.pixmap(size).toImage());
   }
@@ -625,7 +625,7 @@ void MainWindowTest::stylePicture() {
   for (const QString& name : pictures) {
     QVERIFY2(child(name)->isVisible() == (name == picture), qPrintable(name));
     // Shown, it has its drawing, read when it first appeared.
-    if (name == picture) QVERIFY(child<QSvgWidget>(name)->renderer()->isValid());
+    if (name == picture) QVERIFY(child<PictureWidget>(name)->isLoaded());
   }
   const QString otherPage = boxPage ? "warning" : "Exclamation";
   QVERIFY(!child(otherPage)->isHidden());

@@ -1,6 +1,7 @@
 // The application's style: the extension icons read on first use, the rest
 // the style Qt chose, unchanged.
 #include <QApplication>
+#include <QGroupBox>
 #include <QImage>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -27,6 +28,16 @@ class CountingStyle final : public QProxyStyle {
   mutable std::map<StandardPixmap, int> made;
 };
 
+// Fusion without group box frames.
+class FramelessStyle final : public QProxyStyle {
+ public:
+  using QProxyStyle::QProxyStyle;
+  void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+    if (element != PE_FrameGroupBox) QProxyStyle::drawPrimitive(element, option, painter, widget);
+  }
+};
+
 QImage drawn(const QIcon& icon) { return icon.pixmap(QSize(16, 16)).toImage(); }
 
 QStyleOption inDirection(Qt::LayoutDirection direction) {
@@ -50,6 +61,8 @@ class StyleTest : public QObject {
   void extensionIconsAreTheStyles();
   void otherIconsAreMadeAtOnce();
   void overflowingMenusShowTheExtension();
+  void groupBoxFramesAreTheStyles_data();
+  void groupBoxFramesAreTheStyles();
 };
 
 void StyleTest::initTestCase() {
@@ -128,6 +141,45 @@ void StyleTest::overflowingMenusShowTheExtension() {
     return plain.grab().toImage();
   }();
   QVERIFY(shown != blank);  // the picture is on it
+}
+
+void StyleTest::groupBoxFramesAreTheStyles_data() {
+  QTest::addColumn<QString>("title");
+  QTest::addColumn<bool>("checkable");
+  QTest::addColumn<int>("pixelSize");
+  for (int pixelSize : {11, 24}) {
+    QTest::addRow("titled, %dpx", pixelSize) << "Sortie" << false << pixelSize;
+    QTest::addRow("untitled, %dpx", pixelSize) << "" << false << pixelSize;
+    QTest::addRow("untitled, checkable, %dpx", pixelSize) << "" << true << pixelSize;
+    QTest::addRow("titled, checkable, %dpx", pixelSize) << "Aide" << true << pixelSize;
+  }
+}
+
+// The frame of a group box, drawn from the picture read without Qt's image
+// plugins, is Fusion's to the pixel, with and without a title line, enabled
+// and disabled.
+void StyleTest::groupBoxFramesAreTheStyles() {
+  QFETCH(QString, title);
+  QFETCH(bool, checkable);
+  QFETCH(int, pixelSize);
+  QGroupBox ours(title), theirs(title), frameless(title);
+  theirs.setStyle(reference);
+  FramelessStyle noFrame(QStyleFactory::create("Fusion"));
+  frameless.setStyle(&noFrame);
+  QFont font;
+  font.setPixelSize(pixelSize);
+  for (QGroupBox* box : {&ours, &theirs, &frameless}) {
+    box->setCheckable(checkable);
+    box->setFont(font);
+    box->resize(130, 90);
+  }
+  QCOMPARE(ours.contentsRect(), theirs.contentsRect());
+  for (bool enabled : {true, false}) {
+    for (QGroupBox* box : {&ours, &theirs, &frameless}) box->setEnabled(enabled);
+    const QImage drawn = ours.grab().toImage();
+    QCOMPARE(drawn, theirs.grab().toImage());
+    QVERIFY(drawn != frameless.grab().toImage());
+  }
 }
 
 QTEST_MAIN(StyleTest)

@@ -1,7 +1,6 @@
 #include "Fiche_Generale.h"
 
 #include <QShowEvent>
-#include <QSvgWidget>
 #include <tuple>
 
 #include "CodePage.h"
@@ -22,30 +21,6 @@ QStringList captions(const std::array<std::string_view, N>& table) {
   for (std::string_view caption : table) items.append(fromCp1252(caption));
   return items;
 }
-
-// Reads the drawing when the control is first shown or painted: the pictures
-// of the types not chosen, and those of the other page, wait until then.
-class LoadWhenShown final : public QObject {
- public:
-  LoadWhenShown(QSvgWidget* picture, const QString& path) : QObject(picture), path_(path) {
-    picture->installEventFilter(this);
-  }
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Show || event->type() == QEvent::Paint) {
-      watched->removeEventFilter(this);
-      static_cast<QSvgWidget*>(watched)->load(path_);
-      deleteLater();
-    }
-    return false;
-  }
-
- private:
-  QString path_;
-};
-
-void loadWhenShown(QSvgWidget* picture, const QString& path) { new LoadWhenShown(picture, path); }
 
 TSortie outputForm(const QAbstractButton* bare, const QAbstractButton* ifForm) {
   return bare->isChecked() ? soStandart : ifForm->isChecked() ? soIf : soCase;
@@ -73,16 +48,18 @@ TFormGenerale::TFormGenerale(QWidget* parent) : QMainWindow(parent) {
   RadioBoutonsBOX->setItemIndex(0);
   for (QWidget* group : {SortieDLG, GroupSortie, GroupDefaut}) keepTabStopOnChecked(group);
 
-  const std::pair<QSvgWidget*, const char*> pictures[] = {
+  // Each read when first shown: the pictures of the types not chosen, and
+  // those of the other page, wait until then.
+  const std::pair<PictureWidget*, const char*> pictures[] = {
       {warning, PictureWarning},          {error, PictureError},
       {information, PictureInformation},  {confirmation, PictureConfirmation},
       {Exclamation, PictureWarning},      {Stop, PictureError},
       {Information2, PictureInformation}, {Question, PictureConfirmation}};
-  for (const auto& [picture, path] : pictures) loadWhenShown(picture, QString::fromLatin1(path));
+  for (const auto& [picture, path] : pictures) picture->setPicture(QString::fromLatin1(path));
   for (TSpeedButton* button : {VoirDLG, SpeedButton2})
-    button->setIcon(iconOnFirstUse(QStringLiteral(":/ui/pictures/spectacles.svg")));
+    button->setIcon(iconOnFirstUse(QStringLiteral(":/ui/pictures/spectacles.pic")));
   for (TSpeedButton* button : {ConstruireDLG, SpeedButton3})
-    button->setIcon(iconOnFirstUse(QStringLiteral(":/ui/pictures/helmet.svg")));
+    button->setIcon(iconOnFirstUse(QStringLiteral(":/ui/pictures/helmet.pic")));
 
   connect(RadioStyleDLG, &TRadioGroup::itemIndexChanged, this, &TFormGenerale::RadioStyleDLGClick);
   connect(RadioBoutonsDLG, &TRadioGroup::itemIndexChanged, this,

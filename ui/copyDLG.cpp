@@ -38,9 +38,9 @@ TClipboardDLG::TClipboardDLG(QWidget* parent) : QDialog(parent), saveFileAsker_(
   // Tool-button hints show whether or not the window is the active one.
   setAttribute(Qt::WA_AlwaysShowToolTips);
 
-  BitBtn1->setIcon(iconOnFirstUse(QStringLiteral(":/ui/pictures/exit-door.svg")));
-  SpeedButton1->setIcon(iconOnFirstUse(QStringLiteral(":/ui/pictures/copy-papers.svg")));
-  SpeedButton2->setIcon(iconOnFirstUse(QStringLiteral(":/ui/pictures/save-safe.svg")));
+  BitBtn1->setIcon(iconOnFirstUse(QStringLiteral(":/ui/pictures/exit-door.pic")));
+  SpeedButton1->setIcon(iconOnFirstUse(QStringLiteral(":/ui/pictures/copy-papers.pic")));
+  SpeedButton2->setIcon(iconOnFirstUse(QStringLiteral(":/ui/pictures/save-safe.pic")));
 
   pressOnEnter(BitBtn1);
   connect(BitBtn1, &QPushButton::clicked, this, &QDialog::close);

@@ -11,6 +11,9 @@
 #include <string_view>
 #include <utility>
 #include <vector>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -64,20 +67,52 @@ int validButtons(int buttons) { return buttonCount(buttons) > 0 ? buttons : 0; }
 
 bool plain(char c) { return static_cast<unsigned char>(c) >= 32 && c != '\''; }
 
+// Both ends of a copy. They come back in registers: a pointer passed by
+// reference would be stored and read again around every byte written.
+struct Copied {
+  const char* from;
+  char* to;
+};
+
 // Copies the characters from p on into a literal whose content starts at w,
 // with apostrophes doubled, as far as the literal holds them (an apostrophe
-// takes two places); stops at a control character or at end. Moves p past
-// what it took and returns the end of the content. Messages are mostly plain
-// text, so eight bytes are tested and copied at once. A byte below 32 (or,
-// after the xor, equal to the apostrophe) borrows from the byte above it in
-// the subtraction, so only flags above the first true one can be false: the
-// lowest flagged byte is the first special one, and its kind is exact. The
-// last bytes of the text, which begins at begin, are read in the word that
-// ends at end, shifted so that zeros, which stop the copy, stand for what
-// lies beyond.
-char* copyIntoLiteral(const char*& p, const char* const begin, const char* const end, char* w) {
+// takes two places); stops at a control character or at end. Returns where
+// it stopped reading and writing. Messages are mostly plain text, so sixteen
+// bytes are tested and copied at once where the processor has the
+// instructions, and eight near the end or otherwise. In the eight-byte test
+// a byte below 32 (or, after the xor, equal to the apostrophe) borrows from
+// the byte above it in the subtraction, so only flags above the first true
+// one can be false: the lowest flagged byte is the first special one, and
+// its kind is exact. The last bytes of the text, which begins at begin, are
+// read in the word that ends at end, shifted so that zeros, which stop the
+// copy, stand for what lies beyond.
+Copied copyIntoLiteral(const char* p, const char* const begin, const char* const end, char* w) {
   char* const full = w + MaxLiteralLength;
   for (;;) {
+#ifdef __SSE2__
+    // Sixteen bytes at a time where the text and the literal both hold them.
+    if (end - p >= 16 && full - w >= 16) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(w), bytes);
+      const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(bytes, _mm_set1_epi8(31)), bytes);
+      const __m128i apostrophes = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\''));
+      const auto special =
+          static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(control, apostrophes)));
+      if (!special) {
+        p += 16;
+        w += 16;
+        continue;
+      }
+      const int before = std::countr_zero(special);
+      p += before;
+      w += before;
+      if (*p != '\'' || full - w < 2) return {p, w};  // a control character or a full literal
+      *w++ = '\'';
+      *w++ = '\'';
+      ++p;
+      continue;
+    }
+#endif
     if constexpr (std::endian::native == std::endian::little) {
       if (p < end && full - w >= 8 && end - begin >= 8) {
         constexpr std::uint64_t ones = 0x0101010101010101, highs = ones * 0x80;
@@ -102,18 +137,18 @@ char* copyIntoLiteral(const char*& p, const char* const begin, const char* const
         w += before;
         const bool apostrophe = (special & (0 - special) & apostrophes) != 0;
         if (!apostrophe || full - w < 2)
-          return w;  // a control character, the end or a full literal
+          return {p, w};  // a control character, the end or a full literal
         *w++ = '\'';
         *w++ = '\'';
         ++p;
         continue;
       }
     }
-    if (p == end || w == full) return w;
+    if (p == end || w == full) return {p, w};
     if (plain(*p)) {
       *w++ = *p++;
     } else {
-      if (*p != '\'' || full - w < 2) return w;
+      if (*p != '\'' || full - w < 2) return {p, w};
       *w++ = '\'';
       *w++ = '\'';
       ++p;
@@ -140,7 +175,7 @@ class Writer {
   // output form adds at most a few hundred bytes. Other text makes the
   // buffer grow.
   Writer(std::string_view opening, std::size_t bytes, std::size_t lines)
-      : lastBreak_(opening.size()), lineLength_(opening.size()) {
+      : breaks_{opening.size(), opening.size()} {
     grow(bytes + bytes / 8 + 8 * lines + 1024);
     lineStarts_.reserve(bytes / (MaxLineLength - 64) + 24);
     lineStarts_.push_back(0);
@@ -154,29 +189,22 @@ class Writer {
 
   // A text argument; its first atom follows "(" or ", " directly.
   void addText(const std::vector<std::string>& lines) {
-    atoms_ = 0;
-    if (lines.empty()) addTextLine({});
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-      if (i > 0) {
-        end_ = startAtom(room(end_, 1 + BreakSize));
-        add("#13");
-      }
-      addTextLine(lines[i]);
-    }
+    if (lines.empty())
+      addText(std::string_view());
+    else
+      addTextLines(lines.data(), lines.size());
   }
 
   // A one-line text argument.
-  void addText(std::string_view line) {
-    atoms_ = 0;
-    addTextLine(line);
-  }
+  void addText(std::string_view line) { addTextLines(&line, 1); }
 
   // Ends the call with the words after it and its line. The breaks but the
   // last were made while writing; the last piece goes to a line of its own
   // if the words after it would not fit.
   void endCall(std::string_view after) {
-    if (pieces_ > 0 && lineLength_ + (size() - lastBreak_) + after.size() > MaxLineLength)
-      end_ = breakAt(lastBreak_, room(end_, BreakSize));
+    if (breaks_.pieces > 0 &&
+        breaks_.lineLength + (size() - breaks_.last) + after.size() > MaxLineLength)
+      end_ = breakAt(breaks_.last, room(end_, BreakSize));
     add(after);
     endLine();
   }
@@ -198,61 +226,82 @@ class Writer {
     lineStarts_.push_back(size());
   }
 
-  // Large messages pass through here. It writes through a local pointer,
-  // with room made once for each literal or control character, so that the
-  // compiler can keep its state in registers across the byte stores.
-  void addTextLine(std::string_view line) {
-    bool written = false;
-    const char* p = line.data();
-    const char* const end = p + line.size();
+  // Where the call's line may break, and how long it is up to there.
+  struct Breaks {
+    std::size_t last;        // the last place the line may break
+    std::size_t lineLength;  // the current line's length up to there
+    std::size_t pieces = 0;  // pieces before that place
+    int atoms = 0;           // atoms of the text argument being written
+  };
+
+  // Large messages pass through here. It writes through a local pointer
+  // and keeps the breaks in a local copy, with room made once for each
+  // literal or control character, so that the compiler can keep its state
+  // in registers across the byte stores (a char store may alias any member).
+  template <typename Line>
+  void addTextLines(const Line* const lines, const std::size_t count) {
+    Breaks breaks = breaks_;
+    breaks.atoms = 0;
     char* w = end_;
-    while (p < end) {
-      // Room for a line break, '+', the quotes and a full literal, with a
-      // word to spare.
-      w = startAtom(room(w, MaxLiteralLength + 16 + BreakSize));
-      const auto c = static_cast<unsigned char>(*p);
-      if (c < 32) {
-        *w++ = '#';
-        if (c >= 10) *w++ = static_cast<char>('0' + c / 10);
-        *w++ = static_cast<char>('0' + c % 10);
-        ++p;
-      } else {
+    for (std::size_t i = 0; i < count; ++i) {
+      if (i > 0) {
+        w = startAtom(breaks, room(w, 4 + BreakSize));
+        std::memcpy(w, "#13", 3);
+        w += 3;
+      }
+      const std::string_view line(lines[i]);
+      const char* p = line.data();
+      const char* const end = p + line.size();
+      if (p == end) {
+        w = startAtom(breaks, room(w, 3 + BreakSize));
         *w++ = '\'';
-        w = copyIntoLiteral(p, line.data(), end, w);
         *w++ = '\'';
       }
-      written = true;
-    }
-    if (!written) {
-      w = startAtom(room(w, 3 + BreakSize));
-      *w++ = '\'';
-      *w++ = '\'';
+      while (p < end) {
+        // Room for a line break, '+', the quotes and a full literal, with a
+        // word to spare.
+        w = startAtom(breaks, room(w, MaxLiteralLength + 16 + BreakSize));
+        const auto c = static_cast<unsigned char>(*p);
+        if (c < 32) {
+          *w++ = '#';
+          if (c >= 10) *w++ = static_cast<char>('0' + c / 10);
+          *w++ = static_cast<char>('0' + c % 10);
+          ++p;
+        } else {
+          *w++ = '\'';
+          const Copied copied = copyIntoLiteral(p, line.data(), end, w);
+          p = copied.from;
+          w = copied.to;
+          *w++ = '\'';
+        }
+      }
     }
     end_ = w;
+    breaks_ = breaks;
   }
 
   // Atoms are joined with '+', after which the line may be broken. Returns
   // where writing goes on, which a line break moves.
-  char* startAtom(char* w) {
-    if (atoms_++ > 0) {
+  char* startAtom(Breaks& breaks, char* w) {
+    if (breaks.atoms++ > 0) {
       *w++ = '+';
-      w = pieceEnds(w);
+      w = pieceEnds(breaks, w);
     }
     return w;
   }
 
   // The piece up to w, a new place to break the line, is complete: it goes
   // on the current line if it fits, else the line breaks before it.
-  char* pieceEnds(char* w) {
+  char* pieceEnds(Breaks& breaks, char* w) {
     std::size_t at = static_cast<std::size_t>(w - start_.get());
-    const std::size_t length = at - lastBreak_;
-    if (pieces_++ > 0 && lineLength_ + length > MaxLineLength) {
-      w = breakAt(lastBreak_, w);
+    const std::size_t length = at - breaks.last;
+    if (breaks.pieces++ > 0 && breaks.lineLength + length > MaxLineLength) {
+      w = breakAt(breaks.last, w);
       at += BreakSize;
-      lineLength_ = IndentContinued.size();
+      breaks.lineLength = IndentContinued.size();
     }
-    lineLength_ += length;
-    lastBreak_ = at;
+    breaks.lineLength += length;
+    breaks.last = at;
     return w;
   }
 
@@ -292,10 +341,7 @@ class Writer {
   char* end_ = nullptr;
   char* limit_ = nullptr;
   std::vector<std::size_t> lineStarts_;  // where each line starts, and the end of the last
-  std::size_t lastBreak_;                // the last place the call's line may break
-  std::size_t lineLength_;               // the current line's length up to there
-  std::size_t pieces_ = 0;               // pieces before that place
-  int atoms_ = 0;
+  Breaks breaks_;
 };
 
 // The bytes and lines of a call's text arguments, to size its expression.

@@ -98,8 +98,8 @@ class RecordingEngine final : public QPaintEngine {
   // rectangles rounded by whole percentages (as the renderer rounds them) is
   // replayed as the rounded rectangle.
   bool recordedAsRoundedRect(const QPainterPath& path) {
+    const QRectF bounds = path.boundingRect();
     for (const QRectF& rect : rects_) {
-      const QRectF bounds = path.boundingRect();
       if (qAbs(bounds.left() - rect.left()) > 1e-6 || qAbs(bounds.top() - rect.top()) > 1e-6 ||
           qAbs(bounds.right() - rect.right()) > 1e-6 ||
           qAbs(bounds.bottom() - rect.bottom()) > 1e-6)

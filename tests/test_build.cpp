@@ -1,5 +1,6 @@
 // From the main window to the generated source: "Construire" on each page,
 // "Copier" to the clipboard and "Sauver" through the real save dialog.
+#include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QLabel>
@@ -164,8 +165,8 @@ void BuildTest::copyTakesTheWholeFieldAndCloses() {
 }
 
 // The program draws its pictures itself: the main window, a preview of each
-// page and the source window, all painted with their pictures and icons,
-// bring in no part of Qt Svg, library or plugin.
+// page, the source window and the about box, all painted with their pictures
+// and icons, bring in no part of Qt Svg, library or plugin.
 void BuildTest::showingLoadsNoSvgLibrary() {
   FormGenerale->grab();
   for (const char* button : {"VoirDLG", "ConstruireDLG", "SpeedButton2", "SpeedButton3"}) {
@@ -178,9 +179,18 @@ void BuildTest::showingLoadsNoSvgLibrary() {
     QVERIFY2(script.run([&] { QTest::mouseClick(control<QToolButton>(button), Qt::LeftButton); }),
              button);
   }
+  // And the about box, with its animation.
+  ModalScript about({[](QWidget* modal) {
+    modal->grab();
+    modal->close();
+  }});
+  QVERIFY(about.run([] { FormGenerale->findChild<QAction*>("N1")->trigger(); }));
   const QByteArray maps = fileContents("/proc/self/maps");
   QVERIFY(maps.contains("libQt6Widgets"));
+  // The animation was read, through its own image plugin alone.
+  QVERIFY(maps.contains("libqgif"));
   for (const char* svg : {"libQt6Svg", "libqsvg"}) QVERIFY2(!maps.contains(svg), svg);
+  control<QTabWidget>("PageControl1")->setCurrentIndex(0);
 }
 
 // Making the three windows looks up the windows' font only: Qt's text fields

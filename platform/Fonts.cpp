@@ -1,5 +1,6 @@
 #include "Fonts.h"
 
+#include <QGuiApplication>
 #include <cmath>
 
 void mapWindowsFonts() {
@@ -18,3 +19,11 @@ QFont windowsFont(const QString& family, int pixels, bool bold) {
   if (bold) font.setBold(true);
   return font;
 }
+
+QFont formFont() { return windowsFont("MS Sans Serif", 11); }
+
+ApplicationFontScope::ApplicationFontScope(const QFont& font) : before_(QGuiApplication::font()) {
+  QGuiApplication::setFont(font);
+}
+
+ApplicationFontScope::~ApplicationFontScope() { QGuiApplication::setFont(before_); }

@@ -1,11 +1,15 @@
 // From the main window to the generated source: "Construire" on each page,
 // "Copier" to the clipboard and "Sauver" through the real save dialog.
+#include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLoggingCategory>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -63,11 +67,31 @@ class BuildTest : public QObject {
   void buildingTwiceShowsOnlyTheSecond();
   void copyTakesTheWholeFieldAndCloses();
   void showingLoadsNoSvgLibrary();
+  void windowsAreMadeInTheirFontOnly();
+
+ private:
+  QFont desktopFont;
+  QStringList fontsLookedUp;
 };
 
 void BuildTest::initTestCase() {
   prepareApplication();  // as the program starts
+  desktopFont = QGuiApplication::font();
+  // Which fonts Qt looks up while the windows are made, from what it says of
+  // each lookup.
+  QLoggingCategory::setFilterRules("qt.text.font.match.debug=true");
+  static QStringList* looked;
+  looked = &fontsLookedUp;
+  const QtMessageHandler before = qInstallMessageHandler(
+      [](QtMsgType, const QMessageLogContext& context, const QString& message) {
+        static const QRegularExpression family("family: (.+?) \\[");
+        if (qstrcmp(context.category, "qt.text.font.match") == 0)
+          if (const QRegularExpressionMatch m = family.match(message); m.hasMatch())
+            looked->append(m.captured(1));
+      });
   createWindows();
+  qInstallMessageHandler(before);
+  QLoggingCategory::setFilterRules("qt.text.font.match.debug=false");
   FormGenerale->show();
   QVERIFY(QTest::qWaitForWindowExposed(FormGenerale));
 }
@@ -141,8 +165,8 @@ void BuildTest::copyTakesTheWholeFieldAndCloses() {
 }
 
 // The program draws its pictures itself: the main window, a preview of each
-// page and the source window, all painted with their pictures and icons,
-// bring in no part of Qt Svg, library or plugin.
+// page, the source window and the about box, all painted with their pictures
+// and icons, bring in no part of Qt Svg, library or plugin.
 void BuildTest::showingLoadsNoSvgLibrary() {
   FormGenerale->grab();
   for (const char* button : {"VoirDLG", "ConstruireDLG", "SpeedButton2", "SpeedButton3"}) {
@@ -155,9 +179,30 @@ void BuildTest::showingLoadsNoSvgLibrary() {
     QVERIFY2(script.run([&] { QTest::mouseClick(control<QToolButton>(button), Qt::LeftButton); }),
              button);
   }
+  // And the about box, with its animation.
+  ModalScript about({[](QWidget* modal) {
+    modal->grab();
+    modal->close();
+  }});
+  QVERIFY(about.run([] { FormGenerale->findChild<QAction*>("N1")->trigger(); }));
   const QByteArray maps = fileContents("/proc/self/maps");
   QVERIFY(maps.contains("libQt6Widgets"));
+  // The animation was read, through its own image plugin alone.
+  QVERIFY(maps.contains("libqgif"));
   for (const char* svg : {"libQt6Svg", "libqsvg"}) QVERIFY2(!maps.contains(svg), svg);
+  control<QTabWidget>("PageControl1")->setCurrentIndex(0);
+}
+
+// Making the three windows looks up the windows' font only: Qt's text fields
+// would otherwise load the desktop's as they are made, which no window shows.
+// Afterwards what Qt shows itself is in the desktop's font again.
+void BuildTest::windowsAreMadeInTheirFontOnly() {
+  if (fontsLookedUp.isEmpty()) QSKIP("this Qt says nothing of the fonts it looks up");
+  fontsLookedUp.removeDuplicates();
+  QCOMPARE(fontsLookedUp, QStringList{formFont().family()});
+  QCOMPARE(QGuiApplication::font(), desktopFont);
+  QMessageBox notice(QMessageBox::Information, "DialogCrafter", "Fichier sauv\u00E9");
+  QCOMPARE(notice.font(), desktopFont);
 }
 
 QTEST_MAIN(BuildTest)

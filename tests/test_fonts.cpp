@@ -1,5 +1,7 @@
 // The fonts the windows name, mapped to installed ones.
+#include <QApplication>
 #include <QFontInfo>
+#include <QLabel>
 #include <QTest>
 
 #include "Fonts.h"
@@ -12,6 +14,7 @@ class FontsTest : public QObject {
   void windowsFonts_data();
   void windowsFonts();
   void substitutionsAreInstalled();
+  void applicationFontComesBack();
 };
 
 // "MS Sans Serif" becomes Liberation Sans one pixel in eleven smaller; other
@@ -52,6 +55,27 @@ void FontsTest::substitutionsAreInstalled() {
     font.setPixelSize(11);
     QCOMPARE(QFontInfo(font).family(), QString(installed));
   }
+}
+
+// The form's font is the application's while windows are made, and after
+// it the one before comes back, with the fonts the desktop gives some
+// classes (a tooltip's here) untouched: QApplication::setFont would drop them.
+void FontsTest::applicationFontComesBack() {
+  QFont tip("DejaVu Serif");
+  tip.setPixelSize(17);
+  QApplication::setFont(tip, "QTipLabel");
+  const QFont before = QGuiApplication::font();
+  QVERIFY(before != formFont());
+  {
+    const ApplicationFontScope scope(formFont());
+    QCOMPARE(QGuiApplication::font(), formFont());
+    QLabel madeMeanwhile;
+    QCOMPARE(madeMeanwhile.font(), formFont());
+  }
+  QCOMPARE(QGuiApplication::font(), before);
+  QCOMPARE(QApplication::font("QTipLabel"), tip);
+  QLabel madeAfter;
+  QCOMPARE(madeAfter.font(), before);
 }
 
 QTEST_MAIN(FontsTest)

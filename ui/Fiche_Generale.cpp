@@ -30,7 +30,7 @@ TSortie outputForm(const QAbstractButton* bare, const QAbstractButton* ifForm) {
 TFormGenerale::TFormGenerale(QWidget* parent) : QMainWindow(parent) {
   // Before the widgets exist: a later change would lay out again the text of
   // each field and caption.
-  setFont(windowsFont("MS Sans Serif", 11));
+  setFont(formFont());
   TTabSheet::setPageFont(font());
   setupUi(this);
   // A sizeable frame that can be minimised but not maximised.

@@ -8,7 +8,7 @@
 TAboutBox* AboutBox = nullptr;
 
 TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
-  setFont(windowsFont("MS Sans Serif", 11));
+  setFont(formFont());
   setupUi(this);  // its table gives the client area itself, so clientSize has nothing to take off
   setWindowFlags(windowFlags() | Qt::MSWindowsFixedSizeDialogHint);
   Label1->setFont(windowsFont("Arial", 11));

@@ -31,7 +31,7 @@ void reportFailure(const QString& text) {
 }  // namespace
 
 TClipboardDLG::TClipboardDLG(QWidget* parent) : QDialog(parent), saveFileAsker_(runSaveDialog) {
-  setFont(windowsFont("MS Sans Serif", 11));
+  setFont(formFont());
   setupUi(this);
   resize(clientSize(size()));  // the Designer file holds the whole window's size
   Label1->setFont(windowsFont("MS Sans Serif", 13, true));

@@ -1,7 +1,13 @@
 #include "GeneratedSource.h"
 
 #include <cstring>
+#include <iterator>
+#include <ranges>
 #include <utility>
+
+// Standard algorithms and ranges take the lines as they take a vector's.
+static_assert(std::random_access_iterator<GeneratedSource::Iterator>);
+static_assert(std::ranges::random_access_range<const GeneratedSource>);
 
 GeneratedSource::GeneratedSource(std::unique_ptr<char[]> text, std::vector<std::size_t> lineStarts)
     : text_(std::move(text)), lineStarts_(std::move(lineStarts)) {}

@@ -163,7 +163,7 @@ std::optional<Failure> put(std::FILE* out, const std::string& text) {
 
 // Each line with its line end: CR LF in Windows-1252, LF in UTF-8.
 std::string encoded(const GeneratedSource& source, Encoding encoding) {
-  if (encoding == Encoding::Utf8) return fromCp1252(source.text()).toStdString();
+  if (encoding == Encoding::Utf8) return utf8FromCp1252(source.text());
   std::string text;
   text.reserve(source.text().size() + source.size());
   for (const std::string_view line : source) text.append(line).append("\r\n");

@@ -65,6 +65,29 @@ QString fromCp1252(std::string_view bytes) {
   return text;
 }
 
+std::string utf8FromCp1252(std::string_view bytes) {
+  const Table& t = table();
+  auto length = [](char16_t c) -> std::size_t { return c < 0x80 ? 1 : (c < 0x800 ? 2 : 3); };
+  std::size_t size = 0;
+  for (const char b : bytes) size += length(t.character[static_cast<unsigned char>(b)]);
+  std::string text(size, '\0');
+  char* out = text.data();
+  for (const char b : bytes) {
+    const char16_t c = t.character[static_cast<unsigned char>(b)];
+    if (c < 0x80) {
+      *out++ = static_cast<char>(c);
+    } else if (c < 0x800) {
+      *out++ = static_cast<char>(0xC0 | (c >> 6));
+      *out++ = static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      *out++ = static_cast<char>(0xE0 | (c >> 12));
+      *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      *out++ = static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return text;
+}
+
 QString fromCp1252Text(const std::vector<std::string>& lines) {
   qsizetype size = 0;
   for (const std::string& line : lines) size += static_cast<qsizetype>(line.size()) + 1;

@@ -10,6 +10,10 @@
 
 QString fromCp1252(std::string_view bytes);
 
+// The bytes as UTF-8, without a QString in between: for large text written
+// out whole.
+std::string utf8FromCp1252(std::string_view bytes);
+
 // The text in Windows-1252, or nothing when a character has no byte there;
 // then *firstUnencodable, when given, receives that character's index in text.
 std::optional<std::string> toCp1252(const QString& text, qsizetype* firstUnencodable = nullptr);

@@ -116,11 +116,17 @@ void CodePageTest::lineLists() {
 // The conversions answer as Qt's own converter does, for every byte and
 // every character of the basic plane.
 void CodePageTest::sameAsTheConverter() {
+  std::string all;
   for (int b = 0; b < 256; ++b) {
     const char byte = static_cast<char>(b);
     QStringDecoder decoder("windows-1252");
-    QCOMPARE(fromCp1252(std::string_view(&byte, 1)), decoder.decode(QByteArrayView(&byte, 1)));
+    const QString decoded = decoder.decode(QByteArrayView(&byte, 1));
+    QCOMPARE(fromCp1252(std::string_view(&byte, 1)), decoded);
+    QCOMPARE(QByteArray::fromStdString(utf8FromCp1252(std::string_view(&byte, 1))),
+             decoded.toUtf8());
+    all += byte;
   }
+  QCOMPARE(QByteArray::fromStdString(utf8FromCp1252(all + all)), fromCp1252(all + all).toUtf8());
   for (char32_t c = 0; c < 0x10000; ++c) {
     const QString text = QString(QChar(static_cast<char16_t>(c))) + "a";
     QStringEncoder encoder("windows-1252");

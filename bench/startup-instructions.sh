@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Counts the instructions DialogCrafter and the labelled bare window run from
+# Counts the instructions DialogCrafter, the labelled bare window and the main
+# window's table in Qt's own controls (plain_form) run from
 # launch to the entry of the event loop (callgrind, which dumps its counts as
 # the loop is entered; the program is then stopped). Steadier than timings on
 # a loaded machine. Usage: bench/startup-instructions.sh [build-dir]
@@ -31,3 +32,4 @@ count() {  # name, program and arguments
 }
 count DialogCrafter "$build/ui/dialogcrafter"
 count "bare window, one label" "$build/bench/bare_window" --label
+count "its table, Qt's controls" "$build/bench/plain_form"

@@ -4,6 +4,8 @@
 # reports the median time and the peak memory (VmHWM) of each at that moment.
 # A third program, the bare window with one line of text, shows what text
 # alone costs: the font database and a first font, which the empty one skips.
+# A fourth, plain_form, is the main window's table in Qt's own controls,
+# with no code of ours: what Qt takes to make and show this window.
 # Usage: bench/startup.sh [build-dir] [runs]
 # The server takes the first free display number, or DC_BENCH_DISPLAY (":N").
 set -euo pipefail
@@ -12,7 +14,8 @@ runs=${2:-30}
 program=$build/ui/dialogcrafter
 bare=$build/bench/bare_window
 timer=$build/bench/map_timer
-for p in "$program" "$bare" "$timer"; do
+plain=$build/bench/plain_form
+for p in "$program" "$bare" "$timer" "$plain"; do
   [ -x "$p" ] || { echo "build first: $p is missing" >&2; exit 1; }
 done
 
@@ -34,12 +37,14 @@ for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
 xdpyinfo >/dev/null 2>&1 || { echo "Xvfb did not start on $display" >&2; exit 1; }
 
 # Each line: "milliseconds kilobytes".
-"$timer" DialogCrafter "$program" >/dev/null   # warm the file cache for both
+"$timer" DialogCrafter "$program" >/dev/null   # warm the file cache for each
 "$timer" BareWindow "$bare" >/dev/null
+"$timer" DialogCrafter "$plain" >/dev/null
 for _ in $(seq "$runs"); do
   "$timer" DialogCrafter "$program" >> "$work/ours"
   "$timer" BareWindow "$bare" >> "$work/bare"
   "$timer" BareWindow "$bare" --label >> "$work/label"
+  "$timer" DialogCrafter "$plain" >> "$work/plain"
 done
 
 median() { sort -n | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2}'; }
@@ -48,10 +53,24 @@ kb() { cut -d' ' -f2 "$work/$1" | median; }
 echo "median of $runs runs each, alternating, on $display"
 printf '%-26s %10s %14s\n' "" "start (ms)" "peak RSS (kB)"
 printf '%-26s %10s %14s\n' "DialogCrafter" "$(ms ours)" "$(kb ours)" \
-  "bare window" "$(ms bare)" "$(kb bare)" "bare window, one label" "$(ms label)" "$(kb label)"
+  "bare window" "$(ms bare)" "$(kb bare)" "bare window, one label" "$(ms label)" "$(kb label)" \
+  "its table, Qt's controls" "$(ms plain)" "$(kb plain)"
 ratio() {
   awk -v a="$(ms ours)" -v b="$(ms "$1")" -v c="$(kb ours)" -v d="$(kb "$1")" -v t="$2" \
     'BEGIN {printf "%-26s %10.2f %14.2f\n", t, a / b, c / d}'
 }
 ratio bare "ratio to the bare window"
 ratio label "ratio to the labelled one"
+ratio plain "ratio to Qt's controls"
+# Load on a shared machine drifts during the runs: the ratio of each run to
+# the labelled run beside it is steadier than the ratio of the medians.
+paired() {
+  paste -d' ' <(cut -d' ' -f1 "$work/ours") <(cut -d' ' -f1 "$work/$1") |
+    awk '{print $1 / $2}' | sort -n |
+    awk -v t="$2" '{a[NR] = $1} END {
+      printf "%-26s %10.2f   (middle half %.2f-%.2f)\n", t, \
+        (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2, a[int(NR / 4) + 1], a[int(3 * NR / 4)]
+    }'
+}
+paired label "paired, to the labelled"
+paired plain "paired, to Qt's controls"

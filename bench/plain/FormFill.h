@@ -1,0 +1,7 @@
+#pragma once
+#include <QWidget>
+class TDCFormFill : public QWidget {
+ public:
+  using QWidget::QWidget;
+  void setPattern(const QString&) {}
+};

@@ -1,0 +1,6 @@
+#pragma once
+#include <QWidget>
+class PictureWidget : public QWidget {
+ public:
+  using QWidget::QWidget;
+};

@@ -1,0 +1,6 @@
+#pragma once
+#include <QGroupBox>
+class TRadioGroup : public QGroupBox {
+ public:
+  using QGroupBox::QGroupBox;
+};

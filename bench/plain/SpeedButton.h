@@ -1,0 +1,6 @@
+#pragma once
+#include <QToolButton>
+class TSpeedButton : public QToolButton {
+ public:
+  using QToolButton::QToolButton;
+};

@@ -22,7 +22,9 @@ QFont formFont();
 // again. Qt's text fields lay out an empty document in the application's
 // font as they are made, whatever their window's font, so windows made under
 // it in their own font load no other. QGuiApplication's font only: the
-// fonts the desktop gives some classes (menus, tooltips) are kept.
+// fonts the desktop gives some classes (menus, tooltips) are kept. Qt then
+// counts the application's font as the program's choice, so a change of the
+// desktop's font while the program runs reaches it only at the next start.
 class ApplicationFontScope {
  public:
   explicit ApplicationFontScope(const QFont& font);

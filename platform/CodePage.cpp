@@ -34,22 +34,20 @@ constexpr Table makeTable() {
 
 constexpr Table Cp1252 = makeTable();
 
-const Table& table() { return Cp1252; }
-
 // The byte of a character, if the code page has one.
-std::optional<char> byteOf(const Table& t, char16_t c) {
-  if (c < 256 && t.character[c] == c) return static_cast<char>(c);  // most text
-  const auto found = std::lower_bound(t.bytes.begin(), t.bytes.end(), std::pair(c, '\0'),
+std::optional<char> byteOf(char16_t c) {
+  if (c < 256 && Cp1252.character[c] == c) return static_cast<char>(c);  // most text
+  const auto found = std::lower_bound(Cp1252.bytes.begin(), Cp1252.bytes.end(), std::pair(c, '\0'),
                                       [](auto a, auto b) { return a.first < b.first; });
-  if (found == t.bytes.end() || found->first != c) return std::nullopt;
+  if (found == Cp1252.bytes.end() || found->first != c) return std::nullopt;
   return static_cast<char>(found->second);
 }
 
 // Text into bytes written at out, which has room for one per UTF-16 unit;
 // the index of the first unit that has no byte, or -1.
-qsizetype encodeInto(const Table& t, QStringView text, char* out) {
+qsizetype encodeInto(QStringView text, char* out) {
   for (qsizetype i = 0; i < text.size(); ++i) {
-    const std::optional<char> byte = byteOf(t, text[i].unicode());
+    const std::optional<char> byte = byteOf(text[i].unicode());
     if (!byte) return i;
     out[i] = *byte;
   }
@@ -58,22 +56,20 @@ qsizetype encodeInto(const Table& t, QStringView text, char* out) {
 }  // namespace
 
 QString fromCp1252(std::string_view bytes) {
-  const Table& t = table();
   QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
   char16_t* out = reinterpret_cast<char16_t*>(text.data());
-  for (const char b : bytes) *out++ = t.character[static_cast<unsigned char>(b)];
+  for (const char b : bytes) *out++ = Cp1252.character[static_cast<unsigned char>(b)];
   return text;
 }
 
 std::string utf8FromCp1252(std::string_view bytes) {
-  const Table& t = table();
   auto length = [](char16_t c) -> std::size_t { return c < 0x80 ? 1 : (c < 0x800 ? 2 : 3); };
   std::size_t size = 0;
-  for (const char b : bytes) size += length(t.character[static_cast<unsigned char>(b)]);
+  for (const char b : bytes) size += length(Cp1252.character[static_cast<unsigned char>(b)]);
   std::string text(size, '\0');
   char* out = text.data();
   for (const char b : bytes) {
-    const char16_t c = t.character[static_cast<unsigned char>(b)];
+    const char16_t c = Cp1252.character[static_cast<unsigned char>(b)];
     if (c < 0x80) {
       *out++ = static_cast<char>(c);
     } else if (c < 0x800) {
@@ -91,11 +87,10 @@ std::string utf8FromCp1252(std::string_view bytes) {
 QString fromCp1252Text(const std::vector<std::string>& lines) {
   qsizetype size = 0;
   for (const std::string& line : lines) size += static_cast<qsizetype>(line.size()) + 1;
-  const Table& t = table();
   QString text(size, Qt::Uninitialized);
   char16_t* out = reinterpret_cast<char16_t*>(text.data());
   for (const std::string& line : lines) {
-    for (const char b : line) *out++ = t.character[static_cast<unsigned char>(b)];
+    for (const char b : line) *out++ = Cp1252.character[static_cast<unsigned char>(b)];
     *out++ = u'\n';
   }
   return text;
@@ -103,12 +98,12 @@ QString fromCp1252Text(const std::vector<std::string>& lines) {
 
 bool isCp1252(char32_t codePoint) {
   if (codePoint >= 0xD800 && codePoint <= 0xDFFF) return false;  // a surrogate is no character
-  return codePoint <= 0xFFFF && byteOf(table(), static_cast<char16_t>(codePoint)).has_value();
+  return codePoint <= 0xFFFF && byteOf(static_cast<char16_t>(codePoint)).has_value();
 }
 
 std::optional<std::string> toCp1252(const QString& text, qsizetype* firstUnencodable) {
   std::string bytes(static_cast<std::size_t>(text.size()), '\0');
-  if (encodeInto(table(), text, bytes.data()) < 0) return bytes;
+  if (encodeInto(text, bytes.data()) < 0) return bytes;
   if (firstUnencodable) {
     // Find the culprit one code point at a time; only reached on failure.
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -160,7 +155,7 @@ QStringList unencodableCharacters(const QString& text) {
 
 std::string toCp1252Kept(QStringView text) {
   std::string bytes(static_cast<std::size_t>(text.size()), '\0');
-  if (encodeInto(table(), text, bytes.data()) < 0) return bytes;
+  if (encodeInto(text, bytes.data()) < 0) return bytes;
   return toCp1252Kept(text.toString());
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The yardstick for start-up: a Qt program that opens one empty window. With
 // --label the window shows one line of text, which is what any window with
 // text pays at least (the font database and a first font).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The "Construire" path for a large message, step by step: reading the lines
 // Memo1 displays (LireAppelDLG, at the field's real width in the shown
 // window), generating the source, filling MCopyDLG; beside them the time Qt

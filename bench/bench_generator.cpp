@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Generation time against the size of the message, beside a plain memcpy of
 // the bytes it writes: the generator should stay linear and within a small
 // factor of that copy.

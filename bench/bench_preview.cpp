@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Opening the preview of a large message: from the call to the dialog shown
 // and painted once, then closed. The message as the composing page hands it
 // over (short lines), as one long paragraph, and from the "Visionner" click

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Peak memory of the program around "Construire" for a large message: starts
 // as the program does, shows the main window, pastes a message of the size
 // asked (1 MB by default) into Memo1 through the clipboard, presses

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Times whole runs of dialogcrafter-gen as editors and scripts make them:
 # a short call, and a message of 1 MB from standard input to standard output
 # and to a file with -o; beside the start of a process that does nothing.

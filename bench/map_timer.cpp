@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Launches a program and waits for the X server to map its window of a given
 // title; prints the milliseconds from launch to that map and the program's
 // peak resident memory (VmHWM, kB) at that moment, then ends the program.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A second yardstick for start-up: the main window's table as Qt's own
 // controls build it, with no code of ours. uic's code for the window is
 // compiled against plain/, where each of our controls is the Qt control it

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Counts the instructions DialogCrafter, the labelled bare window and the main
 # window's table in Qt's own controls (plain_form) run from
 # launch to the entry of the event loop (callgrind, which dumps its counts as

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Times DialogCrafter from launch to its main window mapped, beside a bare Qt
 # program that opens one empty window, under one Xvfb server, runs alternating;
 # reports the median time and the peak memory (VmHWM) of each at that moment.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a dialogcrafter-gen command line asks for, read from its arguments
 // alone: the texts stay as typed (UTF-8) until they meet the code page.
 #pragma once

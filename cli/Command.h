@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // dialogcrafter-gen as a function of its arguments and standard streams.
 #pragma once
 

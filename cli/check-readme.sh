@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs the terminal sessions that the README's "From the command line"
 # section shows ("    $ command" and what it prints) and checks that the
 # program prints exactly that.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // dialogcrafter-gen: the generator of DialogCrafter from the command line, for
 // editors and scripts. Qt Core only: it runs where there is no display.
 #include <QCoreApplication>

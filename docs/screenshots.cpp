@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Makes the README's pictures: each window of DialogCrafter alone, in a state
 // a user would bring it to, saved as PNG files.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Feeds arbitrary descriptions to both generators and checks what must hold
 // for any input: no crash, lines within the compiler's limit and free of
 // control characters, every literal closed and short enough, and the message

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Descriptions of the two calls the user composes, and the tables of choices
 // their fields index. Text is Windows-1252 bytes ("\xE9" is "é").
 #pragma once

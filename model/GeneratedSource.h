@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The source the generator writes: Windows-1252 text held in one buffer, each
 // line followed by '\n', with where each line starts. The windows and the
 // command line take the text whole; a line is a view into it, so a message

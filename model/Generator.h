@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Turns a call description into the Object Pascal source of the call, in the
 // chosen output form: 1, 6 or 15 lines of Windows-1252 text (more when a long
 // message takes continuation lines), in one buffer.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The Debian package, built by CPack from the install rules:
 # cpack --config <build>/CPackConfig.cmake (scripts/package.sh does it).
 include(GNUInstallDirs)

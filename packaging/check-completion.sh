@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The bash completion of dialogcrafter-gen against the program itself: every
 # option its usage names is completed, every completed option and value is
 # accepted, and the values are exactly those its error messages list. The

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the build into a scratch prefix and checks what a desktop needs.
 set -euo pipefail
 build=$1 prefix=$2 id=$3

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the Debian package from a build tree into a scratch folder, then
 # checks its fields and files, runs the programs from it unpacked, and has
 # lintian look at it.

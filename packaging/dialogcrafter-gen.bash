@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Bash completion of dialogcrafter-gen: its commands, the options of each
 # command and their values, in the case the generated source writes them.
 _dialogcrafter_gen() {

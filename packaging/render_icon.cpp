@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Renders the application's SVG icon as PNG files of the given sizes, for
 // desktops and tools that do not read SVG icons.
 #include <QGuiApplication>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Run by CPack on the staged files: drops the compiler's .comment and .note
 # sections from the programs, which plain strip keeps and Debian's tools remove.
 file(GLOB programs ${CPACK_TEMPORARY_DIRECTORY}/usr/bin/*)

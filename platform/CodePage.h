@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one place where Qt's Unicode text meets the model's Windows-1252 bytes.
 #pragma once
 

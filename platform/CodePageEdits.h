@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Edit fields that hold only what the Windows-1252 code page can hold, so
 // what the user sees is exactly what the program writes out. Whatever the
 // code page lacks is left out as it comes in, typed, pasted, dropped,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Our stand-in for the desktop platform's message dialog and for the
 // operating system's message box. Each call is split in two: a pure function
 // that turns the arguments into a description of the dialog (checked without

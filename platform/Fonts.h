@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The windows name the fonts of the desktop they were drawn for; these map
 // them to installed fonts of the same metrics so every caption fits its box.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A control that paints a named pattern over the area it covers; it sits
 // under a page's other controls, and labels show it through.
 #pragma once

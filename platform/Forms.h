@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How the windows of the desktop they were drawn for behave where Qt's own
 // windows differ: the size a window's table gives, where a window opens, and
 // which keys press a button.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Plays an animated GIF picture: still on its first frame until started,
 // held on the frame shown when stopped, and going on from there when started
 // again. The frames advance on a timer of the user-interface thread, where the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A one-line caption drawn with a 3-D effect: a shadow cast some pixels deep
 // in a chosen direction and, in the "flying" style, a highlight that rims the
 // letters on that side, so the caption seems to float above its background.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A single-line edit whose input follows an edit mask written the way the
 // windows' desktop writes it: "characters;keep literals;blank".
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The file format of the pictures: the paint commands Qt's SVG renderer
 // issues for a drawing, recorded at build time by record_picture and replayed
 // by Pictures.cpp, so that the program draws exactly what the renderer would

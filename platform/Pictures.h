@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pictures of the program, compiled in: the four message types' (from
 // platform/pictures/), which the dialogs and the main window show and the
 // tests look for by these paths, and the buttons' (from ui/pictures/).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A group box holding one real radio button per item, so the keyboard and
 // accessibility tools see every item with its caption.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A tool button with a raised frame, sunk while pressed, showing its picture
 // above its caption. It takes no
 // keyboard focus: it is reached by mouse, as on the desktop the windows were

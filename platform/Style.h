@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The application's style: the desktop's own, with two changes at start-up.
 #pragma once
 

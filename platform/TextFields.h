@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text fields that take from the clipboard, the selection and drops only the
 // text really offered. An empty clipboard, one whose owner has exited or
 // hangs, or one that offers no text inserts nothing, and the owner is asked

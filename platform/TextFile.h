@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writing a text as an 8-bit text file, the way the desktop platform's edit
 // fields save themselves: Windows-1252, each line end as CR LF, no header.
 // Qt Core only: the command-line generator writes through it too.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Records an SVG drawing as the paint commands Qt's SVG renderer issues for
 // it (PictureCommands.h), at build time: the program replays them and so
 // needs no SVG renderer of its own.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // "Visionner": shows the dialog a composed call would show, through the
 // platform's message dialog and message box.
 #pragma once

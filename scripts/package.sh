@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the Debian package of DialogCrafter into build/:
 #   sudo apt install ./build/dialogcrafter_<version>_<arch>.deb
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Makes the README's pictures and examples from the program itself: a PNG of
 # each window in docs/, and the text of the output forms between the README's
 # "output forms" marks. Commit what changes.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the Debian packages DialogCrafter needs to build, run and test.
 # Fast when everything is already there: only missing packages go to apt-get.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs what is missing, then builds and runs every test: once as a normal
 # build, once under the address and undefined-behaviour sanitizers, and a short
 # run of the generator's fuzzer.

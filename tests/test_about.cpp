@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The about box and its animated picture.
 #include <QApplication>
 #include <QImageReader>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every control a user can reach, and every picture, has a name that a
 // screen reader can speak, found the way assistive tools find it: by walking
 // the window's accessibility tree.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // From the main window to the generated source: "Construire" on each page,
 // "Copier" to the clipboard and "Sauver" through the real save dialog.
 #include <QAction>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // dialogcrafter-gen as its users run it, a process with arguments and
 // standard streams: every value of every option against the generator's own
 // output for the same description, the message from arguments and from

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // dialogcrafter-gen -o writes the very bytes that "Sauver" of the
 // generated-source window writes for the same call, and --encoding
 // windows-1252 prints them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Windows-1252 conversion: single texts, line lists, what the code page lacks.
 #include <QStringDecoder>
 #include <QStringEncoder>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The edit fields that hold only what the code page holds.
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The generated-source window: its layout, filling it, "Copier" and
 // "Sauver" with the save dialog answered through its seam, and how a failed
 // save is reported.

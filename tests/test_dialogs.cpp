@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The message dialog and the message box: their descriptions, then a few
 // real modal runs.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fonts the windows name, mapped to installed ones.
 #include <QApplication>
 #include <QFontInfo>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The background-fill control and its "Pittsburg" pattern.
 #include <QImage>
 #include <QTest>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How the windows behave where Qt's own differ: their size, where they open,
 // and the keys that press a button.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The animated-picture control.
 #include <QImage>
 #include <QSignalSpy>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // On a screen with two device pixels to the pixel (run with
 // QT_SCALE_FACTOR=2): every picture is drawn at the screen's resolution, not
 // as a small bitmap blown up.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The effect label: its shadow and highlight, and the room they take.
 #include <QImage>
 #include <QTest>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window: its controls as it opens, the rules its handlers apply,
 // and the calls it reads from each page.
 #include <QAbstractButton>

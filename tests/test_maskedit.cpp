@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The masked edit and its translation of edit masks.
 #include <QRegularExpression>
 #include <QTest>

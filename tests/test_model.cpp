@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The call descriptions' tables and the source generator, byte for byte.
 #include <QTest>
 #include <limits>

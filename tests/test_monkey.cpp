@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A seeded monkey on the main window, under a real X server started here:
 // random keys and characters of every script, clicks anywhere, middle-button
 // pastes, pastes with and without anything on the clipboard or from an owner

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every kind of snippet the generator writes, compiled by a real Object Pascal
 // compiler (Free Pascal in Delphi mode) against the Lazarus units that declare
 // MessageDlg, Application.MessageBox and the Windows constants. All snippets

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pastes into every text field of the program under a real X server, started
 // here, whoever holds the clipboard or the selection: nobody, a program that
 // has exited, one that never answers, one that offers no text, one that offers

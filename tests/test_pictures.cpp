@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pictures: each recorded drawing, replayed, comes out pixel for pixel as
 // Qt's SVG renderer draws its SVG file, as a picture, a control and an icon,
 // at every device-pixel ratio the program may meet.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The preview: the arguments it hands to the platform, and the dialogs it
 // really shows for the initial descriptions.
 #include <QLabel>

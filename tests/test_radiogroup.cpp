@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The radio group and the tab stop of a set of radio buttons.
 #include <QApplication>
 #include <QLabel>

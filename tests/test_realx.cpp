@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Under a real X server, started here: the window titles as a window manager
 // reads them, and the clipboard after "Copier" as another program reads it.
 #include <QAbstractButton>

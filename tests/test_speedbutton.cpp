@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tool button with a raised frame, its picture above its caption.
 #include <QApplication>
 #include <QLineEdit>

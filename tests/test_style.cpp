@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The application's style: the extension icons read on first use, the rest
 // the style Qt chose, unchanged.
 #include <QApplication>

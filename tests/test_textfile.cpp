@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text-file writer on its own: what it writes, and every way a save can
 // fail. Each failure leaves what stood at the name as it was (bytes, kind,
 // identity) and no temporary file beside it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's three windows, created in the order start-up needs: the main
 // window first, then the about box and the generated-source window, which it
 // owns. Shared by the program, its picture-making tool and its tests.

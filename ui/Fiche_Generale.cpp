@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Fiche_Generale.h"
 
 #include <QShowEvent>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window: one page to compose a MessageDlg call, one to compose an
 // Application.MessageBox call.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The about box: what the program is for, its version and where to report
 // problems, with a small animated picture that moves while the box is open.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The generated-source window: shows the generated lines and lets the user
 // copy them to the clipboard or save them as a text file.
 #pragma once

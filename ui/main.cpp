@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // DialogCrafter: compose a MessageDlg or Application.MessageBox call, look
 // at it, and take its Object Pascal source.
 #include <QApplication>

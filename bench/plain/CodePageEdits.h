@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Qt's own controls in the place of ours, for plain_form.cpp.
 #pragma once
 #include <QLineEdit>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Drawings.h"
 
 QString drawingOf(const QString& picture) {

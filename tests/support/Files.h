@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Files as the tests set them up and read them back.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a user does with the keyboard and the mouse, as the tests do it.
 #pragma once
 

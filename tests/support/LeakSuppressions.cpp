@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Read by the leak checker of sanitized test programs at start.
 //
 // With no session bus, Qt's accessibility bridge asks libdbus for one, which

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The model's lines of Windows-1252 bytes, as the windows show them and as a
 // saved file holds them.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ModalScript.h"
 
 #include <QAbstractButton>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Drives real modal dialogs from a timer: each step acts on the modal widget
 // that is up when its turn comes. A watchdog closes whatever is still open
 // after a while, so a dialog that ignores the steps fails the test instead

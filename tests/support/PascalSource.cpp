@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "PascalSource.h"
 
 #include <cctype>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A small reader of the Object Pascal the generator writes, for tests: finds
 // every string expression ('..' literals and #n characters joined by +) and
 // gives back the text it stands for.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The generated source as a list of lines, to compare with the lists the
 // tests expect, line by line and with the line count.
 #pragma once

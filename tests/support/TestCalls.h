@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The call records in Qt Test: as data columns, and printed readably when a
 // comparison of whole calls fails. Bytes outside printable ASCII are written
 // \xNN, so a wrong code-page byte shows as such.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The ways text gets into a field besides the keyboard, and drops.
 #pragma once
 

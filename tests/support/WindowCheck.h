@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The check qtbase makes after each test function: no top-level window is
 // left behind, so one test's windows cannot change what the next one sees
 // (focus, activation, the modal widget a script finds).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Other X clients, as the tests need them: on connections of their own, with
 // no X header in sight of the Qt code that uses them.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A private X server for the tests that need a real one: started on the
 // first free display before the application exists, stopped after it.
 #pragma once

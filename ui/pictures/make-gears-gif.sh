@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Draws the about box's animated picture: blue-grey cogwheels turning behind a
 # ragged opening in a brown brick wall, 93 x 70 pixels, 4 frames of 100 ms,
 # looping. The frames are drawn with ImageMagick from the geometry below and

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -106,14 +107,21 @@ std::variant<std::string, Failure> toModel(std::string_view utf8, const Where& w
 
 // The message from standard input: LF or CR LF ends a line; a last line end
 // does not begin another line; nothing at all is one empty line.
-std::variant<std::vector<std::string>, Failure> readLines(std::FILE* in) {
+std::variant<std::vector<std::string>, Failure> readLines(const GeneratorStreams& streams) {
+  if (streams.inputClosed)
+    return Failure{EX_IOERR, "lecture de l'entrée standard impossible : elle est fermée"};
   std::string all;
   char buffer[65536];
-  std::size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, in)) > 0) all.append(buffer, got);
-  if (std::ferror(in))
-    return Failure{
-        EX_IOERR, std::string("lecture de l'entrée standard impossible : ") + std::strerror(errno)};
+  for (;;) {
+    errno = 0;
+    const std::ptrdiff_t got = streams.read(buffer, sizeof buffer);
+    if (got == 0) break;  // on a terminal, one end of input ends it
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0)
+      return Failure{EX_IOERR, std::string("lecture de l'entrée standard impossible : ") +
+                                   std::strerror(errno)};
+    all.append(buffer, static_cast<std::size_t>(got));
+  }
   std::vector<std::string> lines;
   std::size_t start = 0;
   while (start < all.size()) {
@@ -155,9 +163,11 @@ std::variant<GeneratedSource, Failure> generate(const Request& request,
 
 // Writes the whole text; a short write or a failed flush is an error, never
 // a success with a cut-off result.
-std::optional<Failure> put(std::FILE* out, const std::string& text) {
-  if (std::fwrite(text.data(), 1, text.size(), out) == text.size() && std::fflush(out) == 0)
-    return std::nullopt;
+std::optional<Failure> put(const GeneratorStreams& streams, const std::string& text) {
+  if (streams.outputClosed)
+    return Failure{EX_IOERR, "écriture sur la sortie standard impossible : elle est fermée"};
+  errno = 0;
+  if (streams.write(text)) return std::nullopt;
   return Failure{EX_IOERR, std::string("écriture sur la sortie standard impossible : ") +
                                std::strerror(errno)};
 }
@@ -183,8 +193,8 @@ std::optional<Failure> save(const std::string& fileName, const GeneratedSource& 
                  reason.toStdString()};
 }
 
-int fail(std::FILE* err, const Failure& failure) {
-  std::fprintf(err, "%s : %s\n", program, failure.reason.c_str());
+int fail(const GeneratorStreams& streams, const Failure& failure) {
+  streams.writeError(std::string(program) + " : " + failure.reason + "\n");
   return failure.status;
 }
 
@@ -247,31 +257,52 @@ std::string versionText() {
          "Pascal.\n";
 }
 
-int runGenerator(const std::vector<std::string>& args, std::FILE* in, std::FILE* out,
-                 std::FILE* err) {
+int runGenerator(const std::vector<std::string>& args, const GeneratorStreams& streams) {
   auto parsed = parseArguments(args);
   if (auto* usage = std::get_if<UsageError>(&parsed)) {
-    std::fprintf(err, "%s : %s\nSaisissez « %s --help » pour plus d'informations.\n", program,
-                 usage->reason.c_str(), program);
+    streams.writeError(std::string(program) + " : " + usage->reason + "\nSaisissez « " + program +
+                       " --help » pour plus d'informations.\n");
     return EX_USAGE;
   }
   const Request& request = std::get<Request>(parsed);
   if (request.command == Command::Help || request.command == Command::Version) {
-    const auto failure = put(out, request.command == Command::Help ? helpText() : versionText());
-    return failure ? fail(err, *failure) : EX_OK;
+    const auto failure =
+        put(streams, request.command == Command::Help ? helpText() : versionText());
+    return failure ? fail(streams, *failure) : EX_OK;
   }
 
   std::vector<std::string> utf8Lines = request.lines;
   if (!request.linesGiven) {
-    auto read = readLines(in);
-    if (auto* failure = std::get_if<Failure>(&read)) return fail(err, *failure);
+    auto read = readLines(streams);
+    if (auto* failure = std::get_if<Failure>(&read)) return fail(streams, *failure);
     utf8Lines = std::move(std::get<std::vector<std::string>>(read));
   }
   auto generated = generate(request, std::move(utf8Lines));
-  if (auto* failure = std::get_if<Failure>(&generated)) return fail(err, *failure);
+  if (auto* failure = std::get_if<Failure>(&generated)) return fail(streams, *failure);
   const auto& source = std::get<GeneratedSource>(generated);
 
   const auto failure = request.outputFile ? save(*request.outputFile, source)
-                                          : put(out, encoded(source, request.encoding));
-  return failure ? fail(err, *failure) : EX_OK;
+                                          : put(streams, encoded(source, request.encoding));
+  return failure ? fail(streams, *failure) : EX_OK;
+}
+
+GeneratorRun runGenerator(const std::vector<std::string>& args, std::string_view input) {
+  GeneratorRun run;
+  GeneratorStreams streams;
+  streams.read = [&input](char* data, std::size_t size) {
+    const std::size_t taken = std::min(size, input.size());
+    std::copy_n(input.data(), taken, data);
+    input.remove_prefix(taken);
+    return static_cast<std::ptrdiff_t>(taken);
+  };
+  streams.write = [&run](std::string_view bytes) {
+    run.out.append(bytes);
+    return true;
+  };
+  streams.writeError = [&run](std::string_view bytes) {
+    run.err.append(bytes);
+    return true;
+  };
+  run.status = runGenerator(args, streams);
+  return run;
 }

@@ -2,19 +2,21 @@
 // dialogcrafter-gen: the generator of DialogCrafter from the command line, for
 // editors and scripts. Qt Core only: it runs where there is no display.
 #include <QCoreApplication>
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "Command.h"
 #include "QtFrench.h"
+#include "SystemStreams.h"
 
 int main(int argc, char* argv[]) {
+  // Before Qt opens descriptors of its own.
+  const GeneratorStreams streams = systemStreams();
   const std::vector<std::string> args(argv + 1, argv + argc);
   // The application object only carries Qt's French texts (the reasons a
   // file cannot be written); it never sees the arguments.
   int qtArgc = 1;
   QCoreApplication application(qtArgc, argv);
   useFrenchQtTexts();
-  return runGenerator(args, stdin, stdout, stderr);
+  return runGenerator(args, streams);
 }

@@ -1,0 +1,144 @@
+// SPDX-License-Identifier: MIT
+// dialogcrafter-gen run in-process through runGenerator, its standard streams
+// in memory: what a process cannot easily be made to meet (a stream closed
+// from the start, a read that fails part-way, a write refused at any byte).
+#include <sysexits.h>
+
+#include <QTemporaryDir>
+#include <QTest>
+#include <cerrno>
+
+#include "Command.h"
+#include "Files.h"
+
+namespace {
+
+// Streams over memory whose reads and writes the test steers.
+struct Memory {
+  std::string input, out, err;
+  std::size_t readAt = 0;
+  std::size_t failReadAfter = std::string::npos;  // bytes read before the read fails
+  std::size_t outRoom = std::string::npos;        // bytes standard output takes
+  bool inputClosed = false, outputClosed = false;
+
+  GeneratorStreams streams() {
+    GeneratorStreams s;
+    s.read = [this](char* data, std::size_t size) -> std::ptrdiff_t {
+      if (readAt >= failReadAfter) {
+        errno = EIO;
+        return -1;
+      }
+      const std::size_t taken =
+          std::min({size, input.size() - readAt, failReadAfter - std::min(failReadAfter, readAt)});
+      std::copy_n(input.data() + readAt, taken, data);
+      readAt += taken;
+      return static_cast<std::ptrdiff_t>(taken);
+    };
+    s.write = [this](std::string_view bytes) {
+      const std::size_t taken = std::min(bytes.size(), outRoom - std::min(outRoom, out.size()));
+      out.append(bytes.substr(0, taken));
+      if (taken == bytes.size()) return true;
+      errno = ENOSPC;
+      return false;
+    };
+    s.writeError = [this](std::string_view bytes) {
+      err.append(bytes);
+      return true;
+    };
+    s.inputClosed = inputClosed;
+    s.outputClosed = outputClosed;
+    return s;
+  }
+};
+
+QString text(const std::string& bytes) { return QString::fromStdString(bytes); }
+
+}  // namespace
+
+class CommandTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void memoryRun();
+  void closedStreams_data();
+  void closedStreams();
+  void inputFailsPartWay();
+  void outputRefusedAtEveryByte();
+};
+
+// The same source as a process gives, from arguments and from input.
+void CommandTest::memoryRun() {
+  const GeneratorRun fromArgs = runGenerator({"dlg", "un", "deux"});
+  QCOMPARE(text(fromArgs.err), QString());
+  QCOMPARE(fromArgs.status, 0);
+  QCOMPARE(text(fromArgs.out), QString("MessageDlg('un'+#13+'deux', mtWarning, [mbOk], 0);\n"));
+  const GeneratorRun fromInput = runGenerator({"dlg"}, "un\r\ndeux\r\n");
+  QCOMPARE(fromInput.status, 0);
+  QCOMPARE(fromInput.out, fromArgs.out);
+  const GeneratorRun usage = runGenerator({"dlg", "--type", "mtFoo"});
+  QCOMPARE(usage.status, EX_USAGE);
+  QCOMPARE(usage.out, std::string());
+  QVERIFY(text(usage.err).startsWith("dialogcrafter-gen : valeur inconnue « mtFoo » pour --type"));
+}
+
+void CommandTest::closedStreams_data() {
+  QTest::addColumn<bool>("inputClosed");
+  QTest::addColumn<bool>("outputClosed");
+  QTest::addColumn<QStringList>("args");
+  QTest::addColumn<QString>("message");
+  QTest::newRow("input closed") << true << false << QStringList{"dlg"}
+                                << "lecture de l'entrée standard impossible : elle est fermée";
+  QTest::newRow("output closed") << false << true << QStringList{"dlg", "x"}
+                                 << "écriture sur la sortie standard impossible : elle est fermée";
+  QTest::newRow("output closed, --help")
+      << false << true << QStringList{"--help"}
+      << "écriture sur la sortie standard impossible : elle est fermée";
+}
+
+void CommandTest::closedStreams() {
+  QFETCH(bool, inputClosed);
+  QFETCH(bool, outputClosed);
+  QFETCH(QStringList, args);
+  QFETCH(QString, message);
+  Memory memory;
+  memory.input = "jamais lu\n";
+  memory.inputClosed = inputClosed;
+  memory.outputClosed = outputClosed;
+  std::vector<std::string> arguments;
+  for (const QString& a : args) arguments.push_back(a.toStdString());
+  QCOMPARE(runGenerator(arguments, memory.streams()), EX_IOERR);
+  QCOMPARE(text(memory.err), "dialogcrafter-gen : " + message + "\n");
+  QCOMPARE(memory.out, std::string());
+}
+
+// A read that fails after K bytes, for every K: never a source made of
+// part of the message.
+void CommandTest::inputFailsPartWay() {
+  const std::string input = "un\ndeux\ntrois\n";
+  for (std::size_t k = 0; k < input.size(); ++k) {
+    Memory memory;
+    memory.input = input;
+    memory.failReadAfter = k;
+    QCOMPARE(runGenerator({"dlg"}, memory.streams()), EX_IOERR);
+    QCOMPARE(memory.out, std::string());
+    QVERIFY2(text(memory.err)
+                 .startsWith("dialogcrafter-gen : lecture de l'entrée standard impossible : "),
+             memory.err.c_str());
+  }
+}
+
+void CommandTest::outputRefusedAtEveryByte() {
+  const std::string whole = runGenerator({"dlg", "--form", "case", "x"}).out;
+  QVERIFY(!whole.empty());
+  for (std::size_t k = 0; k < whole.size(); ++k) {
+    Memory memory;
+    memory.outRoom = k;
+    QCOMPARE(runGenerator({"dlg", "--form", "case", "x"}, memory.streams()), EX_IOERR);
+    QCOMPARE(memory.out, whole.substr(0, k));
+    QVERIFY2(text(memory.err)
+                 .startsWith("dialogcrafter-gen : écriture sur la sortie standard impossible : "),
+             memory.err.c_str());
+  }
+}
+
+QTEST_GUILESS_MAIN(CommandTest)
+#include "test_command.moc"

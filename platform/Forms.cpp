@@ -6,12 +6,18 @@
 #include <QKeyEvent>
 #include <QScreen>
 #include <QWidget>
+#include <algorithm>
 
 void centreOnScreen(QWidget* window) {
   const QWidget* parent = window->parentWidget();
   const QScreen* screen = parent ? parent->screen() : window->screen();
+  const QRect available = screen->availableGeometry();
   QRect frame = window->frameGeometry();
-  frame.moveCenter(screen->availableGeometry().center());
+  frame.moveCenter(available.center());
+  // A window larger than the screen keeps its caption, menu and first
+  // controls on it: only its right and bottom run off.
+  frame.moveLeft(std::max(frame.left(), available.left()));
+  frame.moveTop(std::max(frame.top(), available.top()));
   window->move(frame.topLeft());
 }
 

@@ -23,6 +23,7 @@ constexpr QSize clientSize(QSize window) {
 
 // Puts the window, frame included, in the middle of the available area of
 // the screen it is on (its parent's, for a dialog), wherever its parent is.
+// One larger than that area has its top-left corner at the area's.
 void centreOnScreen(QWidget* window);
 
 // Enter and the keypad's Enter press the button while it has the focus, as

@@ -19,6 +19,9 @@ class FormsTest : public QObject {
   void clientSizeLeavesTheFrame();
   void centredWhereverItsParentIs_data();
   void centredWhereverItsParentIs();
+  void largerThanTheScreenKeepsItsCornerOnIt_data();
+  void largerThanTheScreenKeepsItsCornerOnIt();
+  void mainWindowSizeOnASmallScreen();
   void enterPressesTheFocusedButton_data();
   void enterPressesTheFocusedButton();
 };
@@ -55,6 +58,66 @@ void FormsTest::centredWhereverItsParentIs() {
       dialog.frameGeometry().center() - dialog.screen()->availableGeometry().center();
   QVERIFY2(offCentre.manhattanLength() <= 1,
            qPrintable(QString("off by %1, %2").arg(offCentre.x()).arg(offCentre.y())));
+}
+
+void FormsTest::largerThanTheScreenKeepsItsCornerOnIt_data() {
+  // Sizes beyond the screen's available area, in pixels more than it.
+  QTest::addColumn<QSize>("beyond");
+  QTest::addColumn<bool>("withParent");
+  QTest::newRow("wider") << QSize(200, -100) << false;
+  QTest::newRow("taller") << QSize(-100, 200) << false;
+  QTest::newRow("wider and taller") << QSize(300, 300) << false;
+  QTest::newRow("wider and taller, with a parent") << QSize(300, 300) << true;
+  QTest::newRow("one pixel larger each way") << QSize(1, 1) << false;
+}
+
+// On a small screen (or a large scale factor) the caption, the menu and the
+// first controls stay in view; a direction that fits stays centred.
+void FormsTest::largerThanTheScreenKeepsItsCornerOnIt() {
+  QFETCH(QSize, beyond);
+  QFETCH(bool, withParent);
+  QWidget parent;
+  parent.setGeometry(400, 300, 100, 80);
+  if (withParent) parent.show();
+  QWidget window(withParent ? &parent : nullptr, Qt::Window);
+  const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+  window.setFixedSize(available.size() + beyond);
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  window.move(-70, -90);
+  centreOnScreen(&window);
+  const QRect frame = window.frameGeometry();
+  QVERIFY2(available.contains(frame.topLeft()),
+           qPrintable(QString("at %1, %2").arg(frame.left()).arg(frame.top())));
+  if (beyond.width() > 0)
+    QCOMPARE(frame.left(), available.left());
+  else
+    QVERIFY(qAbs(frame.center().x() - available.center().x()) <= 1);
+  if (beyond.height() > 0)
+    QCOMPARE(frame.top(), available.top());
+  else
+    QVERIFY(qAbs(frame.center().y() - available.center().y()) <= 1);
+}
+
+// The main window's table size, 530 x 468, on the smallest screens it
+// meets: 320 x 240, and 1280 x 1024 at three device pixels to the pixel.
+void FormsTest::mainWindowSizeOnASmallScreen() {
+  QWidget window;
+  window.setFixedSize(clientSize(QSize(530, 468)));
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  centreOnScreen(&window);
+  const QRect available = window.screen()->availableGeometry();
+  const QRect frame = window.frameGeometry();
+  QVERIFY2(available.contains(frame.topLeft()), qPrintable(QString("at %1, %2 on %3 x %4")
+                                                               .arg(frame.left())
+                                                               .arg(frame.top())
+                                                               .arg(available.width())
+                                                               .arg(available.height())));
+  if (frame.width() <= available.width())
+    QVERIFY(qAbs(frame.center().x() - available.center().x()) <= 1);
+  if (frame.height() <= available.height())
+    QVERIFY(qAbs(frame.center().y() - available.center().y()) <= 1);
 }
 
 enum class Press { Once, Held };

@@ -210,9 +210,18 @@ void MainWindowTest::windowAsItOpens() {
   QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
   QVERIFY(flags & Qt::WindowSystemMenuHint);
   QVERIFY(form->minimumSize() != form->maximumSize());  // sizeable
-  const QPoint middle = form->screen()->availableGeometry().center();
-  QVERIFY(qAbs(form->geometry().center().x() - middle.x()) <= 1);
-  QVERIFY(qAbs(form->geometry().center().y() - middle.y()) <= 1);
+  // Centred, or with its top-left corner at the screen's where it is larger
+  // than the screen (at twice the scale, 800 x 600 is 400 x 300).
+  const QRect available = form->screen()->availableGeometry();
+  const QRect frame = form->frameGeometry();
+  if (frame.width() <= available.width())
+    QVERIFY(qAbs(frame.center().x() - available.center().x()) <= 1);
+  else
+    QCOMPARE(frame.left(), available.left());
+  if (frame.height() <= available.height())
+    QVERIFY(qAbs(frame.center().y() - available.center().y()) <= 1);
+  else
+    QCOMPARE(frame.top(), available.top());
 
   // The menu bar holds the single item "?".
   auto* menu = child<QMenuBar>("MainMenu1");

@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 # Runs the terminal sessions that the README's "From the command line"
 # section shows ("    $ command" and what it prints) and checks that the
-# program prints exactly that.
+# program prints exactly that; then runs its shell scripts (```sh blocks) on
+# a catalogue of hostile messages and checks the files they write.
 set -euo pipefail
 readme=$1 bindir=$(cd "$2" && pwd)
 export PATH="$bindir:$PATH"
@@ -34,4 +35,42 @@ for n in $(cut -f1 <<<"$blocks" | sort -un); do
 done
 [ "$sessions" -gt 0 ] || { echo "no terminal session found in the section"; fail=1; }
 echo "$sessions sessions checked"
+
+# The catalogue script, as typed, in a folder with nothing else but
+# messages.txt: the examples its comment gives, and messages that start with
+# a dash, hold apostrophes, blanks and accents.
+scripts=$(awk '
+  /^## / { inside = ($0 == "## From the command line") }
+  !inside { next }
+  /^```sh$/ { open = 1; n++; next }
+  /^```$/ { open = 0; next }
+  open { print n "\t" $0 }
+' "$readme")
+[ -n "$scripts" ] || { echo "no shell script found in the section"; fail=1; }
+for n in $(cut -f1 <<<"$scripts" | sort -un); do
+  script=$(awk -F'\t' -v n="$n" '$1 == n { sub(/^[^\t]*\t/, ""); print }' <<<"$scripts")
+  folder=$scratch/script-$n
+  mkdir -p "$folder"
+  {
+    sed -n 's/^#   \(.*|.*|.*\)$/\1/p' <<<"$script"
+    printf '%s\n' "effacer|mtConfirmation|--Effacer l'été ?" 'blancs|mtInformation|  deux  blancs'
+  } >"$folder/messages.txt"
+  if ! out=$(cd "$folder" && bash -c "$script" 2>&1); then
+    echo "The README's script fails:"
+    echo "$script"
+    echo "with:"
+    echo "$out"
+    fail=1
+    continue
+  fi
+  while IFS='|' read -r name type text; do
+    file=$folder/inc/$name.inc
+    [ -f "$file" ] || { echo "the README's script does not write inc/$name.inc"; fail=1; continue; }
+    # The message, whole, in the call's literal; the file as "Sauver" writes it.
+    literal=${text//\'/\'\'}
+    first=$(head -1 "$file" | iconv -f WINDOWS-1252 -t UTF-8)
+    [[ $first == "IF MessageDlg('$literal', $type, [mbYes, mbNo], 0) = mrYES then begin"$'\r' ]] ||
+      { echo "inc/$name.inc begins: $first"; fail=1; }
+  done <"$folder/messages.txt"
+done
 exit $fail

@@ -85,4 +85,24 @@ page=$(mandoc -T ascii "$manual" | sed 's/.\x08//g')
 for option in $("$gen" --help | grep -o -- '--[a-z][-a-z]*' | sort -u) -o -h; do
   grep -q -- "$option" <<<"$page" || { echo "the manual page does not name $option"; fail=1; }
 done
+
+# The manual's shell examples run as typed, and a message of two lines given
+# on two lines of printf is two lines of message.
+examples=$(sed -n '/^EXEMPLES/,/^[A-Z]/p' <<<"$page" | sed 's/^       //' |
+           awk '/^(printf|dialogcrafter-gen) / { n++ } n && /^ *$/ { n += 0; on = 0 }
+                /^(printf|dialogcrafter-gen) / { on = 1 } on { print n "\t" $0 }')
+[ -n "$examples" ] || { echo "no shell example in the manual page"; fail=1; }
+gendir=$(cd "$(dirname "$gen")" && pwd)
+for n in $(cut -f1 <<<"$examples" | sort -un); do
+  example=$(awk -F'\t' -v n="$n" '$1 == n { sub(/^[^\t]*\t/, ""); print }' <<<"$examples")
+  folder=$scratch/example-$n
+  mkdir -p "$folder"
+  out=$(cd "$folder" && PATH="$gendir:$PATH" bash -c "$example" 2>&1) ||
+    { echo "the manual's example fails:"; echo "$example"; echo "$out"; fail=1; continue; }
+  if [[ $example == printf* ]]; then
+    file=$(grep -o -- '-o [^ ]*' <<<"$example" | cut -c4-)
+    joins=$(head -1 "$folder/$file" | grep -o "'+#13+'" | wc -l)
+    [ "$joins" -eq 1 ] || { echo "the manual's two-line example gives $((joins + 1)) lines:"; echo "$example"; fail=1; }
+  fi
+done
 exit $fail

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Installs the build into a scratch prefix and checks what a desktop needs.
+# Installs the build into a scratch prefix and checks what a desktop needs,
+# then uninstalls it as the README says.
 set -euo pipefail
-build=$1 prefix=$2 id=$3
+build=$1 prefix=$2 id=$3 readme=$4
 rm -rf "$prefix"
 cmake --install "$build" --prefix "$prefix" >/dev/null
 fail=0
@@ -40,5 +41,20 @@ if [ -e "$build/ui/dialogcrafter" ]; then
   need bin/dialogcrafter
   exec_line=$(grep '^Exec=' "$prefix/share/applications/$id.desktop" | cut -d= -f2 | cut -d' ' -f1)
   [ -x "$prefix/bin/$exec_line" ] || { echo "the menu entry starts $exec_line, which is not installed"; fail=1; }
+fi
+# Debian's change log and lintian's overrides are the package's alone.
+for f in share/doc/dialogcrafter/changelog.gz share/lintian/overrides/dialogcrafter; do
+  [ ! -e "$prefix/$f" ] || { echo "installed, though only the package needs it: $f"; fail=1; }
+done
+# The README's uninstalling takes every file away again.
+manifest=$build/install_manifest.txt
+readme_line=$(grep -F 'install_manifest.txt' "$readme" | grep -F 'xargs' | head -1 | sed 's/^ *//')
+[ -n "$readme_line" ] || { echo "the README does not say how to uninstall from install_manifest.txt"; fail=1; }
+if [ -n "$readme_line" ]; then
+  script=$(sed 's|build/[a-z]*/install_manifest.txt|"$1"|' <<<"$readme_line")
+  bash -c "$script" uninstall "$manifest" ||
+    { echo "the README's uninstalling fails: $readme_line"; fail=1; }
+  left=$(find "$prefix" -not -type d)
+  [ -z "$left" ] || { echo "left after the README's uninstalling:"; echo "$left"; fail=1; }
 fi
 exit $fail

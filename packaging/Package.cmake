@@ -13,10 +13,15 @@ add_custom_command(
   DEPENDS ${deb_dir}/changelog
   COMMENT "Compressing the change log")
 add_custom_target(changelog_gz ALL DEPENDS ${changelog_gz})
-install(FILES ${deb_dir}/copyright ${changelog_gz} DESTINATION ${deb_doc})
+install(FILES ${deb_dir}/copyright DESTINATION ${deb_doc})
+# The Debian change log and lintian's overrides belong to the package only:
+# a component that a plain `cmake --install` leaves out and CPack adds.
+install(FILES ${changelog_gz} DESTINATION ${deb_doc} COMPONENT debian EXCLUDE_FROM_ALL)
 # Lintian reads French words of the programs and manual pages as misspellings.
 install(FILES ${deb_dir}/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
-        RENAME dialogcrafter)
+        RENAME dialogcrafter COMPONENT debian EXCLUDE_FROM_ALL)
+set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};${PROJECT_NAME};ALL;/"
+                                 "${CMAKE_BINARY_DIR};${PROJECT_NAME};debian;/")
 
 # The change log's latest entry names the version being packaged.
 file(STRINGS ${deb_dir}/changelog changelog_head LIMIT_COUNT 1)
@@ -48,6 +53,8 @@ The program's interface and the comments it writes are in French.")
 # name: Qt's French translations and the font the windows are laid out for.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-translations-l10n, fonts-liberation")
+# The completion of dialogcrafter-gen works where bash-completion loads it.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "bash-completion")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/strip-notes.cmake)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ

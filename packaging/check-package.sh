@@ -34,6 +34,8 @@ depends=$(field Depends | tr ',' '\n' | sed 's/^ *//; s/ .*//')
 for p in libqt6widgets6 libstdc++6 qt6-translations-l10n fonts-liberation; do
   grep -qxF "$p" <<<"$depends" || bad "Depends lacks $p: $(field Depends)"
 done
+# The completion is read by bash-completion.
+[ "$(field Recommends)" = bash-completion ] || bad "Recommends: $(field Recommends)"
 # The pictures are drawn without Qt Svg, which only the build needs.
 ! grep -q svg <<<"$depends" || bad "Depends names Qt Svg: $(field Depends)"
 
@@ -62,6 +64,13 @@ need /usr/share/icons/hicolor/scalable/apps/$id.svg
 for s in 16 24 32 48 64 128 256; do need /usr/share/icons/hicolor/${s}x${s}/apps/$id.png; done
 need /usr/share/doc/dialogcrafter/copyright
 need /usr/share/doc/dialogcrafter/changelog.gz
+need /usr/share/lintian/overrides/dialogcrafter
+# The copyright file is machine-readable and gives the MIT licence.
+dpkg-deb --fsys-tarfile "$deb" | tar -xOf - ./usr/share/doc/dialogcrafter/copyright >"$scratch/copyright"
+grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' "$scratch/copyright" ||
+  bad "the copyright file is not machine-readable"
+grep -qx 'License: Expat' "$scratch/copyright" && grep -qF 'MIT licence' "$scratch/copyright" ||
+  bad "the copyright file does not give the MIT (Expat) licence"
 
 # The unpacked programs run without the build tree.
 root=$scratch/root

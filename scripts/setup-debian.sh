@@ -1,22 +1,39 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Installs the Debian packages DialogCrafter needs to build, run and test.
+# Installs the Debian packages DialogCrafter needs, as root or through sudo:
+#   setup-debian.sh --run       to build and run the two programs
+#   setup-debian.sh --package   the same, and to build the Debian package
+#   setup-debian.sh             all of that, and the tests and benchmarks
 # Fast when everything is already there: only missing packages go to apt-get.
 set -euo pipefail
 
-packages=(
-  g++ cmake ninja-build pkg-config
+# A compiler, CMake, Qt (Qt Svg to record the pictures at build time), and
+# what the programs load at run time: Qt's French texts and the windows' font.
+run=(
+  g++ cmake ninja-build
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
+  qt6-translations-l10n fonts-liberation
+)
+package=(dpkg-dev file)
+tests=(
+  pkg-config
   clang libclang-rt-14-dev
-  qt6-base-dev qt6-base-dev-tools qt6-translations-l10n qt6-svg-dev
-  libgl-dev
-  fonts-liberation
   libbenchmark-dev
   xvfb x11-utils xauth imagemagick libx11-dev
   desktop-file-utils appstream xdotool xclip
   fp-compiler lcl-units-2.2
-  dpkg-dev file lintian
-  mandoc
+  lintian mandoc
 )
+
+case ${1:-} in
+  --run) packages=("${run[@]}") ;;
+  --package) packages=("${run[@]}" "${package[@]}") ;;
+  '') packages=("${run[@]}" "${package[@]}" "${tests[@]}") ;;
+  *)
+    echo "usage: $0 [--run | --package]" >&2
+    exit 64
+    ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

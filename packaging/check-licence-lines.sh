@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Every file of ours names its licence in its first lines, so that a file
+# copied out of the tree still says what it may be used under. The files are
+# those git tracks, or outside a checkout those of the source tree; the ones
+# that cannot hold a comment or state licences themselves are listed below.
+set -euo pipefail
+source_dir=$(cd "$1" && pwd)
+cd "$source_dir"
+if git rev-parse --show-toplevel >/dev/null 2>&1 &&
+   [ "$(git rev-parse --show-toplevel)" = "$source_dir" ]; then
+  files=$(git ls-files)
+else
+  files=$(find . \( -name .git -o -path './build*' \) -prune -o -type f -print | sed 's|^\./||' | sort)
+fi
+
+# Documentation, formats without comments, pictures, and the texts that are
+# licences or Debian's own formats.
+exempt() {
+  case $1 in
+    *.md | *.json | *.png | *.gif | LICENSE | packaging/debian/changelog | packaging/debian/copyright) return 0 ;;
+  esac
+  return 1
+}
+
+# The line as the file's language writes a comment.
+line_for() {
+  case $1 in
+    *.cpp | *.h) echo '// SPDX-License-Identifier: MIT' ;;
+    *.ui | *.svg | *.xml) echo '<!-- SPDX-License-Identifier: MIT --> (after the <?xml ...?> line, if any)' ;;
+    *.1.in | *.1) echo '.\" SPDX-License-Identifier: MIT' ;;
+    *) echo '# SPDX-License-Identifier: MIT (after the #! line, if any)' ;;
+  esac
+}
+
+checked=0 lacking=0
+while IFS= read -r file; do
+  [ -n "$file" ] && [ -f "$file" ] || continue
+  exempt "$file" && continue
+  checked=$((checked + 1))
+  if ! head -n 3 "$file" | grep -qE '(^|[^A-Za-z])SPDX-License-Identifier: MIT( |$)'; then
+    echo "$file: no licence line in its first three lines; add $(line_for "$file")"
+    lacking=$((lacking + 1))
+  fi
+done <<<"$files"
+echo "$checked files checked, $lacking without their licence line"
+[ "$checked" -gt 0 ] && [ "$lacking" -eq 0 ]

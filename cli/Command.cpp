@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "Command.h"
 
-#include <sysexits.h>
-
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
@@ -12,7 +10,9 @@
 
 #include "Arguments.h"
 #include "CodePage.h"
+#include "Console.h"
 #include "Generator.h"
+#include "SysExits.h"
 #include "TextFile.h"
 
 #ifndef DIALOGCRAFTER_VERSION
@@ -172,9 +172,9 @@ std::optional<Failure> put(const GeneratorStreams& streams, const std::string& t
                                std::strerror(errno)};
 }
 
-// Each line with its line end: CR LF in Windows-1252, LF in UTF-8.
+// Each line with its line end: CR LF in Windows-1252, the system's in UTF-8.
 std::string encoded(const GeneratedSource& source, Encoding encoding) {
-  if (encoding == Encoding::Utf8) return utf8FromCp1252(source.text());
+  if (encoding == Encoding::Utf8) return withSystemLineEnds(utf8FromCp1252(source.text()));
   std::string text;
   text.reserve(source.text().size() + source.size());
   for (const std::string_view line : source) text.append(line).append("\r\n");
@@ -183,7 +183,7 @@ std::string encoded(const GeneratedSource& source, Encoding encoding) {
 
 // Saves the source as "Sauver" saves the generated-source field.
 std::optional<Failure> save(const std::string& fileName, const GeneratedSource& source) {
-  const QString path = QFileInfo(QFile::decodeName(fileName.c_str())).absoluteFilePath();
+  const QString path = QFileInfo(fileNameArgument(fileName)).absoluteFilePath();
   TextFileError error = TextFileError::None;
   // As the field holds it: every line with its line end.
   const QString text = fromCp1252(source.text());
@@ -194,7 +194,7 @@ std::optional<Failure> save(const std::string& fileName, const GeneratedSource& 
 }
 
 int fail(const GeneratorStreams& streams, const Failure& failure) {
-  streams.writeError(std::string(program) + " : " + failure.reason + "\n");
+  streams.writeError(withSystemLineEnds(std::string(program) + " : " + failure.reason + "\n"));
   return failure.status;
 }
 
@@ -260,14 +260,15 @@ std::string versionText() {
 int runGenerator(const std::vector<std::string>& args, const GeneratorStreams& streams) {
   auto parsed = parseArguments(args);
   if (auto* usage = std::get_if<UsageError>(&parsed)) {
-    streams.writeError(std::string(program) + " : " + usage->reason + "\nSaisissez « " + program +
-                       " --help » pour plus d'informations.\n");
+    streams.writeError(withSystemLineEnds(std::string(program) + " : " + usage->reason +
+                                          "\nSaisissez « " + program +
+                                          " --help » pour plus d'informations.\n"));
     return EX_USAGE;
   }
   const Request& request = std::get<Request>(parsed);
   if (request.command == Command::Help || request.command == Command::Version) {
-    const auto failure =
-        put(streams, request.command == Command::Help ? helpText() : versionText());
+    const auto failure = put(
+        streams, withSystemLineEnds(request.command == Command::Help ? helpText() : versionText()));
     return failure ? fail(streams, *failure) : EX_OK;
   }
 

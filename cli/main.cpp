@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "Command.h"
+#include "Console.h"
 #include "QtFrench.h"
-#include "SystemStreams.h"
 
 int main(int argc, char* argv[]) {
   // Before Qt opens descriptors of its own.
-  const GeneratorStreams streams = systemStreams();
-  const std::vector<std::string> args(argv + 1, argv + argc);
+  const GeneratorStreams streams = standardStreams();
+  const std::vector<std::string> args = commandLineArguments(argc, argv);
   // The application object only carries Qt's French texts (the reasons a
   // file cannot be written); it never sees the arguments.
   int qtArgc = 1;

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
-#include "SystemStreams.h"
+// POSIX systems: the arguments and the streams are the bytes given.
+#include "Console.h"
 
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
+#include <QFile>
 #include <cerrno>
 
 namespace {
@@ -57,8 +59,8 @@ std::ptrdiff_t readSome(int fd, char* data, std::size_t size) {
 
 }  // namespace
 
-GeneratorStreams systemStreams() {
-  GeneratorStreams streams;
+StandardStreams standardStreams() {
+  StandardStreams streams;
   // In order, so that a closed 0 is not filled by the /dev/null meant for 1.
   streams.inputClosed = !isOpen(STDIN_FILENO);
   if (streams.inputClosed) holdClosed(STDIN_FILENO, O_RDONLY);
@@ -70,3 +72,13 @@ GeneratorStreams systemStreams() {
   streams.writeError = [](std::string_view bytes) { return writeAll(STDERR_FILENO, bytes); };
   return streams;
 }
+
+std::vector<std::string> commandLineArguments(int argc, char* argv[]) {
+  return std::vector<std::string>(argv + 1, argv + argc);
+}
+
+QString fileNameArgument(const std::string& argument) {
+  return QFile::decodeName(argument.c_str());
+}
+
+std::string withSystemLineEnds(std::string_view text) { return std::string(text); }

@@ -1,0 +1,56 @@
+// SPDX-License-Identifier: MIT
+// What a command-line program gets from its system and how it writes back:
+// its arguments, its standard streams and its line ends. Qt Core only.
+#pragma once
+
+#include <QString>
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The arguments after the program's name, in UTF-8. On POSIX systems they
+// are the bytes given. On Windows they are read from the UTF-16 command line,
+// since `argv` holds them in the ANSI code page, where most characters
+// become '?'; a lone surrogate is kept as its three bytes, which no UTF-8
+// reader accepts, so it is refused rather than replaced.
+std::vector<std::string> commandLineArguments(int argc, char* argv[]);
+
+// The name of a file as given on the command line, for QFile and the writer.
+QString fileNameArgument(const std::string& argument);
+
+// The standard streams of one run of a command-line program, as bytes. The
+// program takes its own (standardStreams()); tests and the fuzzer run it
+// over memory.
+struct StandardStreams {
+  // Up to `size` bytes of standard input into `data`: how many, 0 at its
+  // end (read no further), or -1 with errno set.
+  std::function<std::ptrdiff_t(char* data, std::size_t size)> read;
+  // All of `bytes` to standard output, or to standard error: false, with
+  // errno set, when not all of them went.
+  std::function<bool(std::string_view bytes)> write;
+  std::function<bool(std::string_view bytes)> writeError;
+  // The stream was closed when the program started.
+  bool inputClosed = false;
+  bool outputClosed = false;
+};
+
+// The process's own streams, bytes in and out as given: nothing rewrites a
+// line end (Windows' text mode would turn each CR LF into CR CR LF). Call
+// first thing in main, before anything opens a descriptor: on POSIX systems
+// a stream closed when the program starts is noted, and its descriptor
+// taken by /dev/null so that nothing opened later (Qt's own descriptors)
+// takes its number and is read or written as if it were the stream. On
+// Windows a console's code pages are UTF-8 until the program exits.
+StandardStreams standardStreams();
+
+// The line end this system's programs write on their standard streams.
+#ifdef _WIN32
+inline constexpr std::string_view SystemLineEnd = "\r\n";
+#else
+inline constexpr std::string_view SystemLineEnd = "\n";
+#endif
+
+// The text, whose lines end with '\n', with SystemLineEnd instead.
+std::string withSystemLineEnds(std::string_view text);

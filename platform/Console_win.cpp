@@ -1,0 +1,148 @@
+// SPDX-License-Identifier: MIT
+// Windows: the arguments from the UTF-16 command line, the streams binary and
+// the console in UTF-8.
+// <windows.h> comes first: the other system headers need its types.
+#include <windows.h>
+// clang-format off
+#include <shellapi.h>
+// clang-format on
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+
+#include "Console.h"
+
+namespace {
+
+// UTF-16 to UTF-8, a lone surrogate written as its three bytes (ED A0..BF xx)
+// so that the reader of the arguments names it instead of passing a U+FFFD.
+std::string utf8Of(const wchar_t* text) {
+  std::string out;
+  for (const wchar_t* p = text; *p; ++p) {
+    char32_t cp = static_cast<char16_t>(*p);
+    if (cp >= 0xD800 && cp <= 0xDBFF && p[1] >= 0xDC00 && p[1] <= 0xDFFF) {
+      cp = 0x10000 + ((cp - 0xD800) << 10) + (static_cast<char16_t>(p[1]) - 0xDC00);
+      ++p;
+    }
+    if (cp < 0x80) {
+      out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+      out += static_cast<char>(0xC0 | (cp >> 6));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+      out += static_cast<char>(0xE0 | (cp >> 12));
+      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | (cp >> 18));
+      out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+  }
+  return out;
+}
+
+UINT outputCodePageBefore = 0;
+UINT inputCodePageBefore = 0;
+
+// The console outlives the program: give it back the code pages it had.
+void restoreCodePages() {
+  if (outputCodePageBefore) SetConsoleOutputCP(outputCodePageBefore);
+  if (inputCodePageBefore) SetConsoleCP(inputCodePageBefore);
+}
+
+bool isConsole(HANDLE h) {
+  DWORD mode = 0;
+  return GetConsoleMode(h, &mode) != 0;
+}
+
+int errnoOf(DWORD error) {
+  switch (error) {
+    case ERROR_BROKEN_PIPE:
+    case ERROR_NO_DATA: return EPIPE;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL: return ENOSPC;
+    case ERROR_INVALID_HANDLE: return EBADF;
+    case ERROR_ACCESS_DENIED: return EACCES;
+    default: return EIO;
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> commandLineArguments(int argc, char* argv[]) {
+  int count = 0;
+  wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (!wide) return std::vector<std::string>(argv + 1, argv + argc);
+  std::vector<std::string> args;
+  for (int i = 1; i < count; ++i) args.push_back(utf8Of(wide[i]));
+  LocalFree(wide);
+  return args;
+}
+
+QString fileNameArgument(const std::string& argument) {
+  return QString::fromUtf8(argument.data(), static_cast<qsizetype>(argument.size()));
+}
+
+StandardStreams standardStreams() {
+  StandardStreams streams;
+  const HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
+  const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+  const HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
+  streams.inputClosed = in == nullptr || in == INVALID_HANDLE_VALUE;
+  streams.outputClosed = out == nullptr || out == INVALID_HANDLE_VALUE;
+  if (isConsole(out) || isConsole(error)) {
+    if (GetConsoleOutputCP() != CP_UTF8) {
+      outputCodePageBefore = GetConsoleOutputCP();
+      SetConsoleOutputCP(CP_UTF8);
+    }
+  }
+  if (isConsole(in) && GetConsoleCP() != CP_UTF8) {
+    inputCodePageBefore = GetConsoleCP();
+    SetConsoleCP(CP_UTF8);
+  }
+  if (outputCodePageBefore || inputCodePageBefore) std::atexit(restoreCodePages);
+  // Straight to the handles: no C library stream, so no text mode between
+  // the program's bytes and the file, pipe or console.
+  streams.read = [in](char* data, std::size_t size) -> std::ptrdiff_t {
+    DWORD got = 0;
+    if (ReadFile(in, data, DWORD(std::min<std::size_t>(size, 1u << 20)), &got, nullptr)) return got;
+    // The writer of a pipe has closed its end: that is the end of input.
+    if (GetLastError() == ERROR_BROKEN_PIPE) return 0;
+    errno = errnoOf(GetLastError());
+    return -1;
+  };
+  const auto writer = [](HANDLE h) {
+    return [h](std::string_view bytes) {
+      while (!bytes.empty()) {
+        DWORD written = 0;
+        if (!WriteFile(h, bytes.data(), DWORD(std::min<std::size_t>(bytes.size(), 1u << 20)),
+                       &written, nullptr)) {
+          errno = errnoOf(GetLastError());
+          return false;
+        }
+        if (written == 0) {
+          errno = EIO;
+          return false;
+        }
+        bytes.remove_prefix(written);
+      }
+      return true;
+    };
+  };
+  streams.write = writer(out);
+  streams.writeError = writer(error);
+  return streams;
+}
+
+std::string withSystemLineEnds(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + text.size() / 32);
+  for (const char c : text) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
+}

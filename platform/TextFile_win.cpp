@@ -1,0 +1,336 @@
+// SPDX-License-Identifier: MIT
+// Windows: the promises of TextFile.h kept with the system's own calls. The
+// new text goes into a temporary file beside the old one, piece by piece
+// through the write seam, is flushed to the disk (FlushFileBuffers), closed,
+// and only then moved over the old one (MoveFileExW, replacing it in one
+// step and returning once the move is on the disk). Names Windows would turn
+// into a device or silently into another name are refused before anything
+// is touched; every path goes to the system in its \\?\ form, so a path
+// longer than MAX_PATH is written like any other.
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+#include <QDir>
+#include <QRandomGenerator>
+#include <QStringList>
+#include <algorithm>
+#include <cerrno>
+#include <optional>
+#include <string>
+
+#include "CodePage.h"
+#include "TextFile.h"
+
+namespace {
+
+SystemWrite& systemWrite() {
+  static SystemWrite write = [](int fd, const void* data, std::size_t size) -> ssize_t {
+    return _write(fd, data, static_cast<unsigned>(size));
+  };
+  return write;
+}
+
+int errnoOfWindowsError(DWORD error) {
+  switch (error) {
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL: return ENOSPC;
+    case ERROR_ACCESS_DENIED: return EACCES;
+    case ERROR_WRITE_PROTECT: return EROFS;
+    default: return EIO;
+  }
+}
+
+SystemSync& systemSync() {
+  static SystemSync sync = [](int fd) {
+    if (FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(fd)))) return 0;
+    errno = errnoOfWindowsError(GetLastError());
+    return -1;
+  };
+  return sync;
+}
+
+// The system's reasons, in French whatever the language of the system: the
+// C library of Windows only speaks English.
+QString reasonOfErrno(int error) {
+  switch (error) {
+    case ENOSPC: return QString::fromUtf8("Aucun espace disponible sur le p\u00E9riph\u00E9rique");
+    case EIO: return QString::fromUtf8("Erreur d'entr\u00E9e/sortie");
+    case EACCES: return QString::fromUtf8("Permission non accord\u00E9e");
+    case EFBIG: return QString::fromUtf8("Fichier trop volumineux");
+    case EROFS: return QString::fromUtf8("Support prot\u00E9g\u00E9 en \u00E9criture");
+    case ENOMEM: return QString::fromUtf8("Impossible d'allouer de la m\u00E9moire");
+    case EBADF: return QString::fromUtf8("Mauvais descripteur de fichier");
+    case EINVAL: return QString::fromUtf8("Argument invalide");
+    default: return QString::fromUtf8("Erreur inconnue %1").arg(error);
+  }
+}
+
+QString reasonOfWindowsError(DWORD error) {
+  switch (error) {
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_USER_MAPPED_FILE:
+      return QString::fromUtf8("Le fichier est ouvert dans un autre programme");
+    case ERROR_ACCESS_DENIED: return QString::fromUtf8("Acc\u00E8s refus\u00E9");
+    case ERROR_NOT_READY: return QString::fromUtf8("Le p\u00E9riph\u00E9rique n'est pas pr\u00EAt");
+    case ERROR_NETNAME_DELETED:
+    case ERROR_UNEXP_NET_ERR:
+    case ERROR_BAD_NETPATH:
+      return QString::fromUtf8("La connexion r\u00E9seau a \u00E9t\u00E9 perdue");
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+    case ERROR_WRITE_PROTECT:
+    case ERROR_CRC:
+    case ERROR_IO_DEVICE:
+    case ERROR_GEN_FAILURE: return reasonOfErrno(errnoOfWindowsError(error));
+    default: return QString::fromUtf8("Erreur syst\u00E8me Windows n\u00B0 %1").arg(error);
+  }
+}
+
+QString cannotCreate(const QString& fileName) {
+  return QString::fromUtf8("Ne peut cr\u00E9er le fichier %1").arg(fileName);
+}
+
+QString writeFailed(const QString& fileName, QString reason) {
+  if (reason.isEmpty()) reason = QString::fromUtf8("raison inconnue");
+  return QString::fromUtf8(
+             "Erreur d'\u00E9criture dans le fichier %1 : %2. Le fichier n'a pas \u00E9t\u00E9 "
+             "enregistr\u00E9 ; s'il existait d\u00E9j\u00E0, il est rest\u00E9 tel quel.")
+      .arg(fileName, reason);
+}
+
+QString unencodable(const QString& fileName, const QString& line, qsizetype at, qsizetype lineNo) {
+  char32_t cp = line.at(at).unicode();
+  if (line.at(at).isHighSurrogate() && at + 1 < line.size() && line.at(at + 1).isLowSurrogate())
+    cp = QChar::surrogateToUcs4(line.at(at), line.at(at + 1));
+  const QString code = QStringLiteral("U+%1").arg(uint(cp), 4, 16, QChar('0')).toUpper();
+  const QString character =
+      QChar::isPrint(cp)
+          ? QString::fromUtf8("\u00AB %1 \u00BB (%2)").arg(QString::fromUcs4(&cp, 1), code)
+          : code;
+  return QString::fromUtf8(
+             "Le caract\u00E8re %1 de la ligne %2 n'existe pas dans le jeu de caract\u00E8res "
+             "Windows-1252 : le fichier %3 n'a pas \u00E9t\u00E9 \u00E9crit.")
+      .arg(character)
+      .arg(lineNo + 1)
+      .arg(fileName);
+}
+
+std::wstring wide(const QString& text) { return text.toStdWString(); }
+
+// A part of a path that Windows would not store under that name: a device
+// (CON, NUL, COM1... whatever follows the first dot, in any case, with
+// blanks before it), a name it would shorten (a trailing dot or blank), a
+// character no file name may hold (':' would name a stream of the file),
+// more characters than a name may have.
+bool isHostileComponent(const QString& part) {
+  if (part.isEmpty() || part == QLatin1String(".") || part == QLatin1String("..")) return false;
+  if (part.size() > 255) return true;
+  if (part.endsWith(u'.') || part.endsWith(u' ')) return true;
+  for (const QChar c : part)
+    if (c.unicode() < 0x20 || QStringView(u"<>:\"|?*").contains(c)) return true;
+  QString stem = part.left(part.indexOf(u'.')).toUpper();
+  while (stem.endsWith(u' ')) stem.chop(1);
+  static const QStringList devices = [] {
+    QStringList names{"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"};
+    for (const char* port : {"COM", "LPT"}) {
+      for (char digit = '0'; digit <= '9'; ++digit) names << QString(port) + QChar(digit);
+      // The superscript digits are devices too.
+      for (const char16_t digit : {u'\u00B9', u'\u00B2', u'\u00B3'})
+        names << QString(port) + QChar(digit);
+    }
+    return names;
+  }();
+  return devices.contains(stem);
+}
+
+// The full path of the name as the system's \\?\ form, or nothing when the
+// name is not one Windows keeps as given, or lies outside the drives and
+// shares (a device path such as \\.\pipe\x).
+std::optional<std::wstring> systemPath(const QString& fileName) {
+  QString native = QDir::toNativeSeparators(fileName);
+  if (native.startsWith(QLatin1String("\\\\?\\")) || native.startsWith(QLatin1String("\\\\.\\")))
+    return std::nullopt;
+  QStringList parts = native.split(u'\\');
+  // A drive ("C:") is the one place a colon belongs.
+  if (!parts.isEmpty() && parts.first().size() == 2 && parts.first().at(1) == u':' &&
+      parts.first().at(0).isLetter())
+    parts.removeFirst();
+  for (const QString& part : parts)
+    if (isHostileComponent(part)) return std::nullopt;
+  const std::wstring given = wide(native);
+  std::wstring full(given.size() + MAX_PATH, L'\0');
+  DWORD length = GetFullPathNameW(given.c_str(), DWORD(full.size()), full.data(), nullptr);
+  if (length >= full.size()) {
+    full.resize(length + 1);
+    length = GetFullPathNameW(given.c_str(), DWORD(full.size()), full.data(), nullptr);
+  }
+  if (length == 0 || length >= full.size()) return std::nullopt;
+  full.resize(length);
+  if (full.size() >= 3 && full[1] == L':' && full[2] == L'\\') return L"\\\\?\\" + full;
+  if (full.rfind(L"\\\\", 0) == 0 && full.rfind(L"\\\\.\\", 0) != 0 &&
+      full.rfind(L"\\\\?\\", 0) != 0)
+    return L"\\\\?\\UNC\\" + full.substr(2);
+  return std::nullopt;
+}
+
+// Where a link leads, in the \\?\ form; nothing when it leads nowhere.
+std::optional<std::wstring> finalPath(const std::wstring& path) {
+  const HANDLE h =
+      CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return std::nullopt;
+  std::wstring final(32768, L'\0');
+  const DWORD length = GetFinalPathNameByHandleW(h, final.data(), DWORD(final.size()),
+                                                 FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+  CloseHandle(h);
+  if (length == 0 || length >= final.size()) return std::nullopt;
+  final.resize(length);
+  return final;
+}
+
+std::wstring folderOf(const std::wstring& path) { return path.substr(0, path.rfind(L'\\')); }
+
+// A new, empty file of our own beside the target; its name is short, so the
+// target's name may be as long as the system allows.
+HANDLE createTemporary(const std::wstring& folder, std::wstring* name) {
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    const quint32 n = QRandomGenerator::global()->generate();
+    *name = folder + L"\\~dc" + wide(QString::number(n, 16).rightJustified(8, u'0')) + L".tmp";
+    const HANDLE h = CreateFileW(name->c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS) return h;
+  }
+  return INVALID_HANDLE_VALUE;
+}
+
+// Whether another program holds the file open in a way that keeps it from
+// being replaced; asked before anything is written, so the user hears it at
+// once.
+DWORD replaceableError(const std::wstring& path) {
+  const HANDLE h =
+      CreateFileW(path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return GetLastError();
+  CloseHandle(h);
+  return ERROR_SUCCESS;
+}
+
+// A program that has just looked at the new file (an indexer, a virus
+// scanner) may hold it for a moment; a held old file is given no such wait.
+bool moveOver(const std::wstring& from, const std::wstring& to, DWORD* error) {
+  for (int attempt = 0;; ++attempt) {
+    if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+      return true;
+    *error = GetLastError();
+    if (attempt == 4 || (*error != ERROR_SHARING_VIOLATION && *error != ERROR_ACCESS_DENIED))
+      return false;
+    Sleep(20);
+  }
+}
+
+}  // namespace
+
+QString writeTextFile(const QString& name, const QString& text, TextFileError* error) {
+  // Named in the messages as Windows writes a path.
+  const QString fileName = QDir::toNativeSeparators(name);
+  if (error) *error = TextFileError::None;
+  const auto failed = [error](TextFileError kind, QString message) {
+    if (error) *error = kind;
+    return message;
+  };
+  QString crlf = text;
+  crlf.replace(u'\n', QStringLiteral("\r\n"));
+  qsizetype bad = -1;
+  const auto encoded = toCp1252(crlf, &bad);
+  if (!encoded) {
+    const qsizetype at = bad - crlf.first(bad).count(u'\n');
+    const qsizetype lineNo = text.first(at).count(u'\n');
+    const qsizetype start = text.lastIndexOf(u'\n', at) + 1;
+    const qsizetype end = text.indexOf(u'\n', at);
+    const QString line = text.mid(start, end < 0 ? -1 : end - start);
+    return failed(TextFileError::Unencodable, unencodable(fileName, line, at - start, lineNo));
+  }
+
+  std::optional<std::wstring> target = systemPath(fileName);
+  if (!target) return failed(TextFileError::CannotCreate, cannotCreate(fileName));
+  DWORD attributes = GetFileAttributesW(target->c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+    // A link stays; the file it leads to is replaced, as on other systems.
+    target = finalPath(*target);
+    if (!target) return failed(TextFileError::CannotCreate, cannotCreate(fileName));
+    attributes = GetFileAttributesW(target->c_str());
+  }
+  const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
+  // Only a regular file that may be written is replaced.
+  if (exists && (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY |
+                               FILE_ATTRIBUTE_DEVICE | FILE_ATTRIBUTE_REPARSE_POINT)))
+    return failed(TextFileError::CannotCreate, cannotCreate(fileName));
+  if (exists) {
+    if (const DWORD held = replaceableError(*target); held != ERROR_SUCCESS)
+      return failed(
+          held == ERROR_ACCESS_DENIED ? TextFileError::CannotCreate : TextFileError::WriteFailed,
+          held == ERROR_ACCESS_DENIED ? cannotCreate(fileName)
+                                      : writeFailed(fileName, reasonOfWindowsError(held)));
+  }
+
+  std::wstring temporary;
+  const HANDLE handle = createTemporary(folderOf(*target), &temporary);
+  if (handle == INVALID_HANDLE_VALUE)
+    return failed(TextFileError::CannotCreate, cannotCreate(fileName));
+  const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_BINARY | _O_WRONLY);
+  if (fd < 0) {
+    CloseHandle(handle);
+    DeleteFileW(temporary.c_str());
+    return failed(TextFileError::CannotCreate, cannotCreate(fileName));
+  }
+  const auto abandon = [&](const QString& reason) {
+    _close(fd);
+    DeleteFileW(temporary.c_str());
+    return failed(TextFileError::WriteFailed, writeFailed(fileName, reason));
+  };
+
+  const char* data = encoded->data();
+  qint64 left = static_cast<qint64>(encoded->size());
+  while (left > 0) {
+    errno = 0;
+    const ssize_t written = systemWrite()(fd, data, std::min<qint64>(left, TextFilePiece));
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return abandon(reasonOfErrno(written < 0 && errno != 0 ? errno : EIO));
+    data += written;
+    left -= written;
+  }
+  errno = 0;
+  if (systemSync()(fd) != 0) return abandon(reasonOfErrno(errno != 0 ? errno : EIO));
+  if (_close(fd) != 0) {
+    DeleteFileW(temporary.c_str());
+    return failed(TextFileError::WriteFailed, writeFailed(fileName, reasonOfErrno(errno)));
+  }
+  // The new file looks as the old one did to the Explorer.
+  if (exists)
+    SetFileAttributesW(temporary.c_str(),
+                       attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                                     FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED));
+  DWORD moveError = ERROR_SUCCESS;
+  if (!moveOver(temporary, *target, &moveError)) {
+    DeleteFileW(temporary.c_str());
+    return failed(TextFileError::WriteFailed,
+                  writeFailed(fileName, reasonOfWindowsError(moveError)));
+  }
+  return {};
+}
+
+SystemSync setSystemSync(SystemSync sync) {
+  static const SystemSync system = systemSync();
+  SystemSync previous = std::move(systemSync());
+  systemSync() = sync ? std::move(sync) : system;
+  return previous;
+}
+
+SystemWrite setSystemWrite(SystemWrite write) {
+  static const SystemWrite system = systemWrite();
+  SystemWrite previous = std::move(systemWrite());
+  systemWrite() = write ? std::move(write) : system;
+  return previous;
+}

@@ -1,0 +1,178 @@
+// SPDX-License-Identifier: MIT
+// dialogcrafter-gen.exe as Windows starts it: its arguments come as UTF-16,
+// so any message can be passed; what it writes is UTF-8 (or the bytes of
+// Windows-1252) with CR LF line ends, none doubled, on standard output and
+// standard error alike; and it ends with the same statuses as elsewhere.
+#include <QProcess>
+#include <QTest>
+
+#include "Command.h"
+#include "SysExits.h"
+
+#ifndef GENERATOR_PATH
+#error "GENERATOR_PATH must be defined by the build"
+#endif
+
+namespace {
+
+struct Run {
+  int status = -1;
+  QByteArray out, err;
+};
+
+Run generator(const QStringList& args, const QByteArray& input = {}) {
+  QProcess process;
+  process.start(GENERATOR_PATH, args);
+  Run run;
+  if (!process.waitForStarted(20000)) return run;
+  process.write(input);
+  process.closeWriteChannel();
+  if (!process.waitForFinished(60000)) return run;
+  run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
+  run.out = process.readAllStandardOutput();
+  run.err = process.readAllStandardError();
+  return run;
+}
+
+// Every line end CR LF: no LF alone, no CR alone, no CR doubled.
+bool onlyCrLf(const QByteArray& bytes) {
+  for (qsizetype i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r')) return false;
+    if (bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n')) return false;
+  }
+  return true;
+}
+
+std::vector<std::string> utf8(const QStringList& args) {
+  std::vector<std::string> out;
+  for (const QString& a : args) out.push_back(a.toStdString());
+  return out;
+}
+
+}  // namespace
+
+class ConsoleWindowsTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void sameAsInProcess_data();
+  void sameAsInProcess();
+  void charactersOutsideTheCodePage_data();
+  void charactersOutsideTheCodePage();
+  void standardInput_data();
+  void standardInput();
+  void fileOutput();
+};
+
+// The program started by Windows prints, and ends with, what runGenerator
+// gives for the same arguments: the command line reached it whole.
+void ConsoleWindowsTest::sameAsInProcess_data() {
+  QTest::addColumn<QStringList>("args");
+  QTest::addColumn<int>("status");
+  QTest::newRow("accents") << QStringList{"dlg", "Vérifiez son nom.", "Déjà « fait » ?"} << EX_OK;
+  QTest::newRow("letters of Windows-1252 beyond Latin-1")
+      << QStringList{"box", "--title", "Œuvre – 5 €", "Ÿ‰ƒ"} << EX_OK;
+  QTest::newRow("blanks and quotes in an argument")
+      << QStringList{"dlg", "  deux  blancs \"et\" 'apostrophes' ", "a\\\"b\\"} << EX_OK;
+  QTest::newRow("empty argument") << QStringList{"dlg", ""} << EX_OK;
+  QTest::newRow("the README's example")
+      << QStringList{"box",     "--buttons", "MB_YESNO",     "--icon",
+                     "MB_ICONQUESTION", "--form",    "if", "--title",
+                     "Confirmation",    "Supprimer le fichier ?"}
+      << EX_OK;
+  QTest::newRow("Windows-1252 bytes")
+      << QStringList{"dlg", "--encoding", "windows-1252", "été", "l'œuvre"} << EX_OK;
+  QTest::newRow("help") << QStringList{"--help"} << EX_OK;
+  QTest::newRow("version") << QStringList{"--version"} << EX_OK;
+  QTest::newRow("unknown option") << QStringList{"dlg", "--bogus"} << EX_USAGE;
+  QTest::newRow("unknown value, accented") << QStringList{"dlg", "--type", "mtÉté"} << EX_USAGE;
+}
+
+void ConsoleWindowsTest::sameAsInProcess() {
+  QFETCH(QStringList, args);
+  QFETCH(int, status);
+  const Run run = generator(args);
+  const GeneratorRun expected = runGenerator(utf8(args));
+  QCOMPARE(run.status, status);
+  QCOMPARE(expected.status, status);
+  QCOMPARE(run.out, QByteArray::fromStdString(expected.out));
+  QCOMPARE(run.err, QByteArray::fromStdString(expected.err));
+  QVERIFY(!run.out.isEmpty() || !run.err.isEmpty());
+  QVERIFY2(onlyCrLf(run.out), run.out.constData());
+  QVERIFY2(onlyCrLf(run.err), run.err.constData());
+}
+
+// Characters no ANSI code page holds reach the program, and are named in
+// the refusal, a pair of surrogates as the one character it is.
+void ConsoleWindowsTest::charactersOutsideTheCodePage_data() {
+  QTest::addColumn<QString>("line");
+  QTest::addColumn<QByteArray>("message");
+  QTest::newRow("snowman") << "il neige ☃"
+                           << QByteArray("dialogcrafter-gen : le caractère « ☃ » (U+2603) de la "
+                                         "ligne 1 du message n'existe pas dans le jeu de "
+                                         "caractères Windows-1252\r\n");
+  QTest::newRow("outside the basic plane")
+      << "sourire 😀"
+      << QByteArray("dialogcrafter-gen : le caractère « 😀 » (U+1F600) de la ligne 1 du message "
+                    "n'existe pas dans le jeu de caractères Windows-1252\r\n");
+  QTest::newRow("Greek") << "αβγ"
+                         << QByteArray("dialogcrafter-gen : le caractère « α » (U+03B1) de la "
+                                       "ligne 1 du message n'existe pas dans le jeu de "
+                                       "caractères Windows-1252\r\n");
+  // A lone surrogate is no character at all: refused, never made a '?'.
+  QTest::newRow("lone surrogate")
+      << QString("ab") + QChar(0xD800) + "c"
+      << QByteArray("dialogcrafter-gen : la ligne 1 du message n'est pas du texte UTF-8 : octet "
+                    "0xED en position 3\r\n");
+}
+
+void ConsoleWindowsTest::charactersOutsideTheCodePage() {
+  QFETCH(QString, line);
+  QFETCH(QByteArray, message);
+  const Run run = generator({"dlg", line});
+  QCOMPARE(run.status, EX_DATAERR);
+  QCOMPARE(run.out, QByteArray());
+  QCOMPARE(run.err, message);
+}
+
+// Standard input is read as bytes: CR LF and LF both end a line, and a
+// Ctrl-Z is a character like another, not the end of a text-mode file.
+void ConsoleWindowsTest::standardInput_data() {
+  QTest::addColumn<QByteArray>("input");
+  QTest::addColumn<QByteArray>("source");
+  QTest::newRow("CR LF") << QByteArray("un\r\ndeux\r\n")
+                         << QByteArray("MessageDlg('un'+#13+'deux', mtWarning, [mbOk], 0);\r\n");
+  QTest::newRow("LF") << QByteArray("un\ndeux\n")
+                      << QByteArray("MessageDlg('un'+#13+'deux', mtWarning, [mbOk], 0);\r\n");
+  QTest::newRow("UTF-8") << QByteArray("Vérifiez\r\n")
+                         << QByteArray("MessageDlg('Vérifiez', mtWarning, [mbOk], 0);\r\n");
+}
+
+void ConsoleWindowsTest::standardInput() {
+  QFETCH(QByteArray, input);
+  QFETCH(QByteArray, source);
+  const Run run = generator({"dlg"}, input);
+  QCOMPARE(run.err, QByteArray());
+  QCOMPARE(run.status, EX_OK);
+  QCOMPARE(run.out, source);
+}
+
+// -o writes the file, and a device name is refused with the status of a
+// file that cannot be made.
+void ConsoleWindowsTest::fileOutput() {
+  QTemporaryDir dir;
+  const QString file = dir.filePath("sortie été.txt");
+  Run run = generator({"dlg", "-o", file, "Vérifiez"});
+  QCOMPARE(run.status, EX_OK);
+  QFile written(file);
+  QVERIFY(written.open(QIODevice::ReadOnly));
+  QCOMPARE(written.readAll(), QByteArray("MessageDlg('V\xE9rifiez', mtWarning, [mbOk], 0);\r\n"));
+  written.close();
+  const QString device = dir.filePath("nul.txt");
+  run = generator({"dlg", "-o", device, "x"});
+  QCOMPARE(run.status, EX_CANTCREAT);
+  QCOMPARE(run.err, "dialogcrafter-gen : Ne peut créer le fichier " +
+                        QDir::toNativeSeparators(device).toUtf8() + "\r\n");
+}
+
+QTEST_GUILESS_MAIN(ConsoleWindowsTest)
+#include "test_console_win.moc"

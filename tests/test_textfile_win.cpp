@@ -1,0 +1,472 @@
+// SPDX-License-Identifier: MIT
+// The text-file writer on Windows: the names Windows treats otherwise (its
+// devices, names it shortens, paths past MAX_PATH), what stands at the name
+// (a folder, a read-only file, a file another program holds open), and
+// every way a write can fail, through the write seam. Each failure leaves
+// the folder as it was: the old file's bytes, and no temporary file.
+#include <io.h>
+#include <windows.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cerrno>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "TextFile.h"
+
+namespace {
+
+std::wstring longForm(const QString& path) {
+  return L"\\\\?\\" + QDir::toNativeSeparators(QDir::cleanPath(path)).toStdWString();
+}
+
+// The file's bytes, read by the system under its \\?\ name; "(absent)" when
+// it cannot be read, so that a missing file never equals an empty one.
+QByteArray contents(const QString& path) {
+  const HANDLE h = CreateFileW(longForm(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return "(absent)";
+  QByteArray bytes;
+  char buffer[65536];
+  DWORD got = 0;
+  while (ReadFile(h, buffer, sizeof buffer, &got, nullptr) && got > 0) bytes.append(buffer, got);
+  CloseHandle(h);
+  return bytes;
+}
+
+bool put(const QString& path, const QByteArray& bytes) {
+  const HANDLE h = CreateFileW(longForm(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  DWORD written = 0;
+  const bool ok = WriteFile(h, bytes.constData(), DWORD(bytes.size()), &written, nullptr) &&
+                  written == DWORD(bytes.size());
+  CloseHandle(h);
+  return ok;
+}
+
+// Every name in the folder, as the system lists it.
+QStringList entries(const QString& folder) {
+  QStringList names;
+  WIN32_FIND_DATAW found;
+  const HANDLE h = FindFirstFileW((longForm(folder) + L"\\*").c_str(), &found);
+  if (h == INVALID_HANDLE_VALUE) return {"(no folder)"};
+  do {
+    const QString name = QString::fromWCharArray(found.cFileName);
+    if (name != "." && name != "..") names << name;
+  } while (FindNextFileW(h, &found));
+  FindClose(h);
+  names.sort();
+  return names;
+}
+
+// The messages name the file as Windows writes a path.
+QString cannotCreate(const QString& file) {
+  return "Ne peut créer le fichier " + QDir::toNativeSeparators(file);
+}
+
+QString writeError(const QString& file, const QString& reason) {
+  return QString(
+             "Erreur d'écriture dans le fichier %1 : %2. Le fichier n'a pas été enregistré ; "
+             "s'il existait déjà, il est resté tel quel.")
+      .arg(QDir::toNativeSeparators(file), reason);
+}
+
+const QString diskFull = "Aucun espace disponible sur le périphérique";
+const QString ioError = "Erreur d'entrée/sortie";
+const QString heldOpen = "Le fichier est ouvert dans un autre programme";
+
+QString textOf(int lines) {
+  QString text;
+  for (int i = 0; i < lines; ++i) text += QString("ligne %1 de l'été, à écrire\n").arg(i, 4);
+  return text;
+}
+
+QByteArray bytesOf(int lines) {
+  QByteArray bytes;
+  for (int i = 0; i < lines; ++i)
+    bytes += QString("ligne %1 de l'été, à écrire\r\n").arg(i, 4).toLatin1();
+  return bytes;
+}
+
+// A disk with `room` bytes left: a piece that does not fit is written in
+// part, and the next write fails as the C library reports a full disk.
+struct FillingDisk {
+  qint64 room;
+  qint64* taken;
+  ssize_t operator()(int fd, const void* data, std::size_t size) const {
+    if (*taken >= room) {
+      errno = ENOSPC;
+      return -1;
+    }
+    const int written = _write(fd, data, unsigned(std::min<qint64>(qint64(size), room - *taken)));
+    if (written > 0) *taken += written;
+    return written;
+  }
+};
+
+struct WriteInPlace {
+  SystemWrite previous;
+  explicit WriteInPlace(SystemWrite write) : previous(setSystemWrite(std::move(write))) {}
+  ~WriteInPlace() { setSystemWrite(std::move(previous)); }
+};
+
+struct SyncInPlace {
+  SystemSync previous;
+  explicit SyncInPlace(SystemSync sync) : previous(setSystemSync(std::move(sync))) {}
+  ~SyncInPlace() { setSystemSync(std::move(previous)); }
+};
+
+// Another program holding the file open: this test program started again
+// with --hold, which opens it with the given sharing and keeps it until its
+// standard input closes.
+struct Holder {
+  QProcess process;
+  bool start(const QString& file, const QString& sharing) {
+    process.start(QCoreApplication::applicationFilePath(), {"--hold", file, sharing});
+    return process.waitForStarted() && process.waitForReadyRead(20000) &&
+           process.readAll().startsWith("held");
+  }
+  ~Holder() {
+    process.closeWriteChannel();
+    if (!process.waitForFinished(20000)) process.kill();
+  }
+};
+
+}  // namespace
+
+class TextFileWindowsTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void hostileNames_data();
+  void hostileNames();
+  void ordinaryNamesNearThem_data();
+  void ordinaryNamesNearThem();
+  void whatStandsAtTheName_data();
+  void whatStandsAtTheName();
+  void fileHeldOpenByAnotherProgram_data();
+  void fileHeldOpenByAnotherProgram();
+  void pathsPastMaxPath();
+  void keepsTheOldFilesAttributes();
+  void diskFullAtEveryByte();
+  void unusualWrites_data();
+  void unusualWrites();
+  void syncFailures_data();
+  void syncFailures();
+};
+
+// Names Windows would send to a device or store under another name: each
+// refused before anything is made, and nothing appears in the folder.
+void TextFileWindowsTest::hostileNames_data() {
+  QTest::addColumn<QString>("name");
+  for (const char* device : {"CON", "PRN", "AUX", "NUL", "COM1", "COM9", "LPT1", "LPT9"}) {
+    const QString d(device);
+    QTest::newRow(qPrintable(d)) << d;
+    QTest::newRow(qPrintable(d.toLower() + ".txt")) << d.toLower() + ".txt";
+    QTest::newRow(qPrintable(d + ".inc.pas")) << d + ".inc.pas";
+  }
+  QTest::newRow("Nul.Txt") << "Nul.Txt";
+  QTest::newRow("cOm3.dat") << "cOm3.dat";
+  QTest::newRow("COM0") << "COM0";
+  QTest::newRow("superscript COM¹") << "COM¹.txt";
+  QTest::newRow("superscript lpt³") << "lpt³";
+  QTest::newRow("CONIN$") << "CONIN$";
+  QTest::newRow("conout$.txt") << "conout$.txt";
+  QTest::newRow("device, trailing dot") << "nul.";
+  QTest::newRow("device, trailing dots") << "CON...";
+  QTest::newRow("device, trailing blanks") << "aux  ";
+  QTest::newRow("device, blank before the extension") << "PRN .txt";
+  QTest::newRow("device, blanks and dots") << "lpt2 . .";
+  QTest::newRow("name with a trailing dot") << "MessageDLG.txt.";
+  QTest::newRow("name with a trailing blank") << "MessageDLG.txt ";
+  QTest::newRow("a stream of a file") << "MessageDLG.txt:cache";
+  QTest::newRow("less-than") << "a<b.txt";
+  QTest::newRow("greater-than") << "a>b.txt";
+  QTest::newRow("question mark") << "quoi?.txt";
+  QTest::newRow("star") << "*.txt";
+  QTest::newRow("bar") << "a|b.txt";
+  QTest::newRow("double quote") << "a\"b.txt";
+  QTest::newRow("control character") << "a\tb.txt";
+  QTest::newRow("device as a folder") << "CON/MessageDLG.txt";
+  QTest::newRow("device with extension as a folder") << "nul.d/MessageDLG.txt";
+  QTest::newRow("folder with a trailing dot") << "dossier./MessageDLG.txt";
+}
+
+void TextFileWindowsTest::hostileNames() {
+  QFETCH(QString, name);
+  QTemporaryDir dir;
+  QVERIFY(put(dir.filePath("voisin.txt"), "voisin\r\n"));
+  const QStringList before = entries(dir.path());
+  const QString file = dir.path() + "/" + name;
+  TextFileError kind = TextFileError::None;
+  QCOMPARE(writeTextFile(file, textOf(3), &kind), cannotCreate(file));
+  QCOMPARE(kind, TextFileError::CannotCreate);
+  QCOMPARE(entries(dir.path()), before);
+  QCOMPARE(contents(dir.filePath("voisin.txt")), QByteArray("voisin\r\n"));
+}
+
+// Names that only look like the devices are ordinary files.
+void TextFileWindowsTest::ordinaryNamesNearThem_data() {
+  QTest::addColumn<QString>("name");
+  for (const char* name : {"COM10.txt", "console.txt", "NULL.pas", "auxiliaire.inc", "CON_.txt",
+                           "LPT.txt", "xcon.txt", "con-nul.txt", ".nul", "a..b.txt", "é à ü.txt"})
+    QTest::newRow(name) << QString::fromUtf8(name);
+}
+
+void TextFileWindowsTest::ordinaryNamesNearThem() {
+  QFETCH(QString, name);
+  QTemporaryDir dir;
+  const QString file = dir.path() + "/" + name;
+  QCOMPARE(writeTextFile(file, textOf(3)), QString());
+  QCOMPARE(contents(file), bytesOf(3));
+  QCOMPARE(entries(dir.path()), QStringList{name});
+}
+
+// A folder, a read-only file, a missing folder: refused, all left as it was.
+void TextFileWindowsTest::whatStandsAtTheName_data() {
+  QTest::addColumn<QString>("kind");
+  QTest::newRow("a folder") << "folder";
+  QTest::newRow("a read-only file") << "read-only";
+  QTest::newRow("a hidden read-only file") << "hidden read-only";
+  QTest::newRow("in a missing folder") << "missing folder";
+}
+
+void TextFileWindowsTest::whatStandsAtTheName() {
+  QFETCH(QString, kind);
+  QTemporaryDir dir;
+  QString file = dir.filePath("MessageDLG.txt");
+  const QByteArray old = "ancien fichier\r\n";
+  if (kind == "folder") {
+    QVERIFY(QDir().mkdir(file));
+    QVERIFY(put(file + "/dedans.txt", old));
+  } else if (kind == "missing folder") {
+    file = dir.filePath("absent/MessageDLG.txt");
+  } else {
+    QVERIFY(put(file, old));
+    DWORD attributes = FILE_ATTRIBUTE_READONLY;
+    if (kind.startsWith("hidden")) attributes |= FILE_ATTRIBUTE_HIDDEN;
+    QVERIFY(SetFileAttributesW(longForm(file).c_str(), attributes));
+  }
+  const QStringList before = entries(dir.path());
+  TextFileError error = TextFileError::None;
+  QCOMPARE(writeTextFile(file, textOf(3), &error), cannotCreate(file));
+  QCOMPARE(error, TextFileError::CannotCreate);
+  QCOMPARE(entries(dir.path()), before);
+  if (kind == "folder") QCOMPARE(contents(file + "/dedans.txt"), old);
+  if (kind.endsWith("read-only")) {
+    QCOMPARE(contents(file), old);
+    SetFileAttributesW(longForm(file).c_str(), FILE_ATTRIBUTE_NORMAL);
+  }
+}
+
+// Another program has the old file open without letting it be deleted:
+// the save says so, the old file stays, and once that program lets go the
+// same save goes through.
+void TextFileWindowsTest::fileHeldOpenByAnotherProgram_data() {
+  QTest::addColumn<QString>("sharing");
+  QTest::newRow("shared with nobody") << "none";
+  QTest::newRow("shared for reading") << "read";
+  QTest::newRow("shared for reading and writing") << "read-write";
+}
+
+void TextFileWindowsTest::fileHeldOpenByAnotherProgram() {
+  QFETCH(QString, sharing);
+  QTemporaryDir dir;
+  const QString file = dir.filePath("MessageDLG.txt");
+  const QByteArray old = "ancien fichier\r\n";
+  QVERIFY(put(file, old));
+  {
+    Holder holder;
+    QVERIFY2(holder.start(file, sharing), "the other program could not open the file");
+    TextFileError error = TextFileError::None;
+    QCOMPARE(writeTextFile(file, textOf(3), &error), writeError(file, heldOpen));
+    QCOMPARE(error, TextFileError::WriteFailed);
+    QCOMPARE(entries(dir.path()), QStringList{"MessageDLG.txt"});
+  }
+  QCOMPARE(contents(file), old);
+  QCOMPARE(writeTextFile(file, textOf(3)), QString());
+  QCOMPARE(contents(file), bytesOf(3));
+}
+
+// A folder deeper than MAX_PATH, and in it a name of 255 characters, the
+// most a name may have: written, then replaced, like any other.
+void TextFileWindowsTest::pathsPastMaxPath() {
+  QTemporaryDir dir;
+  QString folder = dir.path();
+  while (folder.size() < 400) {
+    folder += "/" + QString(60, u'd');
+    QVERIFY2(CreateDirectoryW(longForm(folder).c_str(), nullptr), qPrintable(folder));
+  }
+  const QString file = folder + "/" + QString(251, u'n') + ".txt";
+  QVERIFY(file.size() > MAX_PATH + 300);
+  QCOMPARE(writeTextFile(file, textOf(2)), QString());
+  QCOMPARE(contents(file), bytesOf(2));
+  QCOMPARE(writeTextFile(file, textOf(5)), QString());
+  QCOMPARE(contents(file), bytesOf(5));
+  QCOMPARE(entries(folder), QStringList{QString(251, u'n') + ".txt"});
+  // One character more is a name no folder may hold.
+  const QString tooLong = folder + "/" + QString(252, u'n') + ".txt";
+  QCOMPARE(writeTextFile(tooLong, textOf(2)), cannotCreate(tooLong));
+  QCOMPARE(entries(folder), QStringList{QString(251, u'n') + ".txt"});
+  QVERIFY(DeleteFileW(longForm(file).c_str()));
+  for (; folder != dir.path(); folder = folder.left(folder.lastIndexOf(u'/')))
+    QVERIFY(RemoveDirectoryW(longForm(folder).c_str()));
+}
+
+// A hidden file stays hidden once replaced.
+void TextFileWindowsTest::keepsTheOldFilesAttributes() {
+  QTemporaryDir dir;
+  const QString file = dir.filePath("MessageDLG.txt");
+  QVERIFY(put(file, "ancien\r\n"));
+  QVERIFY(SetFileAttributesW(longForm(file).c_str(), FILE_ATTRIBUTE_HIDDEN));
+  QCOMPARE(writeTextFile(file, textOf(2)), QString());
+  QCOMPARE(contents(file), bytesOf(2));
+  QVERIFY(GetFileAttributesW(longForm(file).c_str()) & FILE_ATTRIBUTE_HIDDEN);
+  QCOMPARE(entries(dir.path()), QStringList{"MessageDLG.txt"});
+}
+
+// The disk fills up after K bytes, for every K from none to past the end:
+// each save short of the whole file fails in French and leaves the old one.
+void TextFileWindowsTest::diskFullAtEveryByte() {
+  QTemporaryDir dir;
+  const QString file = dir.filePath("MessageDLG.txt");
+  const QByteArray old = "ancien fichier\r\n";
+  const int lines = 300;
+  const QByteArray bytes = bytesOf(lines);
+  QVERIFY(bytes.size() > 2 * TextFilePiece);
+  QVERIFY(put(file, old));
+  const QString full = writeError(file, diskFull);
+  for (qint64 room = 0; room <= bytes.size() + 2; ++room) {
+    qint64 taken = 0;
+    QString message;
+    {
+      WriteInPlace disk(FillingDisk{room, &taken});
+      message = writeTextFile(file, textOf(lines));
+    }
+    const bool fits = room >= bytes.size();
+    const QByteArray now = contents(file);
+    const QStringList names = entries(dir.path());
+    const bool right = (fits ? message.isEmpty() && now == bytes : message == full && now == old) &&
+                       taken == std::min<qint64>(room, bytes.size()) &&
+                       names == QStringList{"MessageDLG.txt"};
+    if (!right)
+      QFAIL(qPrintable(QString("room %1 of %2: message \"%3\", %4 bytes in the file, %5 taken, "
+                               "entries %6")
+                           .arg(room)
+                           .arg(bytes.size())
+                           .arg(message)
+                           .arg(now.size())
+                           .arg(taken)
+                           .arg(names.join(", "))));
+    if (fits) QVERIFY(put(file, old));
+  }
+}
+
+Q_DECLARE_METATYPE(SystemWrite)
+
+void TextFileWindowsTest::unusualWrites_data() {
+  QTest::addColumn<SystemWrite>("write");
+  QTest::addColumn<QString>("reason");  // empty: the save succeeds
+  auto once = [](ssize_t answer, int error) {
+    auto calls = std::make_shared<int>(0);
+    return SystemWrite([=](int fd, const void* data, std::size_t size) -> ssize_t {
+      if ((*calls)++ == 0) {
+        errno = error;
+        return answer;
+      }
+      return _write(fd, data, unsigned(size));
+    });
+  };
+  QTest::newRow("interrupted, then resumed") << once(-1, EINTR) << QString();
+  QTest::newRow("input/output error") << once(-1, EIO) << ioError;
+  QTest::newRow("file too large") << once(-1, EFBIG) << "Fichier trop volumineux";
+  QTest::newRow("permission") << once(-1, EACCES) << "Permission non accordée";
+  QTest::newRow("an error the writer has no name for") << once(-1, 1234) << "Erreur inconnue 1234";
+  QTest::newRow("nothing taken, no reason") << once(0, 0) << ioError;
+  QTest::newRow("one byte at a time")
+      << SystemWrite([](int fd, const void* data, std::size_t) -> ssize_t {
+           return _write(fd, data, 1);
+         })
+      << QString();
+}
+
+void TextFileWindowsTest::unusualWrites() {
+  QFETCH(SystemWrite, write);
+  QFETCH(QString, reason);
+  QTemporaryDir dir;
+  const QString file = dir.filePath("MessageDLG.txt");
+  const QByteArray old = "ancien fichier\r\n";
+  QVERIFY(put(file, old));
+  QString message;
+  {
+    WriteInPlace odd(write);
+    message = writeTextFile(file, textOf(300));
+  }
+  QCOMPARE(message, reason.isEmpty() ? QString() : writeError(file, reason));
+  QCOMPARE(contents(file), reason.isEmpty() ? bytesOf(300) : old);
+  QCOMPARE(entries(dir.path()), QStringList{"MessageDLG.txt"});
+}
+
+// Every byte taken, and the disk gives its error only at the flush.
+void TextFileWindowsTest::syncFailures_data() {
+  QTest::addColumn<int>("error");
+  QTest::addColumn<QString>("reason");
+  QTest::newRow("input/output error") << EIO << ioError;
+  QTest::newRow("no space left") << ENOSPC << diskFull;
+}
+
+void TextFileWindowsTest::syncFailures() {
+  QFETCH(int, error);
+  QFETCH(QString, reason);
+  QTemporaryDir dir;
+  const QString file = dir.filePath("MessageDLG.txt");
+  const QByteArray old = "ancien fichier\r\n";
+  QVERIFY(put(file, old));
+  int syncs = 0;
+  QString message;
+  {
+    SyncInPlace late([&](int) {
+      ++syncs;
+      errno = error;
+      return -1;
+    });
+    message = writeTextFile(file, textOf(300));
+  }
+  QCOMPARE(syncs, 1);
+  QCOMPARE(message, writeError(file, reason));
+  QCOMPARE(contents(file), old);
+  QCOMPARE(entries(dir.path()), QStringList{"MessageDLG.txt"});
+}
+
+// Started as the other program of fileHeldOpenByAnotherProgram: holds the
+// file open until its standard input closes.
+static int holdFile(const QString& file, const QString& sharing) {
+  DWORD share = 0;
+  if (sharing == "read") share = FILE_SHARE_READ;
+  if (sharing == "read-write") share = FILE_SHARE_READ | FILE_SHARE_WRITE;
+  const HANDLE h = CreateFileW(longForm(file).c_str(), GENERIC_READ, share, nullptr,
+                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return 1;
+  std::fputs("held\n", stdout);
+  std::fflush(stdout);
+  char c;
+  while (std::fread(&c, 1, 1, stdin) == 1) {
+  }
+  CloseHandle(h);
+  return 0;
+}
+
+int main(int argc, char* argv[]) {
+  QCoreApplication app(argc, argv);
+  const QStringList args = app.arguments();
+  if (args.size() == 4 && args[1] == "--hold") return holdFile(args[2], args[3]);
+  TextFileWindowsTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_textfile_win.moc"

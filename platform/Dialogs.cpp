@@ -148,12 +148,18 @@ QMargins frameMargins(const QStyle* style) {
   return QMargins(4, style->pixelMetric(QStyle::PM_TitleBarHeight) + 4, 4, 4);
 }
 
+// How a word-wrapped label lays out and draws plain text: a tab goes to the
+// next stop, every eight widths of an "x".
+constexpr int LabelFlags = Qt::AlignLeft | Qt::TextWordWrap | Qt::TextExpandTabs;
+qreal tabStop(const QFont& font) { return QFontMetrics(font).horizontalAdvance(u'x') * 8; }
+
 // The size the text takes when wrapped at `width`, or nothing as soon as it
 // is taller than `limit`: a text of megabytes is never laid out whole.
 std::optional<QSize> wrappedSize(const QString& text, const QFont& font, int width,
                                  QTextOption::WrapMode mode, int limit) {
   QTextOption option;
   option.setWrapMode(mode);
+  option.setTabStopDistance(tabStop(font));
   // No glyph is narrower than a pixel: a paragraph longer than this cannot
   // fit, and only this much of it is laid out to find out.
   const qsizetype most = (qsizetype(limit / QFontMetrics(font).lineSpacing()) + 2) * (width + 1);
@@ -196,6 +202,7 @@ QPlainTextEdit* scrollingMessage(const QString& text, const QFont& font, int wra
   edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   edit->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   edit->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  edit->setTabStopDistance(tabStop(font));
   edit->document()->setDocumentMargin(0);
   // On the dialog's own background, as the label of a shorter text.
   QPalette palette = edit->palette();
@@ -271,22 +278,33 @@ class MessageDialog : public QDialog {
     QString shown = d.text;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     shown.replace(u'\r', u'\n');
+    // A line that ends at a soft hyphen was broken there (a field that wraps
+    // at one gives such lines): its hyphen shows, as where the label itself
+    // breaks a line at one.
+    shown.replace(QStringLiteral("\u00AD\n"), QStringLiteral("-\n"));
     const QFont font = this->font();
     const auto asLabel = wrappedSize(shown, font, wrapWidth, QTextOption::WordWrap, room.height());
-    QWidget* message;
+    QWidget* message = nullptr;
     if (asLabel && asLabel->width() <= room.width()) {
       auto* label = new QLabel;
+      label->setFont(font);
       label->setTextFormat(Qt::PlainText);
       label->setWordWrap(true);
       label->setText(shown);
-      const QRect needed = QFontMetrics(font).boundingRect(QRect(0, 0, wrapWidth, 1 << 20),
-                                                           Qt::TextWordWrap | Qt::AlignLeft, shown);
-      label->setFixedSize(std::min(needed.width() + 1, room.width()),
-                          std::min(needed.height(), room.height()));
-      message = label;
-    } else {
-      message = scrollingMessage(shown, font, wrapWidth, room);
+      // Measured as the label draws it, and as tall as the label's own
+      // layout at that width says.
+      const QRect needed =
+          QFontMetrics(font).boundingRect(QRect(0, 0, wrapWidth, 1 << 20), LabelFlags, shown);
+      const int width = std::min(needed.width() + 1, room.width());
+      const int height = std::max(needed.height(), label->heightForWidth(width));
+      if (height <= room.height()) {
+        label->setFixedSize(width, height);
+        message = label;
+      } else {
+        delete label;
+      }
     }
+    if (!message) message = scrollingMessage(shown, font, wrapWidth, room);
     message->setObjectName(QStringLiteral("message"));
     top->addWidget(message, 0, Qt::AlignVCenter);
     top->addStretch();  // a wide button row leaves the room on the right

@@ -42,6 +42,8 @@ class DialogsTest : public QObject {
   void lineBreaks_data();
   void lineBreaks();
   void longTextWrapsAtHalfScreenCentred();
+  void labelHoldsItsText_data();
+  void labelHoldsItsText();
   void tooLongTextScrollsInsideTheScreen_data();
   void tooLongTextScrollsInsideTheScreen();
   void keysInTheScrollingText();
@@ -430,6 +432,72 @@ void DialogsTest::lineBreaks() {
             qPrintable(QString("height %1, line spacing %2").arg(label->height()).arg(spacing)));
         pressButton("OK")(modal);
       }});
+}
+
+namespace {
+// The pixels of a label's text, its background left out.
+int inkOf(QLabel* label) {
+  const QImage image = label->grab().toImage();
+  const QRgb background = label->palette().color(label->backgroundRole()).rgb();
+  int ink = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) ink += image.pixel(x, y) != background;
+  return ink;
+}
+}  // namespace
+
+// The label is as large as the text it draws: the same text in a label of
+// the same width and far more height shows no more of it.
+void DialogsTest::labelHoldsItsText_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<QString>("shown");
+  QStringList letters;
+  for (char c = 'a'; c <= 'z'; ++c) letters << QString(QChar(c));
+  const QString tabs = letters.join('\t');
+  QTest::newRow("26 letters between tabs") << tabs << tabs;
+  QTest::newRow("tabs on several lines") << "Nom\tValeur\rUn\t1\rDeux\t\t2\r\tfin"
+                                         << "Nom\tValeur\nUn\t1\nDeux\t\t2\n\tfin";
+  // Wider than half the screen, broken only where the soft hyphens are.
+  QStringList syllables;
+  for (int i = 0; i < 60; ++i)
+    syllables << "anti"
+              << "consti"
+              << "tution";
+  const QString soft = syllables.join(QChar(0xAD));
+  QTest::newRow("a word the label breaks at its soft hyphens") << soft << soft;
+  QTest::newRow("a line broken at a soft hyphen")
+      << QString::fromUtf8("Ici votre extraordi\u00AD\rnairement long message\u00AD")
+      << QString::fromUtf8("Ici votre extraordi-\nnairement long message\u00AD");
+  QTest::newRow("a soft hyphen in the middle of a line")
+      << QString::fromUtf8("pr\u00E9\u00ADvu\r\u00AD")
+      << QString::fromUtf8("pr\u00E9\u00ADvu\n\u00AD");
+  QTest::newRow("long lines with tabs")
+      << QString("\tmessage").repeated(40) + "\r" + QString("mot\t").repeated(50)
+      << QString("\tmessage").repeated(40) + "\n" + QString("mot\t").repeated(50);
+}
+
+void DialogsTest::labelHoldsItsText() {
+  QFETCH(QString, text);
+  QFETCH(QString, shown);
+  runWith([&] { return MessageDlg(text, mtInformation, mbSet({mbOK}), 0); }, {[&](QWidget* modal) {
+            QLabel* label = messageLabel(modal);
+            QVERIFY(label);
+            QCOMPARE(label->text(), shown);
+            QVERIFY2(label->heightForWidth(label->width()) <= label->height(),
+                     qPrintable(QString("%1 x %2, needs %3")
+                                    .arg(label->width())
+                                    .arg(label->height())
+                                    .arg(label->heightForWidth(label->width()))));
+            QLabel whole;
+            whole.setFont(label->font());
+            whole.setPalette(label->palette());
+            whole.setTextFormat(Qt::PlainText);
+            whole.setWordWrap(true);
+            whole.setText(label->text());
+            whole.setFixedSize(label->width(), 4 * label->height() + 40);
+            QCOMPARE(inkOf(label), inkOf(&whole));
+            pressButton("OK")(modal);
+          }});
 }
 
 void DialogsTest::longTextWrapsAtHalfScreenCentred() {

@@ -2,21 +2,61 @@
 # SPDX-License-Identifier: MIT
 # Installs what is missing, then builds and runs every test: once as a normal
 # build, once under the address and undefined-behaviour sanitizers, and a short
-# run of the generator's fuzzer.
+# run of the generator's fuzzer. Each stage prints one line; its whole output
+# goes to build/logs/<stage>.log, and the end of it is printed if it fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup-debian.sh
+logs=build/logs
+mkdir -p "$logs"
+started=$SECONDS
+
+# stage NAME SUMMARY-COMMAND COMMAND...: runs COMMAND with its output in the
+# stage's log; on success prints the stage's line, with what SUMMARY-COMMAND
+# reads from the log, else the end of the log, and stops.
+stage() {
+  local name=$1 summary=$2 log="$logs/$1.log" begin=$SECONDS
+  shift 2
+  if ! "$@" >"$log" 2>&1; then
+    echo "== $name: FAILED after $((SECONDS - begin)) s; the end of $log:"
+    tail -n 60 "$log"
+    exit 1
+  fi
+  echo "== $name: $($summary "$log") in $((SECONDS - begin)) s"
+}
+
+# CTest's own count ("100% tests passed, 0 tests failed out of 38") and the
+# tests it did not run.
+tests_summary() {
+  local passed not_run
+  passed=$(grep -E '^[0-9]+% tests passed' "$1" | tail -n 1)
+  not_run=$(grep -cE '\*\*\*(Not Run|Skipped)|Not Run \(Disabled\)' "$1" || true)
+  echo "${passed:-no tests}${not_run:+, $not_run not run}" | sed 's/, 0 not run$//'
+}
+
+# libFuzzer's final statistics: how many inputs it ran.
+fuzz_summary() {
+  grep -E '^stat::number_of_executed_units' "$1" | sed 's/.*: */no fault in /; s/$/ inputs/'
+}
+
+build_and_test() {
+  cmake --preset "$1" -DDC_WERROR=ON
+  cmake --build --preset "$1"
+  ctest --preset "$1"
+}
+
 for preset in default asan; do
-  echo "== $preset"
-  cmake --preset "$preset" -DDC_WERROR=ON >/dev/null
-  cmake --build --preset "$preset"
-  ctest --preset "$preset"
+  stage "$preset" tests_summary build_and_test "$preset"
 done
 
 # A short run of the generator's fuzzer; FUZZ_SECONDS makes it longer.
-echo "== fuzz"
-cmake --preset fuzz -DDC_WERROR=ON >/dev/null
-cmake --build --preset fuzz
-mkdir -p build/fuzz/corpus
-build/fuzz/fuzz/fuzz_generator -max_total_time="${FUZZ_SECONDS:-30}" -max_len=8192 \
-  -print_final_stats=1 -artifact_prefix=build/fuzz/ build/fuzz/corpus
+fuzz() {
+  cmake --preset fuzz -DDC_WERROR=ON
+  cmake --build --preset fuzz
+  mkdir -p build/fuzz/corpus
+  build/fuzz/fuzz/fuzz_generator -max_total_time="${FUZZ_SECONDS:-30}" -max_len=8192 \
+    -print_final_stats=1 -artifact_prefix=build/fuzz/ build/fuzz/corpus
+}
+stage fuzz fuzz_summary fuzz
+
+echo "== all passed in $((SECONDS - started)) s"

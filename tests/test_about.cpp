@@ -11,6 +11,7 @@
 #include "GIFCtrl.h"
 #include "LblEffct.h"
 #include "ModalScript.h"
+#include "Playing.h"
 #include "WindowCheck.h"
 #include "about.h"
 
@@ -80,7 +81,7 @@ void AboutTest::pictureIsFourFramesOf100ms() {
 void AboutTest::stillUntilActivated() {
   TAboutBox box;
   auto* anim = box.findChild<TRxGIFAnimator*>("Anim");
-  QTest::qWait(300);
+  QVERIFY(waitWhileAnotherPlays(anim->fileName(), 2));
   QVERIFY(!anim->isAnimating());
   QCOMPARE(anim->frameIndex(), 0);
 }
@@ -118,7 +119,7 @@ void AboutTest::animatesOnlyWhileOpen() {
     QVERIFY(!box.isVisible());
     QVERIFY(!anim->isAnimating());
     const int held = anim->frameIndex();
-    QTest::qWait(350);
+    QVERIFY(waitWhileAnotherPlays(anim->fileName(), 2));
     QCOMPARE(anim->frameIndex(), held);
   }
 }

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
-// From the main window to the generated source: "Construire" on each page,
-// "Copier" to the clipboard and "Sauver" through the real save dialog.
+// The three windows as the program makes them: "Construire" on each page
+// shows the source of that page's controls alone, a second build replaces
+// the first, "Copier" takes the field as edited to the clipboard and closes;
+// and what making and showing them loads: no part of Qt Svg, no font but the
+// windows' own.
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>

@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "GIFCtrl.h"
+#include "Playing.h"
 #include "WindowCheck.h"
 
 namespace {
@@ -32,7 +33,7 @@ void GIFAnimatorTest::animatorStillUntilStarted() {
   QCOMPARE(animator.sizeHint(), QSize(8, 6));
   animator.resize(8, 6);
   QSignalSpy frames(&animator, &TRxGIFAnimator::frameChanged);
-  QTest::qWait(150);
+  QVERIFY(waitWhileAnotherPlays(animator.fileName(), 2));
   QCOMPARE(frames.count(), 0);
   QCOMPARE(animator.frameIndex(), 0);
   QVERIFY(!animator.isAnimating());
@@ -75,7 +76,7 @@ void GIFAnimatorTest::animatorStopHoldsTheFrame() {
   const int held = animator.frameIndex();
   QCOMPARE(held, 1);
   QSignalSpy frames(&animator, &TRxGIFAnimator::frameChanged);
-  QTest::qWait(200);
+  QVERIFY(waitWhileAnotherPlays(animator.fileName(), 2));
   QCOMPARE(frames.count(), 0);
   QCOMPARE(animator.frameIndex(), held);
   QCOMPARE(shownColour(animator), frameColours[held]);

@@ -7,7 +7,8 @@
 // code page lacks, and the calls read from the pages must be what they show.
 //
 // MONKEY_STEPS (default 4000) and MONKEY_SEED (default 1) choose the run; a
-// failure names the seed and the step, which replay it.
+// failure names the seed and the step, which replay it. A run of any length
+// runs to its end: each round of 5000 steps has five minutes of its own.
 #include <QAccessible>
 #include <QAccessibleEditableTextInterface>
 #include <QApplication>
@@ -21,7 +22,13 @@
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <chrono>
+#include <climits>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
 #include <random>
+#include <thread>
 
 #include "CodePage.h"
 #include "CodePageEdits.h"
@@ -30,6 +37,8 @@
 #include "Fonts.h"
 #include "Generator.h"
 #include "Lines.h"
+#include "PascalSource.h"
+#include "SourceLines.h"
 #include "TextEntry.h"
 #include "XClients.h"
 #include "XServer.h"
@@ -57,6 +66,72 @@ const QStringList& characters() {
   return pool;
 }
 
+constexpr int RoundSteps = 5000;
+constexpr std::chrono::minutes RoundTime{5};
+
+// Stops the program when a round outlasts its time: Qt Test's own watchdog
+// times the whole test function, every round together (main gives it the
+// whole session's time).
+class RoundWatchdog {
+ public:
+  RoundWatchdog() : thread_([this] { watch(); }) {}
+  ~RoundWatchdog() {
+    {
+      std::lock_guard lock(mutex_);
+      quit_ = true;
+    }
+    wake_.notify_one();
+    thread_.join();
+  }
+  // The round that begins, named in the failure.
+  void start(QByteArray round) {
+    {
+      std::lock_guard lock(mutex_);
+      round_ = std::move(round);
+      deadline_ = std::chrono::steady_clock::now() + RoundTime;
+    }
+    wake_.notify_one();
+  }
+  void stop() {
+    {
+      std::lock_guard lock(mutex_);
+      deadline_.reset();
+    }
+    wake_.notify_one();
+  }
+
+ private:
+  void watch() {
+    std::unique_lock lock(mutex_);
+    while (!quit_) {
+      if (!deadline_)
+        wake_.wait(lock);
+      else if (wake_.wait_until(lock, *deadline_) == std::cv_status::timeout && deadline_ &&
+               std::chrono::steady_clock::now() >= *deadline_)
+        qFatal("%s did not end within %d minutes", round_.constData(), int(RoundTime.count()));
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::optional<std::chrono::steady_clock::time_point> deadline_;
+  QByteArray round_;
+  bool quit_ = false;
+  std::thread thread_;
+};
+
+std::string joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (std::size_t i = 0; i < lines.size(); ++i) text += (i ? "\r" : "") + lines[i];
+  return text;
+}
+
+// The text arguments read back from a generated source.
+std::vector<std::string> textArguments(const GeneratedSource& source) {
+  const auto read = readStringExpressions(linesOf(source));
+  return read ? read->values : std::vector<std::string>{"(a literal left open)"};
+}
+
 }  // namespace
 
 class Monkey : public QObject {
@@ -76,6 +151,7 @@ class Monkey : public QObject {
   QString checkFields();
 
   std::mt19937 random_;
+  RoundWatchdog watchdog_;
   QTimer closer_;
   int modalActions_ = 0;
   int windowsClosed_ = 0;
@@ -278,19 +354,21 @@ QString Monkey::checkFields() {
   if (decodedLines(box.Lignes) != FormGenerale->findChild<CodePageMemo*>("Memo2")->displayedLines())
     return "Memo2 is not what is read from it";
   if (fromCp1252(box.Titre) != title->text()) return "TitreBox is not what is read from it";
-  if (GenererSourceDLG(dlg).empty() || GenererSourceBOX(box).empty()) return "no source";
+  if (textArguments(GenererSourceDLG(dlg)) != std::vector{joined(dlg.Lignes)})
+    return "the MessageDlg source does not say the message";
+  if (textArguments(GenererSourceBOX(box)) != std::vector{joined(box.Lignes), box.Titre})
+    return "the MessageBox source does not say the message and title";
   return {};
 }
 
-// One session in rounds, each under Qt Test's own time limit for a test
-// function; the window and the random sequence go on from round to round.
+// One session in rounds, each with its own time limit; the window and the
+// random sequence go on from round to round.
 void Monkey::randomSession_data() {
   QTest::addColumn<int>("steps");
-  constexpr int round = 5000;
   const int steps = environmentNumber("MONKEY_STEPS", 4000);
-  for (int first = 0; first < steps; first += round)
-    QTest::addRow("steps %d to %d", first + 1, std::min(steps, first + round))
-        << std::min(round, steps - first);
+  for (int first = 0; first < steps; first += RoundSteps)
+    QTest::addRow("steps %d to %d", first + 1, std::min(steps, first + RoundSteps))
+        << std::min(RoundSteps, steps - first);
 }
 
 void Monkey::randomSession() {
@@ -299,6 +377,12 @@ void Monkey::randomSession() {
     seed_ = environmentNumber("MONKEY_SEED", 1);
     random_.seed(static_cast<unsigned>(seed_));
   }
+  watchdog_.start(QByteArray("seed ") + QByteArray::number(seed_) + ", the round from step " +
+                  QByteArray::number(done_ + 1));
+  const struct Stop {
+    RoundWatchdog& watchdog;
+    ~Stop() { watchdog.stop(); }
+  } stop{watchdog_};
   for (int i = 0; i < steps; ++i) {
     ++done_;
     step();
@@ -314,6 +398,15 @@ void Monkey::randomSession() {
         qlonglong(FormGenerale->findChild<QPlainTextEdit*>("Memo2")->toPlainText().size()));
 }
 
-int main(int argc, char** argv) { return runWithPrivateX<Monkey>(argc, argv); }
+int main(int argc, char** argv) {
+  // Qt Test's watchdog is given every round's time; each round is timed on
+  // its own (RoundWatchdog).
+  if (!qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT")) {
+    const qint64 rounds = environmentNumber("MONKEY_STEPS", 4000) / RoundSteps + 1;
+    const qint64 ms = std::chrono::milliseconds(RoundTime).count() * rounds;
+    qputenv("QTEST_FUNCTION_TIMEOUT", QByteArray::number(std::min<qint64>(ms, INT_MAX)));
+  }
+  return runWithPrivateX<Monkey>(argc, argv);
+}
 
 #include "test_monkey.moc"

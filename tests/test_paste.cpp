@@ -5,6 +5,7 @@
 // text the code page lacks. By the paste key and by the middle button.
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -17,6 +18,7 @@
 
 #include "Fiche_Generale.h"
 #include "Fonts.h"
+#include "TestParts.h"
 #include "WindowCheck.h"
 #include "XClients.h"
 #include "XServer.h"
@@ -30,10 +32,13 @@ void waitFor(const std::function<bool()>& condition) {
   while (!condition() && clock.elapsed() < 5000) QTest::qWait(10);
 }
 
-// Nobody holds either selection.
-void clearSelections() {
+// Nobody holds either selection; false if our side has not heard so.
+bool clearSelections() {
   for (const char* selection : {"CLIPBOARD", "PRIMARY"}) clearSelection(selection);
-  QTest::qWait(20);  // let our own side hear that it lost what it held
+  // Until our own side has heard that it lost what it held.
+  QClipboard* clipboard = QApplication::clipboard();
+  return QTest::qWaitFor(
+      [&] { return !clipboard->ownsClipboard() && !clipboard->ownsSelection(); });
 }
 
 enum class Owner { Nobody, Exited, Hung, ImageOnly, Text };
@@ -102,6 +107,7 @@ void PasteTest::pasteIntoEveryField_data() {
                                                   {Owner::Hung, "owner hangs"},
                                                   {Owner::ImageOnly, "picture only"},
                                                   {Owner::Text, "text"}};
+  int row = 0;
   for (const Field& f : fields) {
     for (Way way : {Way::Key, Way::MiddleButton}) {
       for (const auto& [owner, ownerName] : owners) {
@@ -109,6 +115,7 @@ void PasteTest::pasteIntoEveryField_data() {
         if (owner == Owner::Hung && way == Way::MiddleButton && QString(f.name) != "Memo1" &&
             QString(f.name) != "TitreBox")
           continue;
+        if (!rowInThisPart(row++)) continue;
         QTest::addRow("%s, %s, %s", f.name, way == Way::Key ? "paste key" : "middle button",
                       ownerName)
             << QString(f.name) << way << owner << QString::fromUtf8(f.offered)
@@ -145,7 +152,7 @@ void PasteTest::pasteIntoEveryField() {
   target->setFocus();
   QTRY_VERIFY(target->hasFocus());
 
-  clearSelections();
+  QVERIFY(clearSelections());
   const char* selection = way == Way::Key ? "CLIPBOARD" : "PRIMARY";
   std::unique_ptr<SilentOwner> silent;
   QProcess xclip;
@@ -185,7 +192,9 @@ void PasteTest::pasteIntoEveryField() {
 // paste, and then offers none.
 void PasteTest::contextMenuAsksOnce_data() {
   QTest::addColumn<QString>("name");
-  for (const char* name : {"Memo1", "TitreBox", "context", "MCopyDLG"}) QTest::newRow(name) << name;
+  int row = 0;
+  for (const char* name : {"Memo1", "TitreBox", "context", "MCopyDLG"})
+    if (rowInThisPart(row++)) QTest::newRow(name) << name;
 }
 
 void PasteTest::contextMenuAsksOnce() {
@@ -200,7 +209,7 @@ void PasteTest::contextMenuAsksOnce() {
   auto* memo = qobject_cast<QPlainTextEdit*>(target);
   QWidget* surface = memo ? memo->viewport() : target;
 
-  clearSelections();
+  QVERIFY(clearSelections());
   SilentOwner hung("CLIPBOARD");
   int pasteOffered = -1;
   QTimer::singleShot(50, [&] {

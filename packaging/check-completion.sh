@@ -31,8 +31,18 @@ listed_values() {
     if [[ $out == \[* ]]; then tr -d ' '; else sed 's/, /\n/g'; fi | sort
 }
 
+# Before a command: the commands, or the options that stand alone; nothing
+# of a command's options or values.
 commands=$(complete_line '' | tr '\n' ' ')
-[ "$commands" = "--help --version box dlg " ] || { echo "commands completed: $commands"; fail=1; }
+[ "$commands" = "box dlg " ] || { echo "commands completed: $commands"; fail=1; }
+alone=$(complete_line - | tr '\n' ' ')
+[ "$alone" = "--help --version " ] || { echo "before a command, - completes: $alone"; fail=1; }
+for line in "--form|" "--type|mt" "zz|-" "--help|" "--type|mtError|-"; do
+  IFS='|' read -ra words <<<"$line"
+  [[ $line == *"|" ]] && words+=('')
+  got=$(complete_line "${words[@]}" | tr '\n' ' ')
+  [ "$got" = " " ] || { echo "before a command, '${words[*]}' completes: $got"; fail=1; }
+done
 
 for command in dlg box; do
   options=$(complete_line "$command" -)
@@ -75,10 +85,21 @@ for command in dlg box; do
   done
 done
 
-# Files after -o.
-touch "$scratch/Unite.pas"
+# Values in any case, as the program takes them.
+for line in "dlg|--type|mterr|mtError" "box|--buttons|mb_yesn|MB_YESNO MB_YESNOCANCEL" \
+            "box|--icon|MB_ICONq|MB_ICONQUESTION" "dlg|--form|CA|case" "dlg|--buttons|MBYES,mbno|mbYes,mbNo mbYes,mbNo,mbCancel"; do
+  IFS='|' read -r command option typed expected <<<"$line"
+  got=$(complete_line "$command" "$option" "$typed" | tr '\n' ' ')
+  [ "$got" = "$expected " ] || { echo "$command $option $typed completes '$got', not '$expected'"; fail=1; }
+done
+
+# Files after -o, a name with blanks as one word.
+touch "$scratch/Unite.pas" "$scratch/Mon unité.pas" "$scratch/Mon autre unité.pas"
 got=$(complete_line dlg -o "$scratch/Un")
 [ "$got" = "$scratch/Unite.pas" ] || { echo "-o completes '$got'"; fail=1; }
+got=$(complete_line box --output "$scratch/Mon u")
+[ "$got" = "$scratch/Mon unité.pas" ] || { echo "--output completes '$got'"; fail=1; }
+[ "$(complete_line dlg -o "$scratch/Mon" | wc -l)" -eq 2 ] || { echo "-o completes:" $(complete_line dlg -o "$scratch/Mon"); fail=1; }
 
 # Every option of the help is in the manual page.
 page=$(mandoc -T ascii "$manual" | sed 's/.\x08//g')

@@ -11,10 +11,17 @@ _dialogcrafter_gen() {
     prev=${COMP_WORDS[COMP_CWORD-2]}
   fi
 
+  # Before a command, only what may stand there: a command, or --help and
+  # --version once a dash is typed.
   if [[ $COMP_CWORD -eq 1 ]]; then
-    COMPREPLY=($(compgen -W 'dlg box --help --version' -- "$cur"))
+    if [[ $cur == -* ]]; then
+      COMPREPLY=($(compgen -W '--help --version' -- "$cur"))
+    else
+      COMPREPLY=($(compgen -W 'dlg box' -- "$cur"))
+    fi
     return
   fi
+  [[ $command == dlg || $command == box ]] || return
 
   local values=
   case $prev in
@@ -31,14 +38,21 @@ _dialogcrafter_gen() {
     --form) values='standart if case' ;;
     --encoding) values='utf-8 windows-1252' ;;
     -o | --output)
+      # One name per line, so that a name with blanks stays one word.
       compopt -o filenames 2>/dev/null
+      local IFS=$'\n'
       COMPREPLY=($(compgen -f -- "$cur"))
       return
       ;;
     --title | --help-context) return ;;  # free text, digits
   esac
+  # The program takes values in any case: "mterr" completes to mtError.
   if [[ -n $values ]]; then
-    COMPREPLY=($(compgen -W "$values" -- "$cur"))
+    local value
+    COMPREPLY=()
+    for value in $values; do
+      [[ ${value,,} == "${cur,,}"* ]] && COMPREPLY+=("$value")
+    done
     return
   fi
 

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLoggingCategory>
@@ -72,6 +73,7 @@ class BuildTest : public QObject {
   void copyTakesTheWholeFieldAndCloses();
   void showingLoadsNoSvgLibrary();
   void windowsAreMadeInTheirFontOnly();
+  void namesItsMenuEntryAndDrawsItsIcon();
 
  private:
   QFont desktopFont;
@@ -209,5 +211,20 @@ void BuildTest::windowsAreMadeInTheirFontOnly() {
   QCOMPARE(notice.font(), desktopFont);
 }
 
+// A dock matches the windows to the menu entry by this name; the windows'
+// icon is the entry's drawing, so it shows where the entry is not found.
+void BuildTest::namesItsMenuEntryAndDrawsItsIcon() {
+  const QFileInfo entry(QStringLiteral(DC_DESKTOP_FILE));
+  QVERIFY2(entry.exists(), qPrintable(entry.filePath()));
+  QCOMPARE(QGuiApplication::desktopFileName() + ".desktop", entry.fileName());
+  const QImage icon = FormGenerale->windowIcon().pixmap(32, 32).toImage();
+  QCOMPARE(icon.size(), QSize(32, 32));
+  int opaque = 0;
+  for (int y = 0; y < icon.height(); ++y)
+    for (int x = 0; x < icon.width(); ++x) opaque += qAlpha(icon.pixel(x, y)) == 255;
+  QVERIFY2(opaque > 32 * 32 / 2, qPrintable(QString::number(opaque)));
+}
+
 QTEST_MAIN(BuildTest)
 #include "test_build.moc"
+

@@ -5,6 +5,7 @@
 
 #include "Fiche_Generale.h"
 #include "Fonts.h"
+#include "Pictures.h"
 #include "QtFrench.h"
 #include "Style.h"
 #include "about.h"
@@ -24,6 +25,10 @@ void createWindows() {
 
 void prepareApplication() {
   QApplication::setApplicationName(QStringLiteral("DialogCrafter"));
+  // A dock or task bar finds the menu entry's name and icon from the desktop
+  // file; the windows carry the icon themselves for those that do not look.
+  QGuiApplication::setDesktopFileName(QStringLiteral("org.dialogcrafter.DialogCrafter"));
+  QApplication::setWindowIcon(iconOnFirstUse(QStringLiteral(":/ui/pictures/dialogcrafter.pic")));
   useFrenchQtTexts();
   mapWindowsFonts();
   useStyleWithDeferredIcons();

@@ -4,11 +4,15 @@
 #include <QApplication>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "CreateWindows.h"
 #include "Fiche_Generale.h"
 
 namespace {
+
+constexpr const char* usage =
+    "Utilisation : dialogcrafter [--help | --version]\n";
 
 constexpr const char* help =
     "Utilisation : dialogcrafter [--help | --version]\n"
@@ -16,22 +20,64 @@ constexpr const char* help =
     "Ouvre DialogCrafter : composez un appel MessageDlg ou Application.MessageBox,\n"
     "visionnez le dialogue et prenez le source Object Pascal de l'appel.\n"
     "\n"
-    "  --help      affiche cette aide\n"
+    "  -h, --help  affiche cette aide\n"
     "  --version   affiche la version\n"
     "\n"
-    "Les options de Qt (-platform, -display...) sont accept\u00E9es. Pour construire\n"
+    "Les options de Qt (-platform, -display, -style...) sont accept\u00E9es. Pour construire\n"
     "le source depuis un terminal, un \u00E9diteur ou un script : dialogcrafter-gen --help.\n";
 
 constexpr const char* version = "dialogcrafter (DialogCrafter) " DIALOGCRAFTER_VERSION "\n";
 
-// --help and --version answer before any window, so they work without a display.
+// The options Qt reads from the command line of every program, which it
+// also takes with two dashes: those followed by a value, and the others.
+constexpr const char* qtOptionsWithValue[] = {
+    "platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry",
+    "geometry", "qwindowicon", "icon", "qwindowtitle", "title", "display", "name",
+    "session", "style", "stylesheet", "dialogs", "fontengine"};
+constexpr const char* qtFlags[] = {"reverse", "widgetcount", "nograb", "dograb", "sync",
+                                   "testability"};
+// Taken as -option=value too.
+constexpr const char* qtOptionsJoined[] = {"style", "stylesheet", "qmljsdebugger", "dialogs",
+                                           "fontengine"};
+
+template <std::size_t N>
+bool among(const char* const (&names)[N], const std::string& name) {
+  for (const char* candidate : names)
+    if (name == candidate) return true;
+  return false;
+}
+
+int fail(const std::string& reason) {
+  std::fprintf(stderr,
+               "dialogcrafter : %s\n%sSaisissez \u00AB dialogcrafter --help \u00BB pour plus "
+               "d'informations.\n",
+               reason.c_str(), usage);
+  return 64;
+}
+
+int print(const char* text) { return std::fputs(text, stdout) >= 0 && std::fflush(stdout) == 0 ? 0 : 74; }
+
+// Reads the command line before anything of Qt, so that the help, the
+// version and a mistake are answered without a display. Gives the exit
+// status, or -1 when the window is to open (Qt then reads its own options).
 int answered(int argc, char* argv[]) {
   for (int i = 1; i < argc; ++i) {
-    const char* text = std::strcmp(argv[i], "--help") == 0      ? help
-                       : std::strcmp(argv[i], "--version") == 0 ? version
-                                                                : nullptr;
-    if (!text) continue;
-    return std::fputs(text, stdout) >= 0 && std::fflush(stdout) == 0 ? 0 : 74;
+    const std::string argument = argv[i];
+    if (argument == "--help" || argument == "-h") return print(help);
+    if (argument == "--version") return print(version);
+    if (argument.size() < 2 || argument[0] != '-')
+      return fail("argument inattendu \u00AB " + argument + " \u00BB");
+    std::string name = argument.substr(argument.compare(0, 2, "--") == 0 ? 2 : 1);
+    if (const std::size_t equals = name.find('='); equals != std::string::npos) {
+      if (among(qtOptionsJoined, name.substr(0, equals))) continue;
+      return fail("option inconnue \u00AB " + argument + " \u00BB");
+    }
+    if (among(qtFlags, name)) continue;
+    if (among(qtOptionsWithValue, name)) {
+      if (++i == argc) return fail("l'option \u00AB " + argument + " \u00BB demande une valeur");
+      continue;
+    }
+    return fail("option inconnue \u00AB " + argument + " \u00BB");
   }
   return -1;
 }

@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# The program as users start it. Without a display: the help, the version and
+# a mistake on the command line are answered, in French, before any window.
+# Under a real X server (Xvfb, started here): the main window carries the
+# application's icon and the window class its menu entry names, and Qt's own
+# options still open the window.
+set -euo pipefail
+program=$1 desktop=$2
+fail=0
+scratch=$(mktemp -d)
+xvfb=
+cleanup() {
+  [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+# arguments | exit status | what standard output holds | what standard error holds
+cases=(
+  "-h|0|Utilisation : dialogcrafter|"
+  "--help|0|  -h, --help|"
+  "--version|0|dialogcrafter (DialogCrafter) |"
+  "--version --bogus|0|dialogcrafter (DialogCrafter) |"
+  "-style Fusion --version|0|dialogcrafter (DialogCrafter) |"
+  "-reverse -platform offscreen --help|0|Utilisation|"
+  "--bogus|64||dialogcrafter : option inconnue « --bogus »"
+  "--bogus --version|64||option inconnue « --bogus »"
+  "-x|64||option inconnue « -x »"
+  "--help=1|64||option inconnue « --help=1 »"
+  "Unite.pas|64||argument inattendu « Unite.pas »"
+  "-platform|64||l'option « -platform » demande une valeur"
+)
+for case in "${cases[@]}"; do
+  IFS='|' read -r arguments status out err <<<"$case"
+  read -ra words <<<"$arguments"
+  got=0
+  env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program" "${words[@]}" \
+    >"$scratch/out" 2>"$scratch/err" || got=$?
+  what="dialogcrafter $arguments"
+  [ "$got" = "$status" ] || { echo "$what: exit $got, not $status; it wrote:"; cat "$scratch/out" "$scratch/err"; fail=1; }
+  if [ -n "$out" ]; then
+    grep -qF -- "$out" "$scratch/out" || { echo "$what: standard output lacks '$out'"; fail=1; }
+    [ ! -s "$scratch/err" ] || { echo "$what: wrote on standard error:"; cat "$scratch/err"; fail=1; }
+  fi
+  if [ -n "$err" ]; then
+    grep -qF -- "$err" "$scratch/err" || { echo "$what: standard error lacks '$err':"; cat "$scratch/err"; fail=1; }
+    grep -qF 'Utilisation : dialogcrafter' "$scratch/err" || { echo "$what: no usage on standard error"; fail=1; }
+    [ ! -s "$scratch/out" ] || { echo "$what: wrote on standard output:"; cat "$scratch/out"; fail=1; }
+  fi
+done
+
+if ! command -v Xvfb >/dev/null || ! command -v xprop >/dev/null || ! command -v xdotool >/dev/null; then
+  echo "Xvfb, xprop or xdotool is missing: the window was not looked at"
+  [ $fail -eq 0 ] && exit 77
+  exit $fail
+fi
+exec 3>"$scratch/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+for _ in $(seq 100); do [ -s "$scratch/display" ] && break; sleep 0.1; done
+[ -s "$scratch/display" ] || { echo "Xvfb did not start"; exit $((fail ? 1 : 77)); }
+export DISPLAY=:$(head -1 "$scratch/display")
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+
+wm_class=$(sed -n 's/^StartupWMClass=//p' "$desktop")
+icon=$(sed -n 's/^Icon=//p' "$desktop")
+[ "$icon.desktop" = "$(basename "$desktop")" ] || { echo "the menu entry's icon $icon is not named as the entry"; fail=1; }
+for qt_options in "" "-style Fusion" "--reverse"; do
+  read -ra words <<<"$qt_options"
+  "$program" "${words[@]}" >"$scratch/run.log" 2>&1 &
+  pid=$!
+  window=
+  for _ in $(seq 100); do
+    window=$(xdotool search --onlyvisible --pid "$pid" --name '^DialogCrafter$' 2>/dev/null | head -1) || true
+    [ -n "$window" ] && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  what="dialogcrafter $qt_options"
+  if [ -z "$window" ]; then
+    echo "$what: no main window shows; it wrote:"; cat "$scratch/run.log"; fail=1
+  else
+    sizes=$(xprop -id "$window" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | tr -d 'Icon ()' | tr '\n' ' ' || true)
+    for size in 16x16 32x32 64x64; do
+      [[ " $sizes" == *" $size "* ]] || { echo "$what: the window's icons are '$sizes', without $size"; fail=1; }
+    done
+    class=$(xprop -id "$window" WM_CLASS || true)
+    [[ $class == *"\"$wm_class\""* ]] || { echo "$what: $class, not the menu entry's $wm_class"; fail=1; }
+  fi
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+done
+exit $fail

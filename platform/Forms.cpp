@@ -2,6 +2,7 @@
 #include "Forms.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QScreen>
@@ -43,6 +44,24 @@ class EnterPresses : public QObject {
 }  // namespace
 
 void pressOnEnter(QAbstractButton* button) { button->installEventFilter(new EnterPresses(button)); }
+
+namespace {
+QString toldKey(const QString& hint, const QKeySequence& key) {
+  return QStringLiteral("%1 (%2)").arg(hint, key.toString(QKeySequence::NativeText));
+}
+}  // namespace
+
+void giveKey(QAbstractButton* button, const QKeySequence& key) {
+  button->setShortcut(key);
+  const QString hint = button->toolTip().isEmpty() ? button->text() : button->toolTip();
+  button->setToolTip(toldKey(hint, key));
+}
+
+void giveKey(QAction* action, const QKeySequence& key) {
+  action->setShortcut(key);
+  const QString hint = action->toolTip().isEmpty() ? action->text() : action->toolTip();
+  action->setToolTip(toldKey(hint, key));
+}
 
 // Kept as the application's font for this one class, which Qt gives the
 // pages when it polishes them, as this gives it while they are made. In its

@@ -8,7 +8,9 @@
 #include <QWidget>
 
 class QAbstractButton;
+class QAction;
 class QFont;
+class QKeySequence;
 
 // The sizes in the windows' tables are whole windows, frame included, as the
 // desktop measures them: a sizing border of 4 pixels on every side and a
@@ -31,6 +33,14 @@ void centreOnScreen(QWidget* window);
 // first of them would then be framed as the default while the focus is in a
 // text field.
 void pressOnEnter(QAbstractButton* button);
+
+// Gives a button or a menu item of a window a key that presses it wherever
+// the focus is in the window (the buttons that take no focus are reached so),
+// and tells the key in its tooltip, after its hint or else its caption: a
+// screen reader reads that tooltip as its description, and the key as its
+// key binding. The caption stays as it is.
+void giveKey(QAbstractButton* button, const QKeySequence& key);
+void giveKey(QAction* action, const QKeySequence& key);
 
 // A page of a window's tab widget (`TabSheet1`...). uic makes each page
 // without a parent and adds it to its tab widget once the page's controls

@@ -166,7 +166,7 @@ void CopyDlgTest::controls_data() {
   QTest::addColumn<QString>("name");
   QTest::addColumn<QRect>("geometry");
   QTest::addColumn<QString>("caption");
-  QTest::addColumn<QString>("hint");
+  QTest::addColumn<QString>("hint");  // the table's, then the key that presses the button
 
   QTest::newRow("Label1") << "Label1" << QRect(164, 14, 209, 16) << "Libellé du source du message"
                           << "";
@@ -175,9 +175,9 @@ void CopyDlgTest::controls_data() {
   QTest::newRow("BitBtn1") << "BitBtn1" << QRect(24, 232, 97, 41) << "&Fermer"
                            << "";
   QTest::newRow("SpeedButton1") << "SpeedButton1" << QRect(219, 232, 97, 41) << "Copier"
-                                << "Copier dans le\npresse-papier";
+                                << "Copier dans le\npresse-papier (Alt+C)";
   QTest::newRow("SpeedButton2") << "SpeedButton2" << QRect(424, 232, 89, 43) << "Sauver"
-                                << "Sauver comme\nfichier texte";
+                                << "Sauver comme\nfichier texte (Ctrl+S)";
 }
 
 void CopyDlgTest::controls() {

@@ -74,6 +74,12 @@ TFormGenerale::TFormGenerale(QWidget* parent) : QMainWindow(parent) {
   connect(ConstruireDLG, &QToolButton::clicked, this, &TFormGenerale::ConstruireDLGClick);
   connect(SpeedButton3, &QToolButton::clicked, this, &TFormGenerale::SpeedButton3Click);
   connect(N1, &QAction::triggered, this, &TFormGenerale::N1Click);
+  // The keys of the buttons, which take no focus, on each page, and of the
+  // about box: the key of help, as the menu item "?" is the program's help.
+  for (TSpeedButton* button : {VoirDLG, SpeedButton2}) giveKey(button, Qt::ALT | Qt::Key_V);
+  for (TSpeedButton* button : {ConstruireDLG, SpeedButton3}) giveKey(button, Qt::ALT | Qt::Key_C);
+  N1->setToolTip(QStringLiteral("A propos"));
+  giveKey(N1, QKeySequence::HelpContents);
 
   resize(clientSize(size()));  // the Designer file holds the whole window's size
   // Each panel is exactly its fill and bevel, in the middle of its page: the

@@ -47,6 +47,9 @@ TClipboardDLG::TClipboardDLG(QWidget* parent) : QDialog(parent), saveFileAsker_(
   connect(BitBtn1, &QPushButton::clicked, this, &QDialog::close);
   connect(SpeedButton1, &QToolButton::clicked, this, &TClipboardDLG::SpeedButton1Click);
   connect(SpeedButton2, &QToolButton::clicked, this, &TClipboardDLG::SpeedButton2Click);
+  // The buttons take no focus: a key each, the usual one for saving.
+  giveKey(SpeedButton1, Qt::ALT | Qt::Key_C);
+  giveKey(SpeedButton2, QKeySequence::Save);
 }
 
 // Each time it opens, wherever the main window stands.

@@ -1,0 +1,263 @@
+// SPDX-License-Identifier: MIT
+// Without a mouse: "Visionner" and "Construire" on each page, "Copier" and
+// "Sauver" in the source window and the about box each have a key, pressed
+// wherever the focus is; the key is told in the tooltip and given to screen
+// readers, and the captions stay as they are.
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include "CreateWindows.h"
+#include "Fiche_Generale.h"
+#include "Input.h"
+#include "ModalScript.h"
+#include "WindowCheck.h"
+#include "about.h"
+#include "copyDLG.h"
+
+namespace {
+
+QString keyText(const QKeySequence& key) { return key.toString(QKeySequence::NativeText); }
+
+// What came up modally after the key, and the first line it showed.
+struct Opened {
+  QString window;  // "preview", "source", "about", "notice" or empty
+  QString title;
+  QString text;
+};
+
+// Presses the key on the focused control and gives what opened; each window
+// is closed again as a user would.
+Opened pressKey(QWidget* focus, const QKeySequence& key) {
+  Opened opened;
+  bool done = false;
+  ModalScript script({[&](QWidget* modal) {
+    opened.title = modal->windowTitle();
+    if (modal == ClipboardDLG) {
+      opened.window = "source";
+      opened.text =
+          modal->findChild<QPlainTextEdit*>("MCopyDLG")->toPlainText().section('\n', 0, 0);
+      modal->close();
+    } else if (modal == AboutBox) {
+      opened.window = "about";
+      modal->close();
+    } else if (modal->objectName() == "MessageDialog") {
+      opened.window = modal->windowTitle() == "DialogCrafter" ? "notice" : "preview";
+      pressButton("OK")(modal);
+    }
+    done = true;
+  }});
+  const bool closed = script.run([&] {
+    QTest::keySequence(focus, key);
+    // A shortcut presses the button as a click would, after showing it down.
+    (void)QTest::qWaitFor([&] { return done; }, 3000);
+  });
+  if (!closed) opened.window = "(nothing opened and closed)";
+  return opened;
+}
+
+}  // namespace
+
+class KeyboardTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase();
+  void cleanupTestCase() { delete FormGenerale; }
+  void cleanup() { checkNoWindowLeft({FormGenerale}); }
+  void mainWindowKeys_data();
+  void mainWindowKeys();
+  void copyKey();
+  void saveKey();
+  void keysAreToldAndSpoken_data();
+  void keysAreToldAndSpoken();
+  void aboutKeyIsSpoken();
+};
+
+void KeyboardTest::initTestCase() {
+  prepareApplication();
+  createWindows();
+}
+
+void KeyboardTest::mainWindowKeys_data() {
+  QTest::addColumn<int>("page");
+  QTest::addColumn<QString>("focus");
+  QTest::addColumn<QKeySequence>("key");
+  QTest::addColumn<QString>("window");
+  QTest::addColumn<QString>("text");  // the title of a preview, the start of a source
+  const QKeySequence view(Qt::ALT | Qt::Key_V), build(Qt::ALT | Qt::Key_C), help(Qt::Key_F1);
+  QTest::newRow("Visionner, first page") << 0 << "Memo1" << view << "preview"
+                                         << "Avertissement";
+  QTest::newRow("Construire, first page") << 0 << "context" << build << "source"
+                                          << "MessageDlg('Ici votre message'";
+  QTest::newRow("Visionner, second page")
+      << 1 << "TitreBox" << view << "preview" << QString::fromUtf8("Titre de la fenêtre");
+  QTest::newRow("Construire, second page") << 1 << "Memo2" << build << "source"
+                                           << "Application.MessageBox('Ici votre message'";
+  QTest::newRow("about box, first page") << 0 << "RadioBoutonsDLG" << help << "about"
+                                         << "A propos";
+  QTest::newRow("about box, second page") << 1 << "Memo2" << help << "about"
+                                          << "A propos";
+}
+
+void KeyboardTest::mainWindowKeys() {
+  QFETCH(int, page);
+  QFETCH(QString, focus);
+  QFETCH(QKeySequence, key);
+  QFETCH(QString, window);
+  QFETCH(QString, text);
+  showActive(FormGenerale);
+  FormGenerale->findChild<QTabWidget*>("PageControl1")->setCurrentIndex(page);
+  QWidget* control = FormGenerale->findChild<QWidget*>(focus);
+  QVERIFY(control);
+  // A radio group takes the focus on its items.
+  if (auto* item = control->findChild<QAbstractButton*>()) control = item;
+  control->setFocus();
+  QTRY_COMPARE(FormGenerale->focusWidget(), control);
+  const Opened opened = pressKey(control, key);
+  QCOMPARE(opened.window, window);
+  if (window == "preview") QCOMPARE(opened.title, text);
+  if (window == "source") QVERIFY2(opened.text.startsWith(text), qPrintable(opened.text));
+  if (window == "about") QCOMPARE(opened.title, text);
+}
+
+// "Copier" from the keyboard copies the whole field and closes the window
+// after its notice, the focus in the field with part of it selected.
+void KeyboardTest::copyKey() {
+  ClipboardDLG->setLines({"MessageDlg('un', mtWarning, [mbOk], 0);"});
+  auto* field = ClipboardDLG->findChild<QPlainTextEdit*>("MCopyDLG");
+  QGuiApplication::clipboard()->setText("avant");
+  QString notice;
+  int result = -1;
+  ModalScript script({[&](QWidget* modal) {
+    QCOMPARE(modal, static_cast<QWidget*>(ClipboardDLG));
+    field->setFocus();
+    QTextCursor cursor = field->textCursor();
+    cursor.setPosition(2);
+    cursor.setPosition(5, QTextCursor::KeepAnchor);
+    field->setTextCursor(cursor);
+    // The notice comes up once the button has shown itself down, in a loop
+    // of its own: it is answered from a timer.
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+      QWidget* up = QApplication::activeModalWidget();
+      if (!up || up->objectName() != "MessageDialog") return;
+      notice = up->windowTitle();
+      pressButton("OK")(up);
+    });
+    answer.start(20);
+    QTest::keySequence(field, QKeySequence(Qt::ALT | Qt::Key_C));
+    (void)QTest::qWaitFor([&] { return !notice.isEmpty(); }, 3000);
+  }});
+  QVERIFY(script.run([&] { result = ClipboardDLG->exec(); }));
+  QCOMPARE(notice, QString("DialogCrafter"));
+  QCOMPARE(result, int(QDialog::Accepted));
+  QCOMPARE(QGuiApplication::clipboard()->text(),
+           QString("MessageDlg('un', mtWarning, [mbOk], 0);\n"));
+}
+
+// "Sauver" from the keyboard asks for a file, whether the focus is in the
+// field or on "Fermer"; the window stays open.
+void KeyboardTest::saveKey() {
+  int asked = 0;
+  ClipboardDLG->setSaveFileAsker([&](QFileDialog&) {
+    ++asked;
+    return QString();
+  });
+  ModalScript script({[&](QWidget* modal) {
+    for (const char* name : {"MCopyDLG", "BitBtn1"}) {
+      auto* focus = modal->findChild<QWidget*>(name);
+      focus->setFocus();
+      QTest::keySequence(focus, QKeySequence::Save);
+      (void)QTest::qWaitFor([&] { return asked == (QString(name) == "MCopyDLG" ? 1 : 2); }, 3000);
+    }
+    QVERIFY(modal->isVisible());
+    modal->close();
+  }});
+  QVERIFY(script.run([&] { ClipboardDLG->exec(); }));
+  ClipboardDLG->setSaveFileAsker(nullptr);
+  QCOMPARE(asked, 2);
+}
+
+void KeyboardTest::keysAreToldAndSpoken_data() {
+  QTest::addColumn<QString>("window");
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QString>("caption");
+  QTest::addColumn<QString>("hint");
+  QTest::addColumn<QKeySequence>("key");
+  const QKeySequence view(Qt::ALT | Qt::Key_V), build(Qt::ALT | Qt::Key_C);
+  QTest::newRow("VoirDLG") << "main"
+                           << "VoirDLG"
+                           << "Visionner"
+                           << "Visionner" << view;
+  QTest::newRow("ConstruireDLG") << "main"
+                                 << "ConstruireDLG"
+                                 << "Construire"
+                                 << "Construire" << build;
+  QTest::newRow("SpeedButton2") << "main"
+                                << "SpeedButton2"
+                                << "Visionner"
+                                << "Visionner" << view;
+  QTest::newRow("SpeedButton3") << "main"
+                                << "SpeedButton3"
+                                << "Construire"
+                                << "Construire" << build;
+  QTest::newRow("Copier") << "source"
+                          << "SpeedButton1"
+                          << "Copier"
+                          << "Copier dans le\npresse-papier" << QKeySequence(Qt::ALT | Qt::Key_C);
+  QTest::newRow("Sauver") << "source"
+                          << "SpeedButton2"
+                          << "Sauver"
+                          << "Sauver comme\nfichier texte" << QKeySequence(QKeySequence::Save);
+}
+
+void KeyboardTest::keysAreToldAndSpoken() {
+  QFETCH(QString, window);
+  QFETCH(QString, name);
+  QFETCH(QString, caption);
+  QFETCH(QString, hint);
+  QFETCH(QKeySequence, key);
+  QWidget* parent = window == "main" ? static_cast<QWidget*>(FormGenerale) : ClipboardDLG;
+  auto* button = parent->findChild<QToolButton*>(name);
+  QVERIFY(button);
+  QCOMPARE(button->text(), caption);
+  QCOMPARE(button->shortcut(), key);
+  const QString told = hint + " (" + keyText(key) + ")";
+  QCOMPARE(button->toolTip(), told);
+  QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(button);
+  QVERIFY(spoken);
+  QCOMPARE(spoken->text(QAccessible::Name), caption);
+  QCOMPARE(spoken->text(QAccessible::Description), told);
+  QVERIFY(spoken->actionInterface());
+  QCOMPARE(
+      spoken->actionInterface()->keyBindingsForAction(QAccessibleActionInterface::pressAction()),
+      QStringList{key.toString()});
+}
+
+// The menu item "?" keeps its caption and tells F1 to screen readers.
+void KeyboardTest::aboutKeyIsSpoken() {
+  auto* menu = FormGenerale->findChild<QMenuBar*>("MainMenu1");
+  QVERIFY(menu);
+  QAction* item = menu->actions().value(0);
+  QVERIFY(item);
+  QCOMPARE(item->text(), QString("?"));
+  QCOMPARE(item->toolTip(), "A propos (" + keyText(QKeySequence(Qt::Key_F1)) + ")");
+  QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(menu);
+  QVERIFY(bar && bar->childCount() == 1);
+  QAccessibleInterface* spoken = bar->child(0);
+  QCOMPARE(spoken->text(QAccessible::Name), QString("?"));
+  QCOMPARE(spoken->text(QAccessible::Accelerator), QKeySequence(Qt::Key_F1).toString());
+}
+
+QTEST_MAIN(KeyboardTest)
+#include "test_keyboard.moc"

@@ -366,7 +366,3 @@ int showDialog(const DialogDescription& description) {
 int MessageDlg(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons, int helpContext) {
   return showDialog(describeMessageDlg(text, type, buttons, helpContext));
 }
-
-int MessageBox(const QString& text, const QString& caption, unsigned flags) {
-  return showDialog(describeMessageBox(text, caption, flags));
-}

@@ -90,7 +90,9 @@ inline constexpr int IDYES = 6;
 inline constexpr int IDNO = 7;
 
 // Shows the message box modally to the whole application; the window that
-// was active before is active again afterwards. Returns IDOK ... IDNO.
+// was active before is active again afterwards. Returns IDOK ... IDNO. On
+// Windows it is the system's own (MessageBoxW, owned by the active window);
+// elsewhere, showDialog(describeMessageBox(...)).
 int MessageBox(const QString& text, const QString& caption, unsigned flags);
 
 struct DialogButton {

@@ -227,4 +227,3 @@ void BuildTest::namesItsMenuEntryAndDrawsItsIcon() {
 
 QTEST_MAIN(BuildTest)
 #include "test_build.moc"
-

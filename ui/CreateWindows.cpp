@@ -2,6 +2,10 @@
 #include "CreateWindows.h"
 
 #include <QApplication>
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
+#include <QResource>
 
 #include "Fiche_Generale.h"
 #include "Fonts.h"
@@ -23,12 +27,31 @@ void createWindows() {
   ClipboardDLG = new TClipboardDLG(FormGenerale);
 }
 
+namespace {
+
+// The menu entry's drawing at the sizes Qt gives the window manager, from
+// the pixels drawn at build time (ui/CMakeLists.txt).
+QIcon windowIcon() {
+  QIcon icon;
+  for (const int size : {16, 32, 64, 128}) {
+    const QResource pixels(QStringLiteral(":/ui/window-icon/%1.argb").arg(size));
+    if (pixels.size() != qint64(size) * size * 4 ||
+        pixels.compressionAlgorithm() != QResource::NoCompression)
+      continue;
+    icon.addPixmap(
+        QPixmap::fromImage(QImage(pixels.data(), size, size, QImage::Format_ARGB32_Premultiplied)));
+  }
+  return icon;
+}
+
+}  // namespace
+
 void prepareApplication() {
   QApplication::setApplicationName(QStringLiteral("DialogCrafter"));
   // A dock or task bar finds the menu entry's name and icon from the desktop
   // file; the windows carry the icon themselves for those that do not look.
   QGuiApplication::setDesktopFileName(QStringLiteral("org.dialogcrafter.DialogCrafter"));
-  QApplication::setWindowIcon(iconOnFirstUse(QStringLiteral(":/ui/pictures/dialogcrafter.pic")));
+  QApplication::setWindowIcon(windowIcon());
   useFrenchQtTexts();
   mapWindowsFonts();
   useStyleWithDeferredIcons();

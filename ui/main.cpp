@@ -11,8 +11,7 @@
 
 namespace {
 
-constexpr const char* usage =
-    "Utilisation : dialogcrafter [--help | --version]\n";
+constexpr const char* usage = "Utilisation : dialogcrafter [--help | --version]\n";
 
 constexpr const char* help =
     "Utilisation : dialogcrafter [--help | --version]\n"
@@ -30,12 +29,17 @@ constexpr const char* version = "dialogcrafter (DialogCrafter) " DIALOGCRAFTER_V
 
 // The options Qt reads from the command line of every program, which it
 // also takes with two dashes: those followed by a value, and the others.
-constexpr const char* qtOptionsWithValue[] = {
-    "platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry",
-    "geometry", "qwindowicon", "icon", "qwindowtitle", "title", "display", "name",
-    "session", "style", "stylesheet", "dialogs", "fontengine"};
-constexpr const char* qtFlags[] = {"reverse", "widgetcount", "nograb", "dograb", "sync",
-                                   "testability"};
+constexpr const char* qtOptionsWithValue[] = {"platform",        "platformpluginpath",
+                                              "platformtheme",   "plugin",
+                                              "qwindowgeometry", "geometry",
+                                              "qwindowicon",     "icon",
+                                              "qwindowtitle",    "title",
+                                              "display",         "name",
+                                              "session",         "style",
+                                              "stylesheet",      "dialogs",
+                                              "fontengine"};
+constexpr const char* qtFlags[] = {"reverse", "widgetcount", "nograb",
+                                   "dograb",  "sync",        "testability"};
 // Taken as -option=value too.
 constexpr const char* qtOptionsJoined[] = {"style", "stylesheet", "qmljsdebugger", "dialogs",
                                            "fontengine"};
@@ -55,7 +59,9 @@ int fail(const std::string& reason) {
   return 64;
 }
 
-int print(const char* text) { return std::fputs(text, stdout) >= 0 && std::fflush(stdout) == 0 ? 0 : 74; }
+int print(const char* text) {
+  return std::fputs(text, stdout) >= 0 && std::fflush(stdout) == 0 ? 0 : 74;
+}
 
 // Reads the command line before anything of Qt, so that the help, the
 // version and a mistake are answered without a display. Gives the exit

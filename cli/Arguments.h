@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -33,3 +34,10 @@ struct UsageError {
 
 // The arguments after the program's name.
 std::variant<Request, UsageError> parseArguments(const std::vector<std::string>& args);
+
+// The text as a terminal may show it inside a message: UTF-8 as it is, but
+// a character that would act on the terminal or on the lines around it (a
+// control character, a line or paragraph separator, a direction mark) as
+// its code point, "<U+001B>", and a byte that is not UTF-8 as its value,
+// "<0xFF>".
+std::string shownText(std::string_view bytes);

@@ -2,10 +2,11 @@
 #include "Command.h"
 
 #include <QFile>
-#include <QFileInfo>
+#include <QStringDecoder>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <new>
 #include <optional>
 
 #include "Arguments.h"
@@ -98,11 +99,24 @@ std::variant<std::string, Failure> toModel(std::string_view utf8, const Where& w
     return Failure{EX_DATAERR, where.subject + " n'est pas du texte UTF-8 : octet " +
                                    hexByte(static_cast<unsigned char>(utf8[bad])) +
                                    " en position " + std::to_string(bad + 1)};
-  const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+  // Every U+FEFF kept: only the very start of standard input may carry a
+  // byte-order mark, and readLines takes that one off.
+  QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+  const QString text = decoder(QByteArrayView(utf8.data(), static_cast<qsizetype>(utf8.size())));
   qsizetype bad = -1;
   if (auto bytes = toCp1252(text, &bad)) return std::move(*bytes);
   return Failure{EX_DATAERR, "le caractère " + describe(text, bad) + " " + where.of +
                                  " n'existe pas dans le jeu de caractères Windows-1252"};
+}
+
+// The most the message may hold, from the arguments or standard input: far
+// more than a dialog shows, little enough that no input makes the program
+// hold more than a few times this.
+constexpr std::size_t MaxMessageBytes = 4 << 20;
+
+Failure tooLong() {
+  return Failure{EX_DATAERR, "le message dépasse " + std::to_string(MaxMessageBytes) +
+                                 " octets (4 Mio), la limite de dialogcrafter-gen"};
 }
 
 // The message from standard input: LF or CR LF ends a line; a last line end
@@ -118,10 +132,13 @@ std::variant<std::vector<std::string>, Failure> readLines(const GeneratorStreams
     if (got == 0) break;  // on a terminal, one end of input ends it
     if (got < 0 && errno == EINTR) continue;
     if (got < 0)
-      return Failure{EX_IOERR, std::string("lecture de l'entrée standard impossible : ") +
-                                   std::strerror(errno)};
+      return Failure{EX_IOERR, "lecture de l'entrée standard impossible : " +
+                                   systemReason(errno).toStdString()};
+    if (all.size() + static_cast<std::size_t>(got) > MaxMessageBytes) return tooLong();
     all.append(buffer, static_cast<std::size_t>(got));
   }
+  constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+  if (all.starts_with(byteOrderMark)) all.erase(0, byteOrderMark.size());
   std::vector<std::string> lines;
   std::size_t start = 0;
   while (start < all.size()) {
@@ -168,8 +185,8 @@ std::optional<Failure> put(const GeneratorStreams& streams, const std::string& t
     return Failure{EX_IOERR, "écriture sur la sortie standard impossible : elle est fermée"};
   errno = 0;
   if (streams.write(text)) return std::nullopt;
-  return Failure{EX_IOERR, std::string("écriture sur la sortie standard impossible : ") +
-                               std::strerror(errno)};
+  return Failure{EX_IOERR, "écriture sur la sortie standard impossible : " +
+                               systemReason(errno).toStdString()};
 }
 
 // Each line with its line end: CR LF in Windows-1252, the system's in UTF-8.
@@ -181,22 +198,35 @@ std::string encoded(const GeneratedSource& source, Encoding encoding) {
   return text;
 }
 
-// Saves the source as "Sauver" saves the generated-source field.
+// Saves the source as "Sauver" saves the generated-source field, at the
+// name exactly as given: its bytes, resolved by the system.
 std::optional<Failure> save(const std::string& fileName, const GeneratedSource& source) {
-  const QString path = QFileInfo(fileNameArgument(fileName)).absoluteFilePath();
+  const QString shown = absoluteFileName(QString::fromStdString(shownText(fileName)));
   TextFileError error = TextFileError::None;
   // As the field holds it: every line with its line end.
   const QString text = fromCp1252(source.text());
-  const QString reason = writeTextFile(path, text, &error);
+  QString reason = writeTextFile(QByteArray::fromStdString(fileName), shown, text, &error);
   if (reason.isEmpty()) return std::nullopt;
+  // Inside the program's sentence, as its other reasons.
+  reason[0] = reason.at(0).toLower();
   return Failure{error == TextFileError::CannotCreate ? EX_CANTCREAT : EX_IOERR,
                  reason.toStdString()};
 }
 
+// Standard error in the locale's encoding, as the terminal shows it.
+void say(const GeneratorStreams& streams, const std::string& utf8) {
+  streams.writeError(withSystemLineEnds(toLocaleText(utf8)));
+}
+
 int fail(const GeneratorStreams& streams, const Failure& failure) {
-  streams.writeError(withSystemLineEnds(std::string(program) + " : " + failure.reason + "\n"));
+  say(streams, std::string(program) + " : " + failure.reason + "\n");
   return failure.status;
 }
+
+// The whole run but for running out of memory, which this turns into a
+// French reason: nothing has been replaced then, as a file is only replaced
+// once it is whole.
+int run(const std::vector<std::string>& args, const GeneratorStreams& streams);
 
 }  // namespace
 
@@ -258,21 +288,42 @@ std::string versionText() {
 }
 
 int runGenerator(const std::vector<std::string>& args, const GeneratorStreams& streams) {
+  try {
+    return run(args, streams);
+  } catch (const std::bad_alloc&) {
+    // Nothing more is asked of the memory than the message itself.
+    static constexpr std::string_view message =
+        "dialogcrafter-gen : mémoire insuffisante, rien n'a été écrit\n";
+    try {
+      streams.writeError(withSystemLineEnds(toLocaleText(message)));
+    } catch (const std::bad_alloc&) {
+      streams.writeError(message);
+    }
+    return EX_OSERR;
+  }
+}
+
+namespace {
+
+int run(const std::vector<std::string>& args, const GeneratorStreams& streams) {
   auto parsed = parseArguments(args);
   if (auto* usage = std::get_if<UsageError>(&parsed)) {
-    streams.writeError(withSystemLineEnds(std::string(program) + " : " + usage->reason +
-                                          "\nSaisissez « " + program +
-                                          " --help » pour plus d'informations.\n"));
+    say(streams, std::string(program) + " : " + usage->reason + "\nSaisissez « " + program +
+                     " --help » pour plus d'informations.\n");
     return EX_USAGE;
   }
   const Request& request = std::get<Request>(parsed);
   if (request.command == Command::Help || request.command == Command::Version) {
     const auto failure = put(
-        streams, withSystemLineEnds(request.command == Command::Help ? helpText() : versionText()));
+        streams, withSystemLineEnds(
+                     toLocaleText(request.command == Command::Help ? helpText() : versionText())));
     return failure ? fail(streams, *failure) : EX_OK;
   }
 
   std::vector<std::string> utf8Lines = request.lines;
+  std::size_t given = request.title ? request.title->size() : 0;
+  for (const std::string& line : utf8Lines) given += line.size();
+  if (given > MaxMessageBytes) return fail(streams, tooLong());
   if (!request.linesGiven) {
     auto read = readLines(streams);
     if (auto* failure = std::get_if<Failure>(&read)) return fail(streams, *failure);
@@ -286,6 +337,8 @@ int runGenerator(const std::vector<std::string>& args, const GeneratorStreams& s
                                           : put(streams, encoded(source, request.encoding));
   return failure ? fail(streams, *failure) : EX_OK;
 }
+
+}  // namespace
 
 GeneratorRun runGenerator(const std::vector<std::string>& args, std::string_view input) {
   GeneratorRun run;

@@ -360,8 +360,11 @@ std::string helpContextValue(const std::string& context) {
   std::string digits;
   std::copy_if(context.begin(), context.end(), std::back_inserter(digits),
                [](char c) { return c >= '0' && c <= '9'; });
+  // Within a Longint, the type of the argument.
   const auto significant = digits.find_first_not_of('0');
-  if (digits.empty() || (significant != std::string::npos && digits.size() - significant > 9)) {
+  const std::size_t length = significant == std::string::npos ? 0 : digits.size() - significant;
+  if (digits.empty() || length > 10 ||
+      (length == 10 && digits.compare(significant, 10, "2147483647") > 0)) {
     return "0";
   }
   return digits;

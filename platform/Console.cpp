@@ -3,11 +3,15 @@
 #include "Console.h"
 
 #include <fcntl.h>
+#include <iconv.h>
+#include <langinfo.h>
 #include <poll.h>
 #include <unistd.h>
 
 #include <QFile>
 #include <cerrno>
+#include <cstring>
+#include <optional>
 
 namespace {
 
@@ -82,3 +86,70 @@ QString fileNameArgument(const std::string& argument) {
 }
 
 std::string withSystemLineEnds(std::string_view text) { return std::string(text); }
+
+// The locale's encoding, POSIX: nl_langinfo and iconv.
+namespace {
+
+// The code set iconv knows the locale's encoding by, or empty for UTF-8.
+std::string localeCodeSet() {
+  const std::string name = nl_langinfo(CODESET);
+  if (name.empty() || name == "UTF-8" || name == "utf8" || name == "ANSI_X3.4-1968" ||
+      name == "ASCII" || name == "US-ASCII")
+    return {};
+  return name;
+}
+
+// The bytes converted by iconv; nothing when the conversion cannot be had.
+std::optional<std::string> converted(const std::string& to, const std::string& from,
+                                     std::string_view bytes) {
+  iconv_t conversion = iconv_open(to.c_str(), from.c_str());
+  if (conversion == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+  std::string out;
+  char buffer[1024];
+  char* in = const_cast<char*>(bytes.data());
+  std::size_t inLeft = bytes.size();
+  for (;;) {
+    char* put = buffer;
+    std::size_t room = sizeof buffer;
+    const bool flushing = inLeft == 0;
+    const std::size_t done = flushing ? iconv(conversion, nullptr, nullptr, &put, &room)
+                                      : iconv(conversion, &in, &inLeft, &put, &room);
+    out.append(buffer, static_cast<std::size_t>(put - buffer));
+    if (done == static_cast<std::size_t>(-1) && errno == E2BIG) continue;
+    if (done == static_cast<std::size_t>(-1) && !flushing) {
+      // A byte the encoding does not have, or a sequence cut short.
+      out += '?';
+      ++in;
+      --inLeft;
+      continue;
+    }
+    if (flushing) break;
+  }
+  iconv_close(conversion);
+  return out;
+}
+
+}  // namespace
+
+QString fromLocaleText(std::string_view bytes) {
+  const std::string codeSet = localeCodeSet();
+  if (!codeSet.empty())
+    if (const auto utf8 = converted("UTF-8", codeSet, bytes))
+      return QString::fromUtf8(utf8->data(), static_cast<qsizetype>(utf8->size()));
+  return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+std::string toLocaleText(std::string_view utf8) {
+  const std::string codeSet = localeCodeSet();
+  if (codeSet.empty()) return std::string(utf8);
+  return converted(codeSet + "//TRANSLIT", "UTF-8", utf8).value_or(std::string(utf8));
+}
+
+QString systemReason(int error) {
+  QString reason = fromLocaleText(std::strerror(error));
+  // "Permission denied" reads "permission denied" inside a sentence; an
+  // abbreviation ("EIO ...") keeps its capitals.
+  if (reason.size() > 1 && reason.at(0).isUpper() && !reason.at(1).isUpper())
+    reason[0] = reason.at(0).toLower();
+  return reason;
+}

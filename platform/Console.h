@@ -54,3 +54,16 @@ inline constexpr std::string_view SystemLineEnd = "\n";
 
 // The text, whose lines end with '\n', with SystemLineEnd instead.
 std::string withSystemLineEnds(std::string_view text);
+
+// The locale's own encoding: the system's messages come in it and a
+// terminal shows it. On POSIX systems the LC_CTYPE code set, the C
+// locale's plain ASCII taken as UTF-8, as Qt takes it; on Windows UTF-8,
+// the code page standardStreams() gives the console.
+QString fromLocaleText(std::string_view bytes);
+// UTF-8 text in the locale's encoding; a character it lacks becomes its
+// nearest spelling there, or '?'.
+std::string toLocaleText(std::string_view utf8);
+
+// The system's reason for an error number (errno), in the locale's language,
+// starting in lower case as it reads after a colon.
+QString systemReason(int error);

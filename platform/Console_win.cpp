@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 #include "Console.h"
 
@@ -145,4 +146,19 @@ std::string withSystemLineEnds(std::string_view text) {
     out += c;
   }
   return out;
+}
+
+// The console's code page is UTF-8 (standardStreams()), and so are the
+// reasons below.
+QString fromLocaleText(std::string_view bytes) {
+  return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+std::string toLocaleText(std::string_view utf8) { return std::string(utf8); }
+
+QString systemReason(int error) {
+  QString reason = QString::fromLocal8Bit(std::strerror(error));
+  if (reason.size() > 1 && reason.at(0).isUpper() && !reason.at(1).isUpper())
+    reason[0] = reason.at(0).toLower();
+  return reason;
 }

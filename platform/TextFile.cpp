@@ -1,15 +1,26 @@
 // SPDX-License-Identifier: MIT
 #include "TextFile.h"
 
+#include <fcntl.h>
+#include <limits.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-#include <QFileInfo>
-#include <QSaveFile>
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <optional>
+#include <string>
+#include <utility>
+#include <variant>
 
 #include "CodePage.h"
+#include "Console.h"
 
 namespace {
 
@@ -23,14 +34,23 @@ SystemSync& systemSync() {
   return sync;
 }
 
-QString reasonOf(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+std::atomic<bool> unnamedAllowed{true};
 
-QString cannotCreate(const QString& fileName) {
-  return QString::fromUtf8("Ne peut cr\u00E9er le fichier %1").arg(fileName);
+// Why a save failed: its kind, and the system's error number or, where the
+// system gives none, a reason of our own.
+struct Failure {
+  TextFileError kind;
+  int error = 0;
+  QString reason = {};
+
+  QString why() const { return reason.isEmpty() ? systemReason(error) : reason; }
+};
+
+QString cannotCreate(const QString& fileName, const QString& reason) {
+  return QString::fromUtf8("Ne peut cr\u00E9er le fichier %1 : %2").arg(fileName, reason);
 }
 
-QString writeFailed(const QString& fileName, QString reason) {
-  if (reason.isEmpty()) reason = QString::fromUtf8("raison inconnue");
+QString writeFailed(const QString& fileName, const QString& reason) {
   return QString::fromUtf8(
              "Erreur d'\u00E9criture dans le fichier %1 : %2. Le fichier n'a pas \u00E9t\u00E9 "
              "enregistr\u00E9 ; s'il existait d\u00E9j\u00E0, il est rest\u00E9 tel quel.")
@@ -55,9 +75,270 @@ QString unencodable(const QString& fileName, const QString& line, qsizetype at, 
       .arg(fileName);
 }
 
+// ---------------------------------------------------------------------------
+// POSIX: the name resolved through descriptors, the file written beside its
+// target and moved over it.
+
+// A descriptor closed on the way out.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd = -1) : fd_(fd) {}
+  Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  Descriptor& operator=(Descriptor&& other) noexcept {
+    std::swap(fd_, other.fd_);
+    return *this;
+  }
+  ~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int get() const { return fd_; }
+  explicit operator bool() const { return fd_ >= 0; }
+
+ private:
+  int fd_;
+};
+
+// Where the file goes: a name in a folder, and what stands there now.
+struct Target {
+  Descriptor folder;
+  std::string name;
+  bool exists = false;
+  mode_t mode = 0;
+};
+
+// The system's own bound on links followed in one name.
+constexpr int MaxLinks = 40;
+
+// Follows the name as open(2) would, link after link, to the folder and
+// name the file is to be written at. The folder part of each step is left
+// to the system, so "a/../b" is b beside the folder a leads to.
+std::variant<Target, Failure> resolve(const std::string& fileName) {
+  std::string path = fileName;
+  Descriptor base;  // what a relative step starts from; none: the working folder
+  for (int links = 0;; ++links) {
+    const std::size_t slash = path.rfind('/');
+    std::string folderPart = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (name.empty()) name = ".";  // "folder/" names the folder itself
+    const int from = base ? base.get() : AT_FDCWD;
+    Descriptor folder(openat(from, folderPart.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!folder) return Failure{TextFileError::CannotCreate, errno};
+    struct stat standing {};
+    if (fstatat(folder.get(), name.c_str(), &standing, AT_SYMLINK_NOFOLLOW) != 0) {
+      if (errno != ENOENT) return Failure{TextFileError::CannotCreate, errno};
+      return Target{std::move(folder), std::move(name), false, 0};
+    }
+    if (S_ISREG(standing.st_mode))
+      return Target{std::move(folder), std::move(name), true, standing.st_mode};
+    if (S_ISDIR(standing.st_mode)) return Failure{TextFileError::CannotCreate, EISDIR};
+    if (!S_ISLNK(standing.st_mode))
+      return Failure{TextFileError::CannotCreate, 0,
+                     QString::fromUtf8("ce n'est pas un fichier ordinaire")};
+    if (links == MaxLinks) return Failure{TextFileError::CannotCreate, ELOOP};
+    std::string target(PATH_MAX, '\0');
+    const ssize_t length = readlinkat(folder.get(), name.c_str(), target.data(), target.size());
+    if (length < 0) return Failure{TextFileError::CannotCreate, errno};
+    if (static_cast<std::size_t>(length) == target.size())
+      return Failure{TextFileError::CannotCreate, ENAMETOOLONG};
+    target.resize(static_cast<std::size_t>(length));
+    path = std::move(target);
+    base = std::move(folder);  // a relative link starts from its own folder
+  }
+}
+
+// The temporary file's name, removed by a signal that ends the program
+// while the name exists. Set and cleared with those signals blocked.
+constexpr int StopSignals[] = {SIGTERM, SIGINT, SIGHUP};
+std::atomic<int> pendingFolder{-1};
+char pendingName[NAME_MAX + 1];
+
+extern "C" void removeTemporaryAndStop(int signal) {
+  const int folder = pendingFolder.load();
+  if (folder >= 0) unlinkat(folder, pendingName, 0);
+  // Then the signal does what it would have done: end the program.
+  ::signal(signal, SIG_DFL);
+  ::raise(signal);
+}
+
+// The stop signals blocked in this thread while alive.
+struct SignalsBlocked {
+  sigset_t previous;
+  SignalsBlocked() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int s : StopSignals) sigaddset(&set, s);
+    pthread_sigmask(SIG_BLOCK, &set, &previous);
+  }
+  ~SignalsBlocked() { pthread_sigmask(SIG_SETMASK, &previous, nullptr); }
+};
+
+// While a save runs, a stop signal removes its temporary file before the
+// program ends; a signal the program ignores stays ignored.
+struct CleanStop {
+  struct sigaction previous[std::size(StopSignals)];
+  CleanStop() {
+    struct sigaction clean {};
+    clean.sa_handler = removeTemporaryAndStop;
+    sigemptyset(&clean.sa_mask);
+    for (int s : StopSignals) sigaddset(&clean.sa_mask, s);
+    for (std::size_t i = 0; i < std::size(StopSignals); ++i) {
+      sigaction(StopSignals[i], nullptr, &previous[i]);
+      if (previous[i].sa_handler != SIG_IGN) sigaction(StopSignals[i], &clean, nullptr);
+    }
+  }
+  ~CleanStop() {
+    for (std::size_t i = 0; i < std::size(StopSignals); ++i)
+      sigaction(StopSignals[i], &previous[i], nullptr);
+  }
+};
+
+// A short name of its own beside the file: the file's name and a random
+// tail where that fits the folder's bound on names, else its first bytes.
+std::string temporaryName(const Target& target) {
+  long limit = fpathconf(target.folder.get(), _PC_NAME_MAX);
+  if (limit <= 0 || limit > NAME_MAX) limit = NAME_MAX;
+  constexpr std::size_t tail = 7;  // ".XXXXXX"
+  std::size_t keep = std::min(target.name.size(), static_cast<std::size_t>(limit) - tail);
+  // Cut between characters, where the name is UTF-8.
+  while (keep > 0 && keep < target.name.size() &&
+         (static_cast<unsigned char>(target.name[keep]) & 0xC0) == 0x80)
+    --keep;
+  static constexpr char letters[] =
+      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  std::string name = target.name.substr(0, keep) + '.';
+  for (std::size_t i = 1; i < tail; ++i)
+    name += letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))];
+  return name;
+}
+
+// Makes a name in the folder for the file open as `fd` (when `fd` is -1,
+// creates a new empty file there), noting it for the stop signals: the
+// name, or the failure.
+std::variant<std::string, Failure> nameTemporary(const Target& target, int fd,
+                                                 Descriptor* created) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::string name = temporaryName(target);
+    SignalsBlocked blocked;
+    bool made = false;
+    if (fd < 0) {
+      Descriptor file(openat(target.folder.get(), name.c_str(),
+                             O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, target.exists ? 0600 : 0666));
+      made = bool(file);
+      if (made) *created = std::move(file);
+    } else {
+      const std::string self = "/proc/self/fd/" + std::to_string(fd);
+      made =
+          linkat(AT_FDCWD, self.c_str(), target.folder.get(), name.c_str(), AT_SYMLINK_FOLLOW) == 0;
+    }
+    if (!made && errno == EEXIST) continue;
+    if (!made) return Failure{TextFileError::CannotCreate, errno};
+    std::memcpy(pendingName, name.c_str(), name.size() + 1);
+    pendingFolder.store(target.folder.get());
+    return name;
+  }
+  return Failure{TextFileError::CannotCreate, EEXIST};
+}
+
+void forgetTemporary() { pendingFolder.store(-1); }
+
+// Every byte through the write seam, then the sync: the first failure.
+std::optional<Failure> writeAll(int fd, const QByteArray& bytes) {
+  const char* data = bytes.constData();
+  qint64 left = bytes.size();
+  while (left > 0) {
+    errno = 0;
+    const ssize_t written = systemWrite()(fd, data, std::min(left, TextFilePiece));
+    if (written < 0 && errno == EINTR) continue;
+    // A write that takes nothing without a reason would loop for ever.
+    if (written <= 0)
+      return Failure{TextFileError::WriteFailed, written < 0 && errno ? errno : EIO};
+    data += written;
+    left -= written;
+  }
+  // Some file systems give their error only here.
+  errno = 0;
+  if (systemSync()(fd) != 0) return Failure{TextFileError::WriteFailed, errno ? errno : EIO};
+  return std::nullopt;
+}
+
+std::optional<Failure> writePosix(const std::string& fileName, const QByteArray& bytes) {
+  auto resolved = resolve(fileName);
+  if (auto* failure = std::get_if<Failure>(&resolved)) return *failure;
+  Target& target = std::get<Target>(resolved);
+  // A file nobody may write is read-only, also to an administrator who could.
+  constexpr mode_t anyWrite = S_IWUSR | S_IWGRP | S_IWOTH;
+  if (target.exists && (!(target.mode & anyWrite) ||
+                        faccessat(target.folder.get(), target.name.c_str(), W_OK, AT_EACCESS) != 0))
+    return Failure{TextFileError::CannotCreate, EACCES};
+
+  CleanStop cleanStop;
+  // Unnamed first: until it is linked, a signal or a crash leaves nothing.
+  Descriptor file;
+  if (unnamedAllowed.load() && access("/proc/self/fd", X_OK) == 0) {
+    file = Descriptor(openat(target.folder.get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC,
+                             target.exists ? 0600 : 0666));
+    if (!file && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL && errno != ENOENT)
+      return Failure{TextFileError::CannotCreate, errno};
+  }
+  const bool unnamed = bool(file);
+  // The temporary name, removed on the way out unless it became the file's.
+  struct Temporary {
+    const Target& target;
+    std::string name;
+    ~Temporary() {
+      if (name.empty()) return;
+      SignalsBlocked blocked;
+      unlinkat(target.folder.get(), name.c_str(), 0);
+      forgetTemporary();
+    }
+  } temporary{target, {}};
+  if (!unnamed) {
+    auto named = nameTemporary(target, -1, &file);
+    if (auto* failure = std::get_if<Failure>(&named)) return *failure;
+    temporary.name = std::get<std::string>(named);
+  }
+
+  if (auto failure = writeAll(file.get(), bytes)) return failure;
+  // The replaced file's permissions carry over.
+  if (target.exists) fchmod(file.get(), target.mode & 07777);
+
+  if (unnamed) {
+    // A new name takes the file at once; an existing one is replaced
+    // through a name of its own, as rename(2) needs one.
+    const std::string self = "/proc/self/fd/" + std::to_string(file.get());
+    if (!target.exists && linkat(AT_FDCWD, self.c_str(), target.folder.get(), target.name.c_str(),
+                                 AT_SYMLINK_FOLLOW) == 0)
+      return std::nullopt;
+    if (!target.exists && errno != EEXIST) return Failure{TextFileError::WriteFailed, errno};
+    auto named = nameTemporary(target, file.get(), nullptr);
+    if (auto* failure = std::get_if<Failure>(&named))
+      return Failure{TextFileError::WriteFailed, failure->error};
+    temporary.name = std::get<std::string>(named);
+  }
+  {
+    SignalsBlocked blocked;
+    if (renameat(target.folder.get(), temporary.name.c_str(), target.folder.get(),
+                 target.name.c_str()) != 0)
+      return Failure{TextFileError::WriteFailed, errno};
+    temporary.name.clear();
+    forgetTemporary();
+  }
+  // The new name on disk too; a folder that cannot be synced loses nothing
+  // already written.
+  if (Descriptor folder(openat(target.folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+      folder)
+    fsync(folder.get());
+  return std::nullopt;
+}
+
 }  // namespace
 
 QString writeTextFile(const QString& fileName, const QString& text, TextFileError* error) {
+  return writeTextFile(QFile::encodeName(fileName), fileName, text, error);
+}
+
+QString writeTextFile(const QByteArray& systemName, const QString& shownName, const QString& text,
+                      TextFileError* error) {
   if (error) *error = TextFileError::None;
   const auto failed = [error](TextFileError kind, QString message) {
     if (error) *error = kind;
@@ -77,53 +358,25 @@ QString writeTextFile(const QString& fileName, const QString& text, TextFileErro
     const qsizetype start = text.lastIndexOf(u'\n', at) + 1;
     const qsizetype end = text.indexOf(u'\n', at);
     const QString line = text.mid(start, end < 0 ? -1 : end - start);
-    return failed(TextFileError::Unencodable, unencodable(fileName, line, at - start, lineNo));
+    return failed(TextFileError::Unencodable, unencodable(shownName, line, at - start, lineNo));
   }
   const QByteArray bytes =
       QByteArray::fromRawData(encoded->data(), static_cast<qsizetype>(encoded->size()));
+  if (systemName.isEmpty() || systemName.contains('\0'))
+    return failed(TextFileError::CannotCreate, cannotCreate(shownName, systemReason(ENOENT)));
 
-  const QFileInfo info(fileName);
-  // Only a regular file may be replaced: a rename over a folder, a pipe, a
-  // socket or a device would destroy what the user had there. A link is
-  // followed, as QSaveFile follows it.
-  if (info.exists() && !info.isFile())
-    return failed(TextFileError::CannotCreate, cannotCreate(fileName));
-  // A file nobody may write is read-only, also to an administrator who could.
-  constexpr auto anyWrite = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
-  if (info.exists() && !(info.permissions() & anyWrite))
-    return failed(TextFileError::CannotCreate, cannotCreate(fileName));
+  const auto failure = writePosix(systemName.toStdString(), bytes);
+  if (!failure) return {};
+  return failed(failure->kind, failure->kind == TextFileError::CannotCreate
+                                   ? cannotCreate(shownName, failure->why())
+                                   : writeFailed(shownName, failure->why()));
+}
 
-  QSaveFile file(fileName);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-    return failed(TextFileError::CannotCreate, cannotCreate(fileName));
-  // Straight to the descriptor, piece by piece: a buffered write that returns
-  // every byte proves nothing, and a disk that fills up may take part of a
-  // piece and refuse the rest. Nothing is committed unless every byte went.
-  const char* data = bytes.constData();
-  qint64 left = bytes.size();
-  while (left > 0) {
-    errno = 0;
-    const ssize_t written = systemWrite()(file.handle(), data, std::min(left, TextFilePiece));
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) {
-      // A write that takes nothing without a reason would loop for ever.
-      const int reason = written < 0 && errno != 0 ? errno : EIO;
-      file.cancelWriting();
-      return failed(TextFileError::WriteFailed, writeFailed(fileName, reasonOf(reason)));
-    }
-    data += written;
-    left -= written;
-  }
-  // QSaveFile syncs too, but does not say when that fails.
-  errno = 0;
-  if (systemSync()(file.handle()) != 0) {
-    const int reason = errno != 0 ? errno : EIO;
-    file.cancelWriting();
-    return failed(TextFileError::WriteFailed, writeFailed(fileName, reasonOf(reason)));
-  }
-  if (!file.commit())
-    return failed(TextFileError::WriteFailed, writeFailed(fileName, file.errorString()));
-  return {};
+QString absoluteFileName(const QString& fileName) {
+  if (fileName.isEmpty() || QDir::isAbsolutePath(fileName)) return fileName;
+  QString folder = QDir::currentPath();
+  if (!folder.endsWith(u'/')) folder += u'/';
+  return folder + fileName;
 }
 
 SystemSync setSystemSync(SystemSync sync) {
@@ -137,3 +390,5 @@ SystemWrite setSystemWrite(SystemWrite write) {
   systemWrite() = write ? std::move(write) : SystemWrite(::write);
   return previous;
 }
+
+bool setUnnamedTemporaryFiles(bool allowed) { return unnamedAllowed.exchange(allowed); }

@@ -6,6 +6,7 @@
 
 #include <sys/types.h>
 
+#include <QByteArray>
 #include <QString>
 #include <cstddef>
 #include <functional>
@@ -14,16 +15,30 @@
 // differently (the command line's exit status).
 enum class TextFileError { None, Unencodable, CannotCreate, WriteFailed };
 
-// Writes the text, whose lines end with '\n', through QSaveFile, so an
-// existing file is replaced only once the new one is wholly on disk. Each
-// '\n' becomes CR LF and nothing else is added: a text ending with a line
-// end gives a file ending with one. Returns an empty string on success, else
-// the French message that says why nothing was replaced: a name that cannot
-// be created, or that holds something other than a regular file (a folder,
-// a pipe, a socket, a device), gives "Ne peut créer le fichier <name>". A
-// symbolic link to a regular file stays; its target is replaced. *error,
-// when given, receives the kind of failure.
+// Writes the text, whose lines end with '\n', so that an existing file is
+// replaced only once the new one is wholly on disk. Each '\n' becomes CR LF
+// and nothing else is added: a text ending with a line end gives a file
+// ending with one. Returns an empty string on success, else the French
+// message that says why nothing was replaced, with the system's reason: a
+// name that cannot be created, or that holds something other than a regular
+// file (a folder, a pipe, a socket, a device, a link that never ends), gives
+// "Ne peut créer le fichier <name> : <reason>". A symbolic link to a regular
+// file, or to a name still free, stays; its target is written. *error, when
+// given, receives the kind of failure.
+//
+// The name is resolved as the system resolves it: ".." is the parent of
+// what precedes it, links included, and never taken off as text.
 QString writeTextFile(const QString& fileName, const QString& text, TextFileError* error = nullptr);
+
+// The same with the name as the system takes it, its bytes used as they are
+// (they need not be UTF-8), and `shownName` naming it in the messages.
+QString writeTextFile(const QByteArray& systemName, const QString& shownName, const QString& text,
+                      TextFileError* error = nullptr);
+
+// The name made absolute against the working folder for messages, ".."
+// left in place: folding it away as text would name another file when what
+// precedes it is a link.
+QString absoluteFileName(const QString& fileName);
 
 // The file goes to the system in pieces of at most this many bytes (a page,
 // the block of most file systems), each checked as it is written.
@@ -43,3 +58,9 @@ SystemWrite setSystemWrite(SystemWrite write);
 // then. 0, or -1 with errno set; replaced as the write is.
 using SystemSync = std::function<int(int fd)>;
 SystemSync setSystemSync(SystemSync sync);
+
+// Whether the writer may use an unnamed temporary file where the file
+// system has them (Linux's O_TMPFILE); false makes it behave as on one that
+// has none (a network share, FUSE): a temporary name beside the file.
+// Returns the previous setting.
+bool setUnnamedTemporaryFiles(bool allowed);

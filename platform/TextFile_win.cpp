@@ -334,3 +334,20 @@ SystemWrite setSystemWrite(SystemWrite write) {
   systemWrite() = write ? std::move(write) : system;
   return previous;
 }
+
+// Names come as UTF-8 here (commandLineArguments); Windows takes UTF-16.
+QString writeTextFile(const QByteArray& systemName, const QString&, const QString& text,
+                      TextFileError* error) {
+  return writeTextFile(QString::fromUtf8(systemName), text, error);
+}
+
+QString absoluteFileName(const QString& fileName) {
+  if (fileName.isEmpty() || QDir::isAbsolutePath(fileName)) return fileName;
+  QString folder = QDir::currentPath();
+  if (!folder.endsWith(u'/')) folder += u'/';
+  return folder + fileName;
+}
+
+// Windows has no unnamed temporary files of this kind; a temporary name is
+// always used.
+bool setUnnamedTemporaryFiles(bool) { return false; }

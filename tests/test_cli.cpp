@@ -15,7 +15,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <optional>
 
 #include "Calls.h"
@@ -218,13 +220,22 @@ void CliTest::options_data() {
     row(QString("dlg --buttons '%1'").arg(name), {"dlg", "--buttons", name, "x"}, d);
   }
 
-  for (const char* context : {"0", "12", "0042", "2147483647"}) {
+  // Written as the number it is: without the zeros it was typed with, ten
+  // digits and the largest Longint included.
+  const std::pair<QString, std::string> contexts[] = {{"0", "0"},
+                                                      {"12", "12"},
+                                                      {"0042", "42"},
+                                                      {"000", "0"},
+                                                      {QString(2000, '0') + "42", "42"},
+                                                      {"1000000000", "1000000000"},
+                                                      {"2147483647", "2147483647"}};
+  for (const auto& [typed, written] : contexts) {
     Description d = dlg();
     d.dlg.Boutons = 3;
     d.dlg.Aide = true;
-    d.dlg.Contexte = context;
-    row(QString("--help-context %1").arg(context),
-        {"dlg", "--buttons", "mbYes,mbNo,mbCancel", "--help-context", context, "x"}, d);
+    d.dlg.Contexte = written;
+    row(QString("--help-context %1").arg(typed.size() > 20 ? "with 2000 leading zeros" : typed),
+        {"dlg", "--buttons", "mbYes,mbNo,mbCancel", "--help-context", typed, "x"}, d);
   }
 
   // Every form on every set, the forms the window never offers included.
@@ -654,16 +665,24 @@ void CliTest::outputFileWritesTheFileBytesOnly() {
 void CliTest::outputFileFailures_data() {
   QTest::addColumn<QString>("target");  // in the scratch folder
   QTest::addColumn<int>("status");
-  QTest::newRow("into a missing folder") << "missing/out.txt" << EX_CANTCREAT;
-  QTest::newRow("onto a folder") << "folder" << EX_CANTCREAT;
-  QTest::newRow("onto a read-only file") << "read-only.txt" << EX_CANTCREAT;
-  QTest::newRow("onto a named pipe") << "pipe" << EX_CANTCREAT;
+  QTest::addColumn<QString>("reason");
+  auto system = [](int error) {
+    QString reason = QString::fromLocal8Bit(std::strerror(error));
+    reason[0] = reason.at(0).toLower();
+    return reason;
+  };
+  QTest::newRow("into a missing folder") << "missing/out.txt" << EX_CANTCREAT << system(ENOENT);
+  QTest::newRow("onto a folder") << "folder" << EX_CANTCREAT << system(EISDIR);
+  QTest::newRow("onto a read-only file") << "read-only.txt" << EX_CANTCREAT << system(EACCES);
+  QTest::newRow("onto a named pipe")
+      << "pipe" << EX_CANTCREAT << "ce n'est pas un fichier ordinaire";
 }
 
 // The window's own reason, and whatever was there stays as it was.
 void CliTest::outputFileFailures() {
   QFETCH(QString, target);
   QFETCH(int, status);
+  QFETCH(QString, reason);
   QTemporaryDir directory;
   QVERIFY(QDir(directory.path()).mkdir("folder"));
   const QString readOnly = directory.filePath("read-only.txt");
@@ -676,7 +695,7 @@ void CliTest::outputFileFailures() {
   const Result result = gen({"dlg", "-o", target, "x"}, {.directory = directory.path()});
   const QString path = QDir(directory.path()).absoluteFilePath(target);
   QCOMPARE(QString::fromUtf8(result.err),
-           QString("dialogcrafter-gen : Ne peut créer le fichier %1\n").arg(path));
+           QString("dialogcrafter-gen : ne peut créer le fichier %1 : %2\n").arg(path, reason));
   QCOMPARE(result.status, status);
   QCOMPARE(result.out, QByteArray());
   QCOMPARE(entries(directory.path()), before);
@@ -697,7 +716,7 @@ void CliTest::outputFileFailsAtEveryByte() {
   const QByteArray expected = printed(d, Encoding::Windows1252);
   const QStringList args{"dlg", "--buttons", "mbYes,mbNo", "--form",
                          "if",  "-o",        "out.txt",    "Enregistrer ?"};
-  const QString reason = QString("dialogcrafter-gen : Erreur d'écriture dans le fichier %1 : ")
+  const QString reason = QString("dialogcrafter-gen : erreur d'écriture dans le fichier %1 : ")
                              .arg(QDir(directory.path()).absoluteFilePath("out.txt"));
   for (qsizetype k = 0; k < expected.size(); ++k) {
     const Result result = gen(args, {.directory = directory.path(), .fileSizeLimit = rlim_t(k)});

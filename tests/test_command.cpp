@@ -9,7 +9,9 @@
 #include <cerrno>
 
 #include "Command.h"
+#include "FileNames.h"
 #include "Files.h"
+#include "TextFile.h"
 
 namespace {
 
@@ -63,6 +65,8 @@ class CommandTest : public QObject {
   void closedStreams();
   void inputFailsPartWay();
   void outputRefusedAtEveryByte();
+  void outputNames_data();
+  void outputNames();
 };
 
 // The same source as a process gives, from arguments and from input.
@@ -137,6 +141,43 @@ void CommandTest::outputRefusedAtEveryByte() {
     QVERIFY2(text(memory.err)
                  .startsWith("dialogcrafter-gen : écriture sur la sortie standard impossible : "),
              memory.err.c_str());
+  }
+}
+
+void CommandTest::outputNames_data() {
+  QTest::addColumn<int>("row");
+  QTest::addColumn<bool>("unnamed");
+  for (std::size_t i = 0; i < nameCases().size(); ++i) {
+    QTest::newRow(nameCases()[i].title) << int(i) << true;
+    QTest::newRow((std::string(nameCases()[i].title) + ", no unnamed temporary files").c_str())
+        << int(i) << false;
+  }
+}
+
+// -o writes the file the name leads to, its bytes as given, and nothing
+// else; a name that leads nowhere writable is 73 with the system's reason.
+void CommandTest::outputNames() {
+  QFETCH(int, row);
+  QFETCH(bool, unnamed);
+  const NameCase& c = nameCases()[row];
+  ScratchFolder folder;
+  QVERIFY(!folder.path().empty());
+  if (!c.setUp(folder.path())) QSKIP("this file system cannot hold the scene");
+  const auto before = folderBytes(folder.path());
+  const std::string expected = runGenerator({"dlg", "--encoding", "windows-1252", "x"}).out;
+  const bool previous = setUnnamedTemporaryFiles(unnamed);
+  const GeneratorRun run = runGenerator({"dlg", "-o", folder.path() + "/" + c.name, "x"});
+  setUnnamedTemporaryFiles(previous);
+  QCOMPARE(QString::fromStdString(listing(folderBytes(folder.path()))),
+           QString::fromStdString(listing(afterSave(before, c, expected))));
+  QCOMPARE(run.out, std::string());
+  if (c.written.empty()) {
+    QCOMPARE(run.status, EX_CANTCREAT);
+    QVERIFY2(text(run.err).startsWith("dialogcrafter-gen : ne peut créer le fichier "),
+             run.err.c_str());
+  } else {
+    QCOMPARE(text(run.err), QString());
+    QCOMPARE(run.status, 0);
   }
 }
 

@@ -2,6 +2,7 @@
 // The generated-source window: its layout, filling it, "Copier" and
 // "Sauver" with the save dialog answered through its seam, and how a failed
 // save is reported.
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -19,9 +20,11 @@
 #include <QToolButton>
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 
 #include "CodePage.h"
+#include "FileNames.h"
 #include "Files.h"
 #include "Generator.h"
 #include "Lines.h"
@@ -44,7 +47,10 @@ struct Notice {
 ModalScript::Step record(Notice& notice) {
   return [&notice](QWidget* modal) {
     notice.title = modal->windowTitle();
+    // A label, or a scrolling field for a text too long for one.
     if (auto* label = modal->findChild<QLabel*>("message")) notice.text = label->text();
+    if (auto* field = modal->findChild<QPlainTextEdit*>("message"))
+      notice.text = field->toPlainText();
     notice.picture = modal->property("picture").toString();
     notice.buttons = buttonCaptions(modal);
     pressButton("OK")(modal);
@@ -100,6 +106,10 @@ class CopyDlgTest : public QObject {
   void saveCancelledWritesNothing();
   void realSaveDialogAddsTheSuffix();
   void saveFailureReportedFieldAndFileKept();
+  void saveNames_data();
+  void saveNames();
+  void saveStoppedBySignal_data();
+  void saveStoppedBySignal();
 
  private:
   static void fieldTexts();
@@ -533,7 +543,12 @@ void CopyDlgTest::saveFailureReportedFieldAndFileKept() {
   QCOMPARE(notice.text,
            QString("Erreur d'écriture dans le fichier %1 : %2. Le fichier n'a pas été enregistré ; "
                    "s'il existait déjà, il est resté tel quel.")
-               .arg(file, QString::fromLocal8Bit(std::strerror(ENOSPC))));
+               .arg(file, [] {
+                 // The system's reason, as it reads inside the sentence.
+                 QString reason = QString::fromLocal8Bit(std::strerror(ENOSPC));
+                 reason[0] = reason.at(0).toLower();
+                 return reason;
+               }()));
   QCOMPARE(notice.title, QString("DialogCrafter"));
   QCOMPARE(notice.picture, QString(PictureError));
   QCOMPARE(notice.buttons, QStringList({"OK"}));
@@ -542,6 +557,79 @@ void CopyDlgTest::saveFailureReportedFieldAndFileKept() {
   QCOMPARE(fileContents(file), old);
   QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
            QStringList({"MessageDLG.txt"}));
+}
+
+void CopyDlgTest::saveNames_data() {
+  QTest::addColumn<int>("row");
+  for (std::size_t i = 0; i < nameCases().size(); ++i)
+    if (nameCases()[i].utf8) QTest::newRow(nameCases()[i].title) << int(i);
+}
+
+// "Sauver" to every kind of name the save dialog can give: the file the
+// name leads to gets the field, nothing else changes, and a name that leads
+// nowhere writable is told with the system's reason.
+void CopyDlgTest::saveNames() {
+  QFETCH(int, row);
+  const NameCase& c = nameCases()[row];
+  ScratchFolder folder;
+  QVERIFY(!folder.path().empty());
+  if (!c.setUp(folder.path())) QSKIP("this file system cannot hold the scene");
+  dlg->setLines(caseForm());
+  const std::string bytes(caseForm().text());
+  std::string expected;
+  for (const char b : bytes) b == '\n' ? expected += "\r\n" : expected += b;
+  const auto before = folderBytes(folder.path());
+  const QString file = QString::fromStdString(folder.path() + "/" + c.name);
+  saveAs(file);
+  Notice notice;
+  QVERIFY(pressSave(notice));
+  QCOMPARE(QString::fromStdString(listing(folderBytes(folder.path()))),
+           QString::fromStdString(listing(afterSave(before, c, expected))));
+  if (c.written.empty())
+    QVERIFY2(notice.text.startsWith("Ne peut créer le fichier " + file + " : "),
+             qPrintable(notice.text));
+  else
+    QCOMPARE(notice.text, success(file));
+}
+
+void CopyDlgTest::saveStoppedBySignal_data() {
+  QTest::addColumn<int>("signal");
+  QTest::newRow("SIGTERM") << int(SIGTERM);
+  QTest::newRow("SIGINT") << int(SIGINT);
+  QTest::newRow("SIGHUP") << int(SIGHUP);
+}
+
+// A stop signal in the middle of "Sauver", on a file system without unnamed
+// temporary files: the window's process ends by it, the old file whole and
+// no temporary file beside it.
+void CopyDlgTest::saveStoppedBySignal() {
+  QFETCH(int, signal);
+  ScratchFolder folder;
+  QVERIFY(!folder.path().empty());
+  const QString file = QString::fromStdString(folder.path() + "/MessageDLG.txt");
+  QVERIFY(writeBytes(file, "ancien fichier\r\n"));
+  const auto before = folderBytes(folder.path());
+  TAppelDLG call = initialCallDLG();
+  call.Lignes = std::vector<std::string>(400, std::string(60, 'a'));  // several pieces
+  dlg->setLines(GenererSourceDLG(call));
+  saveAs(file);
+  const pid_t child = fork();
+  QVERIFY(child >= 0);
+  if (child == 0) {
+    setUnnamedTemporaryFiles(false);
+    setSystemWrite([signal, calls = 0](int fd, const void* data, std::size_t size) mutable {
+      if (++calls == 2) std::raise(signal);
+      return ::write(fd, data, size);
+    });
+    dlg->SpeedButton2Click();
+    _exit(0);  // the signal was not taken: the parent says so
+  }
+  int status = 0;
+  QCOMPARE(waitpid(child, &status, 0), child);
+  QVERIFY2(WIFSIGNALED(status) && WTERMSIG(status) == signal,
+           qPrintable(QString("status %1").arg(status)));
+  QCOMPARE(QString::fromStdString(listing(folderBytes(folder.path()))),
+           QString::fromStdString(listing(before)));
 }
 
 QTEST_MAIN(CopyDlgTest)

@@ -211,6 +211,19 @@ void ModelTest::generateDLG_data() {
       << dlg(0, 0, soStandart, true, "1 2") << Lines{head + ", mtWarning, [mbOk, mbHelp], 12);"};
   QTest::newRow("help, leading zeros kept")
       << dlg(0, 0, soStandart, true, "0042") << Lines{head + ", mtWarning, [mbOk, mbHelp], 0042);"};
+  QTest::newRow("help, ten digits") << dlg(0, 0, soStandart, true, "1000000000")
+                                    << Lines{head + ", mtWarning, [mbOk, mbHelp], 1000000000);"};
+  QTest::newRow("help, the largest Longint")
+      << dlg(0, 0, soStandart, true, "2147483647")
+      << Lines{head + ", mtWarning, [mbOk, mbHelp], 2147483647);"};
+  QTest::newRow("help, past the largest Longint")
+      << dlg(0, 0, soStandart, true, "2147483648")
+      << Lines{head + ", mtWarning, [mbOk, mbHelp], 0);"};
+  QTest::newRow("help, eleven digits") << dlg(0, 0, soStandart, true, "10000000000")
+                                       << Lines{head + ", mtWarning, [mbOk, mbHelp], 0);"};
+  QTest::newRow("help, zeros before the largest Longint")
+      << dlg(0, 0, soStandart, true, "002147483647")
+      << Lines{head + ", mtWarning, [mbOk, mbHelp], 002147483647);"};
   QTest::newRow("no help ignores context")
       << dlg(0, 0, soStandart, false, "99") << Lines{head + ", mtWarning, [mbOk], 0);"};
 

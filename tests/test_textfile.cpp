@@ -7,6 +7,7 @@
 #include <sys/statvfs.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -17,11 +18,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
 
+#include "FileNames.h"
 #include "Files.h"
 #include "TextFile.h"
 
@@ -50,13 +53,26 @@ QByteArray withLineEnds(const QStringList& lines) {
   return bytes;
 }
 
-QString cannotCreate(const QString& file) { return "Ne peut créer le fichier " + file; }
+// The system's reason as it reads inside the sentence.
+QString reason(int error) {
+  QString text = QString::fromLocal8Bit(std::strerror(error));
+  text[0] = text.at(0).toLower();
+  return text;
+}
+
+const QString notARegularFile = "ce n'est pas un fichier ordinaire";
+
+QString cannotCreate(const QString& file, const QString& why) {
+  return "Ne peut créer le fichier " + file + " : " + why;
+}
+
+QString cannotCreate(const QString& file, int error) { return cannotCreate(file, reason(error)); }
 
 QString writeError(const QString& file, int error) {
   return QString(
              "Erreur d'écriture dans le fichier %1 : %2. Le fichier n'a pas été enregistré ; "
              "s'il existait déjà, il est resté tel quel.")
-      .arg(file, QString::fromLocal8Bit(std::strerror(error)));
+      .arg(file, reason(error));
 }
 
 QString unencodable(const QString& character, const QString& file) {
@@ -216,7 +232,7 @@ const std::vector<FailureRow>& failureRows() {
          s.file = s.dir.filePath("absent/MessageDLG.txt");
          return QString();
        },
-       [](const Scene& s) { return cannotCreate(s.file); }, TextFileError::CannotCreate},
+       [](const Scene& s) { return cannotCreate(s.file, ENOENT); }, TextFileError::CannotCreate},
       {"folder without write permission",
        [](Scene& s) {
          s.folder = s.dir.filePath("protege");
@@ -228,33 +244,35 @@ const std::vector<FailureRow>& failureRows() {
          s.asNobody = true;
          return QString();
        },
-       [](const Scene& s) { return cannotCreate(s.file); }, TextFileError::CannotCreate},
+       [](const Scene& s) { return cannotCreate(s.file, EACCES); }, TextFileError::CannotCreate},
       {"read-only file",
        [](Scene& s) {
          if (!s.putOld()) return QString("no old file");
          QFile::setPermissions(s.file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
          return QString();
        },
-       [](const Scene& s) { return cannotCreate(s.file); }, TextFileError::CannotCreate},
+       [](const Scene& s) { return cannotCreate(s.file, EACCES); }, TextFileError::CannotCreate},
       {"name is a folder",
        [](Scene& s) {
          s.file = s.dir.filePath("dossier.txt");
          return QDir().mkdir(s.file) ? QString() : QString("no folder");
        },
-       [](const Scene& s) { return cannotCreate(s.file); }, TextFileError::CannotCreate},
+       [](const Scene& s) { return cannotCreate(s.file, EISDIR); }, TextFileError::CannotCreate},
       {"name is a named pipe",
        [](Scene& s) {
          s.file = s.dir.filePath("tube.txt");
          return mkfifo(QFile::encodeName(s.file).constData(), 0644) == 0 ? QString()
                                                                          : QString("no mkfifo");
        },
-       [](const Scene& s) { return cannotCreate(s.file); }, TextFileError::CannotCreate},
+       [](const Scene& s) { return cannotCreate(s.file, notARegularFile); },
+       TextFileError::CannotCreate},
       {"name is a socket",
        [](Scene& s) {
          s.file = s.dir.filePath("prise.txt");
          return s.socket.bind(s.file) ? QString() : QString("no Unix socket here");
        },
-       [](const Scene& s) { return cannotCreate(s.file); }, TextFileError::CannotCreate},
+       [](const Scene& s) { return cannotCreate(s.file, notARegularFile); },
+       TextFileError::CannotCreate},
       {"name is a device",
        [](Scene& s) {
          s.file = s.dir.filePath("null.txt");
@@ -263,7 +281,8 @@ const std::vector<FailureRow>& failureRows() {
                     ? QString()
                     : QString("only root can make a device node");
        },
-       [](const Scene& s) { return cannotCreate(s.file); }, TextFileError::CannotCreate},
+       [](const Scene& s) { return cannotCreate(s.file, notARegularFile); },
+       TextFileError::CannotCreate},
       {"link to a named pipe",
        [](Scene& s) {
          const QString pipe = s.dir.filePath("tube");
@@ -272,7 +291,8 @@ const std::vector<FailureRow>& failureRows() {
                     ? QString()
                     : QString("no mkfifo");
        },
-       [](const Scene& s) { return cannotCreate(s.file); }, TextFileError::CannotCreate},
+       [](const Scene& s) { return cannotCreate(s.file, notARegularFile); },
+       TextFileError::CannotCreate},
       {"character outside the code page",
        [](Scene& s) {
          s.lines[2] += "☃";
@@ -335,6 +355,10 @@ class TextFileTest : public QObject {
   void unusualWrites();
   void syncFailures_data();
   void syncFailures();
+  void names_data();
+  void names();
+  void stopSignals_data();
+  void stopSignals();
 };
 
 void TextFileTest::writesLines_data() {
@@ -555,6 +579,97 @@ void TextFileTest::syncFailures() {
   QCOMPARE(fileContents(file), old);
   QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
            QStringList({"MessageDLG.txt"}));
+}
+
+void TextFileTest::names_data() {
+  QTest::addColumn<int>("row");
+  QTest::addColumn<bool>("unnamed");
+  for (std::size_t i = 0; i < nameCases().size(); ++i) {
+    QTest::newRow(nameCases()[i].title) << int(i) << true;
+    QTest::newRow((std::string(nameCases()[i].title) + ", no unnamed temporary files").c_str())
+        << int(i) << false;
+  }
+}
+
+// The name leads to one file, as the system resolves it: that file gets the
+// text and nothing else in the folder changes, or nothing at all does and
+// the message says why.
+void TextFileTest::names() {
+  QFETCH(int, row);
+  QFETCH(bool, unnamed);
+  const NameCase& c = nameCases()[row];
+  ScratchFolder folder;
+  QVERIFY(!folder.path().empty());
+  if (!c.setUp(folder.path())) QSKIP("this file system cannot hold the scene");
+  const auto before = folderBytes(folder.path());
+  const bool previous = setUnnamedTemporaryFiles(unnamed);
+  TextFileError kind = TextFileError::WriteFailed;
+  const QString message = writeTextFile(QByteArray::fromStdString(folder.path() + "/" + c.name),
+                                        "le fichier", "nouveau\n", &kind);
+  setUnnamedTemporaryFiles(previous);
+  QCOMPARE(QString::fromStdString(listing(folderBytes(folder.path()))),
+           QString::fromStdString(listing(afterSave(before, c, "nouveau\r\n"))));
+  if (c.written.empty()) {
+    QCOMPARE(kind, TextFileError::CannotCreate);
+    QVERIFY2(message.startsWith("Ne peut créer le fichier le fichier : ") &&
+                 message.size() > QString("Ne peut créer le fichier le fichier : ").size(),
+             qPrintable(message));
+  } else {
+    QCOMPARE(message, QString());
+    QCOMPARE(kind, TextFileError::None);
+  }
+}
+
+void TextFileTest::stopSignals_data() {
+  QTest::addColumn<int>("signal");
+  QTest::addColumn<bool>("unnamed");
+  QTest::addColumn<bool>("atSync");  // else in the middle of the writes
+  for (const auto& [name, number] :
+       {std::pair("SIGTERM", SIGTERM), std::pair("SIGINT", SIGINT), std::pair("SIGHUP", SIGHUP)})
+    for (const bool unnamed : {false, true})
+      for (const bool atSync : {false, true})
+        QTest::newRow(qPrintable(QString("%1, %2, %3")
+                                     .arg(name, unnamed ? "unnamed" : "named temporary",
+                                          atSync ? "at the sync" : "mid-write")))
+            << number << unnamed << atSync;
+}
+
+// A signal that stops the program during a save: the program ends by it,
+// the old file is whole and no temporary file is left beside it.
+void TextFileTest::stopSignals() {
+  QFETCH(int, signal);
+  QFETCH(bool, unnamed);
+  QFETCH(bool, atSync);
+  ScratchFolder folder;
+  QVERIFY(!folder.path().empty());
+  const std::string file = folder.path() + "/MessageDLG.txt";
+  QVERIFY(writeBytes(QString::fromStdString(file), "ancien fichier\r\n"));
+  const auto before = folderBytes(folder.path());
+  const QString text = textOf(linesOf(300, 60));  // several pieces
+
+  const pid_t child = fork();
+  QVERIFY(child >= 0);
+  if (child == 0) {
+    setUnnamedTemporaryFiles(unnamed);
+    if (atSync)
+      setSystemSync([signal](int) {
+        std::raise(signal);
+        return 0;
+      });
+    else
+      setSystemWrite([signal, calls = 0](int fd, const void* data, std::size_t size) mutable {
+        if (++calls == 2) std::raise(signal);
+        return ::write(fd, data, size);
+      });
+    writeTextFile(QString::fromStdString(file), text);
+    _exit(0);  // the signal was not taken: the parent says so
+  }
+  int status = 0;
+  QCOMPARE(waitpid(child, &status, 0), child);
+  QVERIFY2(WIFSIGNALED(status) && WTERMSIG(status) == signal,
+           qPrintable(QString("status %1").arg(status)));
+  QCOMPARE(QString::fromStdString(listing(folderBytes(folder.path()))),
+           QString::fromStdString(listing(before)));
 }
 
 QTEST_GUILESS_MAIN(TextFileTest)

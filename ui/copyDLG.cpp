@@ -3,7 +3,6 @@
 
 #include <QClipboard>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QShowEvent>
@@ -114,7 +113,7 @@ void TClipboardDLG::SpeedButton1Click() {
 void TClipboardDLG::SpeedButton2Click() {
   const QString name = saveFileAsker_(saveDialog());
   if (name.isEmpty()) return;
-  const QString path = QFileInfo(name).absoluteFilePath();
+  const QString path = absoluteFileName(name);
   if (const QString failure = writeTextFile(path, fieldText()); !failure.isEmpty()) {
     reportFailure(failure);
     return;

@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: MIT
+// Every kind of name a save may be given, each in a folder of its own, and
+// everything in that folder read back as bytes: a save must change the one
+// file the name leads to, as the system resolves it, and nothing else.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+struct NameCase {
+  const char* title;
+  // Lays out the scene in the folder (its full path, bytes); false when it
+  // cannot be had here.
+  bool (*setUp)(const std::string& folder);
+  std::string name;     // the name saved to, relative to the folder (bytes)
+  std::string written;  // the file that must get the text, relative; empty: none may
+  bool utf8 = true;     // false: the name cannot pass through a QString
+};
+
+const std::vector<NameCase>& nameCases();
+
+// Everything under the folder, by path relative to it (bytes, never
+// decoded): a file's bytes, a link's target, or what else stands there.
+std::map<std::string, std::string> folderBytes(const std::string& folder);
+
+// A new temporary folder (bytes of its path); removed with all it holds
+// when the value goes.
+class ScratchFolder {
+ public:
+  ScratchFolder();
+  ~ScratchFolder();
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+// What a folder must hold after a save of `text` through the case's name
+// (success: the one file written; failure: as before).
+std::map<std::string, std::string> afterSave(const std::map<std::string, std::string>& before,
+                                             const NameCase& c, const std::string& bytes);
+
+// The folder's contents one entry a line, bytes that are not printable
+// ASCII as \xHH: for comparing two listings readably.
+std::string listing(const std::map<std::string, std::string>& contents);

@@ -23,6 +23,7 @@ tests=(
   desktop-file-utils appstream xdotool xclip
   fp-compiler lcl-units-2.2
   lintian mandoc
+  locales libc-l10n
 )
 
 case ${1:-} in

@@ -5,10 +5,14 @@
 // standard input, both encodings, -o, and a table of errors with their exit
 // status and message and nothing written. Also failures of every write at
 // every byte, and the program running with no display at all.
+#include <poll.h>
+#include <pty.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <sysexits.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -22,6 +26,7 @@
 
 #include "Calls.h"
 #include "CodePage.h"
+#include "FileNames.h"
 #include "Files.h"
 #include "Generator.h"
 
@@ -173,6 +178,12 @@ class CliTest : public QObject {
 
   void randomCommandLines();
   void randomDamage();
+
+  void fileNameShownWithCodePoints();
+  void closedStandardStreams_data();
+  void closedStandardStreams();
+  void oneEndOfInputOnATerminal();
+  void messagesInTheLocaleEncoding();
 
   void runsWithoutADisplay();
   void linksNothingOfTheDisplay();
@@ -387,6 +398,9 @@ void CliTest::options_data() {
     row("stdin, 2000 lines", {"dlg", "--buttons", "mbYes,mbNo,mbCancel", "--form", "case"}, d,
         input);
   }
+  // A byte-order mark is only taken off at the very start of the input.
+  row("stdin, a byte-order mark first", {"dlg"}, dlg({"un", "deux"}), "\xEF\xBB\xBFun\ndeux\n");
+  row("stdin, only a byte-order mark", {"dlg"}, dlg({""}), "\xEF\xBB\xBF");
 }
 
 void CliTest::options() {
@@ -554,6 +568,32 @@ void CliTest::errors_data() {
   data("a sequence cut short on stdin", {"dlg"},
        "la ligne 2 du message n'est pas du texte UTF-8 : octet 0xE2 en position 4",
        "ok\n\xE2\x82\xAC\xE2\x82");
+  // U+FEFF is a character like any other but at the very start of the input.
+  data("U+FEFF starting line 2 on stdin", {"dlg"},
+       "le caractère U+FEFF de la ligne 2 du message " + notInCodePage,
+       "un\n\xEF\xBB\xBF"
+       "deux\n");
+  data("a second U+FEFF after the byte-order mark", {"dlg"},
+       "le caractère U+FEFF de la ligne 1 du message " + notInCodePage,
+       "\xEF\xBB\xBF\xEF\xBB\xBFun\n");
+  // (A QString made from "\uFEFF..." loses it, as QString::fromUtf8 does.)
+  const QString mark(QChar(0xFEFF));
+  data("U+FEFF starting an argument", {"dlg", "un", mark + "deux"},
+       "le caractère U+FEFF de la ligne 2 du message " + notInCodePage);
+  data("U+FEFF starting the title", {"box", "--title", mark + "Titre", "x"},
+       "le caractère U+FEFF du titre " + notInCodePage);
+
+  // Values are echoed with what would act on the terminal as code points.
+  bad("an escape sequence in a value", {"dlg", "--type", "\x1B]0;x\a"},
+      unknown("--type", "<U+001B>]0;x<U+0007>", types));
+  bad("line ends in a value", {"box", "--icon", "a\r\nb"},
+      unknown("--icon", "a<U+000D><U+000A>b", icons));
+  bad("a line separator in a value", {"dlg", "--form", "a\u2028b\u2029"},
+      unknown("--form", "a<U+2028>b<U+2029>", "standart (ou standard), if, case"));
+  bad("a direction mark in an option", {"dlg", "--\u202Etype", "x"},
+      usage("option inconnue « --<U+202E>type »"));
+  bad("a C1 control in a command", {"dl\u009Bg", "x"},
+      usage("commande inconnue « dl<U+009B>g » : dlg ou box"));
 }
 
 // Nothing on standard output and nothing written where the program runs.
@@ -583,6 +623,11 @@ void CliTest::invalidUtf8Arguments_data() {
                              << dataError(
                                     "le titre n'est pas du texte UTF-8 : octet 0xFF en "
                                     "position 3");
+  QTest::newRow("an option's value") << "dlg --type \"$(printf 'mt\\377')\" ok"
+                                     << usage(
+                                            "valeur inconnue « mt<0xFF> » pour --type ; valeurs "
+                                            "possibles : mtWarning, mtError, mtInformation, "
+                                            "mtConfirmation, mtCustom");
 }
 
 void CliTest::invalidUtf8Arguments() {
@@ -591,7 +636,7 @@ void CliTest::invalidUtf8Arguments() {
   const Result result =
       run("sh", {"-c", "exec \"$0\" " + arguments, QStringLiteral(GENERATOR_PATH)});
   QCOMPARE(QString::fromUtf8(result.err), QString::fromUtf8(message));
-  QCOMPARE(result.status, EX_DATAERR);
+  QCOMPARE(result.status, message.endsWith("informations.\n") ? EX_USAGE : EX_DATAERR);
   QCOMPARE(result.out, QByteArray());
 }
 
@@ -947,6 +992,127 @@ void CliTest::randomDamage() {
       QCOMPARE(result.err.count('\n'), result.status == EX_USAGE ? 2 : 1);
     }
   }
+}
+
+namespace {
+
+// The system's reason as the program's sentences hold it.
+QString reason(int error) {
+  QString text = QString::fromLocal8Bit(std::strerror(error));
+  text[0] = text.at(0).toLower();
+  return text;
+}
+
+}  // namespace
+
+void CliTest::fileNameShownWithCodePoints() {
+  QTemporaryDir directory;
+  const Result result =
+      gen({"dlg", "-o", "absent\n\x1B[2J/x.txt", "x"}, {.directory = directory.path()});
+  QCOMPARE(
+      QString::fromUtf8(result.err),
+      QString("dialogcrafter-gen : ne peut créer le fichier %1/absent<U+000A><U+001B>[2J/x.txt "
+              ": %2\n")
+          .arg(directory.path(), reason(ENOENT)));
+  QCOMPARE(result.status, EX_CANTCREAT);
+}
+
+void CliTest::closedStandardStreams_data() {
+  QTest::addColumn<QString>("command");  // for the shell, the program as $0
+  QTest::addColumn<QByteArray>("message");
+  QTest::newRow("standard input") << "exec \"$0\" dlg <&-"
+                                  << dataError(
+                                         "lecture de l'entrée standard impossible : elle est "
+                                         "fermée");
+  QTest::newRow("standard output")
+      << "exec \"$0\" dlg x >&-"
+      << dataError("écriture sur la sortie standard impossible : elle est fermée");
+  QTest::newRow("both") << "exec \"$0\" dlg <&- >&-"
+                        << dataError("lecture de l'entrée standard impossible : elle est fermée");
+}
+
+// Said plainly, not with the reason of a descriptor Qt opened in its place.
+void CliTest::closedStandardStreams() {
+  QFETCH(QString, command);
+  QFETCH(QByteArray, message);
+  const Result result = run("sh", {"-c", command, QStringLiteral(GENERATOR_PATH)});
+  QCOMPARE(QString::fromUtf8(result.err), QString::fromUtf8(message));
+  QCOMPARE(result.status, EX_IOERR);
+}
+
+// The message typed on a terminal ends at the first Ctrl-D.
+void CliTest::oneEndOfInputOnATerminal() {
+  int terminal = -1;
+  const pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
+  QVERIFY(child >= 0);
+  if (child == 0) {
+    execl(GENERATOR_PATH, GENERATOR_PATH, "dlg", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  const auto send = [&](const char* bytes) {
+    return ::write(terminal, bytes, std::strlen(bytes)) == ssize_t(std::strlen(bytes));
+  };
+  QVERIFY(send("un\n"));
+  QVERIFY(send("deux\n\x04"));  // Ctrl-D at the start of a line, once
+  QByteArray shown;
+  int status = -1;
+  QElapsedTimer waited;
+  waited.start();
+  while (waited.elapsed() < 10000) {
+    pollfd ready{terminal, POLLIN, 0};
+    if (poll(&ready, 1, 50) > 0) {
+      char buffer[4096];
+      const ssize_t got = ::read(terminal, buffer, sizeof buffer);
+      if (got > 0) shown.append(buffer, got);
+    }
+    if (waitpid(child, &status, WNOHANG) == child) break;
+  }
+  if (waitpid(child, &status, WNOHANG) == 0) {
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+    close(terminal);
+    QFAIL(qPrintable("still reading after one end of input; the terminal shows: " +
+                     QString::fromUtf8(shown)));
+  }
+  close(terminal);
+  QVERIFY(WIFEXITED(status));
+  QCOMPARE(WEXITSTATUS(status), 0);
+  QVERIFY2(shown.contains("MessageDlg('un'+#13+'deux', mtWarning, [mbOk], 0);"), shown.constData());
+}
+
+// Under a Latin-1 locale, every message on standard error is Latin-1, the
+// system's reason as the program's own words.
+void CliTest::messagesInTheLocaleEncoding() {
+  const QString locales = QString::fromStdString(latin1FrenchLocales());
+  if (locales.isEmpty()) QSKIP("localedef cannot make fr_FR.ISO-8859-1 here");
+  QTemporaryDir directory;
+  const QString readOnly = directory.filePath("lecture-seule.txt");
+  QVERIFY(writeBytes(readOnly, "old"));
+  QVERIFY(QFile::setPermissions(readOnly, QFile::ReadOwner));
+  QProcessEnvironment latin1 = QProcessEnvironment::systemEnvironment();
+  latin1.insert("LOCPATH", locales);
+  latin1.insert("LC_ALL", "fr_FR.ISO-8859-1");
+  latin1.insert("LANGUAGE", "fr");
+  const Result result = gen({"dlg", "-o", readOnly, "x"}, {.environment = latin1});
+  QCOMPARE(result.status, EX_CANTCREAT);
+  // "accordée" where the French catalogue of the C library is installed.
+  const QByteArray french =
+      "permission non accord\xE9"
+      "e";
+  const QByteArray expected =
+      "dialogcrafter-gen : ne peut cr\xE9"
+      "er le fichier " +
+      QFile::encodeName(readOnly) + " : ";
+  QVERIFY2(result.err.startsWith(expected), result.err.constData());
+  const QByteArray said = result.err.mid(expected.size());
+  QVERIFY2(said == french + "\n" || said == reason(EACCES).toLatin1() + "\n", said.constData());
+  // The help too: one encoding on each stream.
+  const Result help = gen({"--help"}, {.environment = latin1});
+  QCOMPARE(help.status, 0);
+  QVERIFY2(help.out.contains("\xC9"
+                             "crit le source"),
+           help.out.left(300).constData());
+  QVERIFY(!help.out.contains("\xC3"));
 }
 
 // Nothing in the environment to reach a display, and it still works.

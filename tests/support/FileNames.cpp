@@ -180,3 +180,17 @@ std::string listing(const std::map<std::string, std::string>& contents) {
   }
   return text;
 }
+
+std::string latin1FrenchLocales() {
+  static const ScratchFolder folder;
+  static const bool made = [] {
+    if (folder.path().empty()) return false;
+    const std::string command =
+        "localedef -i fr_FR -f ISO-8859-1 '" + folder.path() + "/fr_FR.ISO-8859-1' >/dev/null 2>&1";
+    // localedef warns, and may say it failed, yet make it: the files tell.
+    [[maybe_unused]] const int status = std::system(command.c_str());
+    struct stat st {};
+    return stat((folder.path() + "/fr_FR.ISO-8859-1/LC_CTYPE").c_str(), &st) == 0;
+  }();
+  return made ? folder.path() : std::string();
+}

@@ -46,3 +46,8 @@ std::map<std::string, std::string> afterSave(const std::map<std::string, std::st
 // The folder's contents one entry a line, bytes that are not printable
 // ASCII as \xHH: for comparing two listings readably.
 std::string listing(const std::map<std::string, std::string>& contents);
+
+// A folder for LOCPATH holding the locale "fr_FR.ISO-8859-1" (French in
+// Latin-1), made with localedef for the life of the test program; empty
+// when this system cannot make it.
+std::string latin1FrenchLocales();

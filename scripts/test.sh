@@ -36,7 +36,8 @@ tests_summary() {
 
 # libFuzzer's final statistics: how many inputs it ran.
 fuzz_summary() {
-  grep -E '^stat::number_of_executed_units' "$1" | sed 's/.*: */no fault in /; s/$/ inputs/'
+  grep -E '^stat::number_of_executed_units' "$1" | sed 's/.*: *//' | paste -sd '+' |
+    sed 's/^/no fault in /; s/$/ inputs (generator+command line)/'
 }
 
 build_and_test() {
@@ -49,13 +50,17 @@ for preset in default asan; do
   stage "$preset" tests_summary build_and_test "$preset"
 done
 
-# A short run of the generator's fuzzer; FUZZ_SECONDS makes it longer.
+# A short run of each fuzzer, the generator's and the command line's;
+# FUZZ_SECONDS makes them longer.
 fuzz() {
   cmake --preset fuzz -DDC_WERROR=ON
   cmake --build --preset fuzz
   mkdir -p build/fuzz/corpus
   build/fuzz/fuzz/fuzz_generator -max_total_time="${FUZZ_SECONDS:-30}" -max_len=8192 \
     -print_final_stats=1 -artifact_prefix=build/fuzz/ build/fuzz/corpus
+  mkdir -p build/fuzz/corpus-cli
+  build/fuzz/fuzz/fuzz_cli -max_total_time="${FUZZ_SECONDS:-30}" -max_len=8192 \
+    -print_final_stats=1 -artifact_prefix=build/fuzz/ build/fuzz/corpus-cli
 }
 stage fuzz fuzz_summary fuzz
 

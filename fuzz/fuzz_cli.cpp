@@ -1,0 +1,152 @@
+// SPDX-License-Identifier: MIT
+// Runs the command line in-process on arbitrary arguments and standard input
+// and checks what must hold for any of them: a documented status; on
+// success nothing on standard error and a source whose lines keep within the
+// compiler's limit; on failure nothing on standard output and one reason
+// (two lines for a usage error) of UTF-8 with no character that would act on
+// the terminal. -o always names a file of a scratch folder of its own.
+#include <fuzzer/FuzzedDataProvider.h>
+#include <sysexits.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Command.h"
+
+namespace {
+
+void require(bool ok, const char* what, const std::vector<std::string>& args) {
+  if (ok) return;
+  std::fprintf(stderr, "broken: %s\nargs:", what);
+  for (const std::string& a : args) std::fprintf(stderr, " [%s]", a.c_str());
+  std::fprintf(stderr, "\n");
+  std::abort();
+}
+
+constexpr std::array<std::string_view, 44> words{"dlg",
+                                                 "box",
+                                                 "--type",
+                                                 "--buttons",
+                                                 "--help-context",
+                                                 "--title",
+                                                 "--icon",
+                                                 "--default",
+                                                 "--form",
+                                                 "--encoding",
+                                                 "--",
+                                                 "-h",
+                                                 "--help",
+                                                 "--version",
+                                                 "--type=",
+                                                 "--buttons=",
+                                                 "mtWarning",
+                                                 "mtError",
+                                                 "MTCUSTOM",
+                                                 "mtConfirmation",
+                                                 "mbOk",
+                                                 "mbYes,mbNo",
+                                                 "[mbOk, mbCancel]",
+                                                 "mbAbort,mbRetry,mbIgnore",
+                                                 "mbHelp",
+                                                 "MB_OK",
+                                                 "MB_YESNO",
+                                                 "mb_yesnocancel",
+                                                 "MB_ICONSTOP",
+                                                 "none",
+                                                 "1",
+                                                 "2",
+                                                 "3",
+                                                 "0",
+                                                 "2147483647",
+                                                 "2147483648",
+                                                 "if",
+                                                 "case",
+                                                 "standart",
+                                                 "utf-8",
+                                                 "windows-1252",
+                                                 "l'été",
+                                                 "",
+                                                 "\xEF\xBB\xBF"};
+
+// Whether the bytes are UTF-8 and free of what acts on a terminal, line
+// ends apart.
+bool plainUtf8(std::string_view text) {
+  const auto* b = reinterpret_cast<const unsigned char*>(text.data());
+  for (std::size_t i = 0; i < text.size();) {
+    char32_t cp = b[i];
+    std::size_t length = 1;
+    if (cp >= 0x80) {
+      length = cp >= 0xF0 ? 4 : cp >= 0xE0 ? 3 : cp >= 0xC2 ? 2 : 0;
+      if (length == 0 || i + length > text.size()) return false;
+      cp &= 0x7F >> length;
+      for (std::size_t k = 1; k < length; ++k) {
+        if ((b[i + k] & 0xC0) != 0x80) return false;
+        cp = (cp << 6) | (b[i + k] & 0x3F);
+      }
+    }
+    if ((cp < 0x20 && cp != '\n') || (cp >= 0x7F && cp <= 0x9F) || cp == 0x2028 || cp == 0x2029)
+      return false;
+    i += length;
+  }
+  return true;
+}
+
+std::string scratch;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  char folder[] = "/tmp/fuzz_cli-XXXXXX";
+  if (!mkdtemp(folder)) std::abort();
+  scratch = folder;
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  FuzzedDataProvider in(data, size);
+  std::vector<std::string> args;
+  for (int n = in.ConsumeIntegralInRange(0, 10); n > 0; --n) {
+    std::string arg =
+        in.ConsumeBool()
+            ? std::string(words[in.ConsumeIntegralInRange<std::size_t>(0, words.size() - 1)])
+            : in.ConsumeRandomLengthString(40);
+    // No file is written but the scratch one.
+    if (arg.starts_with("-o") || arg.starts_with("--output")) continue;
+    args.push_back(std::move(arg));
+  }
+  const std::string file = scratch + "/out.txt";
+  const bool toFile = in.ConsumeBool();
+  if (toFile) args.insert(args.begin() + (args.empty() ? 0 : 1), {"-o", file});
+  const std::string input = in.ConsumeRemainingBytesAsString();
+
+  const GeneratorRun run = runGenerator(args, input);
+  require(run.status == 0 || run.status == EX_USAGE || run.status == EX_DATAERR ||
+              run.status == EX_CANTCREAT || run.status == EX_IOERR || run.status == EX_OSERR,
+          "a status the manual does not give", args);
+  if (run.status == 0) {
+    require(run.err.empty(), "a success with a reason", args);
+    std::size_t start = 0;
+    while (start < run.out.size()) {
+      std::size_t end = run.out.find('\n', start);
+      if (end == std::string::npos) end = run.out.size();
+      require(end - start <= 1024, "a line past the compiler's limit", args);
+      start = end + 1;
+    }
+  } else {
+    require(run.out.empty(), "a failure with a result", args);
+    require(run.err.starts_with("dialogcrafter-gen : "), "a reason without the program's name",
+            args);
+    require(plainUtf8(run.err), "a reason that acts on the terminal", args);
+    std::size_t lines = 0;
+    for (const char c : run.err) lines += c == '\n';
+    require(lines == (run.status == EX_USAGE ? 2u : 1u) && run.err.back() == '\n',
+            "a reason of more lines than one", args);
+  }
+  if (toFile) std::remove(file.c_str());
+  return 0;
+}

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "Fonts.h"
 
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <cmath>
 
@@ -10,9 +13,31 @@ void mapWindowsFonts() {
   QFont::insertSubstitution("Courier", "Liberation Mono");
 }
 
+bool hasFormMetrics(const QFont& font) {
+  const QFontMetrics metrics(font);
+  const int alphabet = metrics.horizontalAdvance(
+      QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+  // The system's own rule for a font's dialog base units.
+  return metrics.height() <= 13 && (alphabet / 26 + 1) / 2 <= 6;
+}
+
+bool systemHasFormFont() {
+#ifdef Q_OS_WIN
+  static const bool has = [] {
+    if (!QFontDatabase::hasFamily(QStringLiteral("MS Sans Serif"))) return false;
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPixelSize(11);
+    return QFontInfo(font).family() == QLatin1String("MS Sans Serif") && hasFormMetrics(font);
+  }();
+  return has;
+#else
+  return false;
+#endif
+}
+
 QFont windowsFont(const QString& family, int pixels, bool bold) {
   QFont font(family);
-  if (family == QLatin1String("MS Sans Serif")) {
+  if (family == QLatin1String("MS Sans Serif") && !systemHasFormFont()) {
     font.setFamily("Liberation Sans");
     pixels = static_cast<int>(std::lround(pixels * 10.0 / 11.0));
   }

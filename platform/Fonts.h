@@ -9,11 +9,23 @@
 void mapWindowsFonts();
 
 // The font a window's table names, at its size in pixels (Designer files
-// hold point sizes only). "MS Sans Serif" becomes Liberation Sans one pixel
-// in eleven smaller, which fits the bitmap font's narrow captions; other
-// families are left to the substitutions. A window sets its own with it
+// hold point sizes only). Where the system has "MS Sans Serif" (Windows), it
+// is used as it is; elsewhere it becomes Liberation Sans one pixel in eleven
+// smaller, which fits the bitmap font's narrow captions. Other families are
+// left to the substitutions. A window sets its own with it
 // before building its widgets, so their text is laid out once.
 QFont windowsFont(const QString& family, int pixels, bool bold = false);
+
+// Whether the font has the metrics the windows were laid out in: those of
+// "MS Sans Serif" of 8 points on a 96 dpi screen, whose dialog base units
+// are 6 x 13 pixels. A wider or taller one would cut their captions.
+bool hasFormMetrics(const QFont& font);
+
+// Whether the system has "MS Sans Serif" itself, with those metrics:
+// Windows has its bitmap font (Wine's, where installed, is drawn a size too
+// large, so it is not taken); elsewhere it is never looked for, and an alias
+// the font configuration would give in its place is never taken for it.
+bool systemHasFormFont();
 
 // The font of the windows and of every control that names no other:
 // "MS Sans Serif" of 11 pixels (8 points).

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The fonts the windows name, mapped to installed ones.
 #include <QApplication>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QLabel>
 #include <QTest>
@@ -15,19 +16,30 @@ class FontsTest : public QObject {
   void windowsFonts_data();
   void windowsFonts();
   void substitutionsAreInstalled();
+  void formMetrics_data();
+  void formMetrics();
+  void systemFormFontIsTheOneDrawn();
   void applicationFontComesBack();
 };
 
-// "MS Sans Serif" becomes Liberation Sans one pixel in eleven smaller; other
-// families keep their name and size, for the substitutions to map.
+// "MS Sans Serif" is the system's own where it has it, else Liberation Sans
+// one pixel in eleven smaller; other families keep their name and size, for
+// the substitutions to map.
 void FontsTest::windowsFonts_data() {
   QTest::addColumn<QString>("family");
   QTest::addColumn<int>("pixels");
   QTest::addColumn<bool>("bold");
   QTest::addColumn<QString>("expectedFamily");
   QTest::addColumn<int>("expectedPixels");
-  QTest::newRow("window") << "MS Sans Serif" << 11 << false << "Liberation Sans" << 10;
-  QTest::newRow("bold title") << "MS Sans Serif" << 13 << true << "Liberation Sans" << 12;
+  if (systemHasFormFont()) {
+    qInfo("the system has \"MS Sans Serif\": the windows use it as it is");
+    QTest::newRow("window") << "MS Sans Serif" << 11 << false << "MS Sans Serif" << 11;
+    QTest::newRow("bold title") << "MS Sans Serif" << 13 << true << "MS Sans Serif" << 13;
+  } else {
+    qInfo("the system has no \"MS Sans Serif\": the windows use Liberation Sans");
+    QTest::newRow("window") << "MS Sans Serif" << 11 << false << "Liberation Sans" << 10;
+    QTest::newRow("bold title") << "MS Sans Serif" << 13 << true << "Liberation Sans" << 12;
+  }
   QTest::newRow("Arial") << "Arial" << 11 << false << "Arial" << 11;
   QTest::newRow("Courier") << "Courier" << 13 << false << "Courier" << 13;
 }
@@ -42,6 +54,44 @@ void FontsTest::windowsFonts() {
   QCOMPARE(font.family(), expectedFamily);
   QCOMPARE(font.pixelSize(), expectedPixels);
   QCOMPARE(font.bold(), bold);
+  // The font drawn is the one named, not a fallback of other metrics.
+  if (expectedFamily != family || family == "MS Sans Serif")
+    QCOMPARE(QFontInfo(font).family(), expectedFamily);
+}
+
+// Only a font of MS Sans Serif's 8-point metrics may stand for it as it is.
+void FontsTest::formMetrics_data() {
+  QTest::addColumn<QString>("family");
+  QTest::addColumn<int>("pixels");
+  QTest::addColumn<bool>("bold");
+  QTest::addColumn<bool>("fits");
+  QTest::newRow("Liberation Sans, the substitute") << "Liberation Sans" << 10 << false << true;
+  QTest::newRow("Liberation Sans, one pixel taller") << "Liberation Sans" << 12 << false << false;
+  QTest::newRow("Liberation Sans, bold title") << "Liberation Sans" << 12 << true << false;
+  QTest::newRow("DejaVu Sans, wider") << "DejaVu Sans" << 11 << false << false;
+  QTest::newRow("Liberation Mono") << "Liberation Mono" << 11 << false << false;
+}
+
+void FontsTest::formMetrics() {
+  QFETCH(QString, family);
+  QFETCH(int, pixels);
+  QFETCH(bool, bold);
+  QFETCH(bool, fits);
+  QFont font(family);
+  font.setPixelSize(pixels);
+  font.setBold(bold);
+  if (QFontInfo(font).family() != family) QSKIP(qPrintable(family + " is not installed here"));
+  QCOMPARE(hasFormMetrics(font), fits);
+}
+
+// Where the system's own font is taken, it is what the windows draw with,
+// at the metrics they were laid out in.
+void FontsTest::systemFormFontIsTheOneDrawn() {
+  const QFont font = formFont();
+  if (!systemHasFormFont())
+    QSKIP("the system has no \"MS Sans Serif\" of its 8-point metrics: Liberation Sans stands in");
+  QCOMPARE(QFontInfo(font).family(), QString("MS Sans Serif"));
+  QVERIFY(hasFormMetrics(font));
 }
 
 // Every family the windows name ends on an installed font of the right
@@ -52,6 +102,12 @@ void FontsTest::substitutionsAreInstalled() {
                                                         {"Arial", "Liberation Sans"},
                                                         {"Courier", "Liberation Mono"}};
   for (const auto& [family, installed] : mapped) {
+    // A substitution is for a family the system lacks; where it has its own
+    // (Windows), windowsFont() decides.
+    if (QFontDatabase::hasFamily(family)) {
+      qInfo("\"%s\" is the system's own here: no substitution", family);
+      continue;
+    }
     QFont font(family);
     font.setPixelSize(11);
     QCOMPARE(QFontInfo(font).family(), QString(installed));

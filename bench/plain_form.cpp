@@ -15,10 +15,11 @@
 #include "forms/ui_Fiche_Generale.h"
 
 namespace {
-template <std::size_t N>
-void addItems(QGroupBox* group, const std::array<std::string_view, N>& captions) {
+template <typename Entry, std::size_t N>
+void addItems(QGroupBox* group, const ChoiceTable<Entry, N>& choices) {
   int y = 16;
-  for (const std::string_view caption : captions) {
+  for (const auto& choice : choices) {
+    const std::string_view caption = choice.caption;
     auto* button = new QRadioButton(QString::fromLatin1(caption.data(), qsizetype(caption.size())), group);
     button->move(8, y);
     y += 16;
@@ -34,10 +35,20 @@ int main(int argc, char** argv) {
   window.setFont(font);
   Ui::TFormGenerale table;
   table.setupUi(&window);
-  addItems(table.RadioStyleDLG, StyleCaptionsDLG);
-  addItems(table.RadioBoutonsDLG, ButtonCaptionsDLG);
-  addItems(table.RadioStyleBox, StyleCaptionsBOX);
-  addItems(table.RadioBoutonsBOX, ButtonCaptionsBOX);
+  addItems(table.RadioStyleDLG, MessageTypesDLG);
+  addItems(table.RadioBoutonsDLG, ButtonSetsDLG);
+  addItems(table.RadioStyleBox, IconsBOX);
+  addItems(table.RadioBoutonsBOX, ButtonSetsBOX);
+  // The texts the program's window opens with (the model's initial calls).
+  const auto text = [](const std::vector<std::string>& lines) {
+    QStringList decoded;
+    for (const std::string& line : lines) decoded << QString::fromLatin1(line.data(), qsizetype(line.size()));
+    return decoded.join('\n');
+  };
+  table.Memo1->setPlainText(text(initialCallDLG().Lignes));
+  table.Memo2->setPlainText(text(initialCallBOX().Lignes));
+  table.TitreBox->setText(text({initialCallBOX().Titre}));
+  table.context->setText(QString::fromLatin1(initialCallDLG().Contexte.c_str()));
   window.resize(522, 441);
   window.show();
   return QApplication::exec();

@@ -309,7 +309,7 @@ class Parser {
   std::optional<UsageError> checkDefaultButton() const {
     if (request_.command != Command::Box) return std::nullopt;
     const TAppelBOX& call = request_.box;
-    const int size = buttonCount(call.Boutons);
+    const int size = ButtonSetsBOX[call.Boutons].count;
     if (offersDefault(size, call.Defaut)) return std::nullopt;
     const std::string has =
         size == 1 ? "n'a qu'un bouton" : "n'a que " + std::to_string(size) + " boutons";

@@ -18,53 +18,19 @@
 
 namespace {
 
-constexpr std::array<std::string_view, 5> StylePiecesDLG{
-    ", mtWarning, ", ", mtError, ", ", mtInformation, ", ", mtConfirmation, ", ", mtCustom, "};
-
-constexpr std::array<std::string_view, 6> ButtonPiecesDLG{"[mbOk",
-                                                          "[mbOk, mbCancel",
-                                                          "[mbYes, mbNo",
-                                                          "[mbYes, mbNo, mbCancel",
-                                                          "[mbAbort, mbRetry",
-                                                          "[mbAbort, mbRetry, mbIgnore"};
-
-constexpr std::array<std::string_view, 6> ButtonConstantsBOX{
-    "MB_OK", "MB_OKCANCEL", "MB_YESNO", "MB_YESNOCANCEL", "MB_RETRYCANCEL", "MB_ABORTRETRYIGNORE"};
-
-constexpr std::array<std::string_view, 5> StylePiecesBOX{
-    " or MB_ICONEXCLAMATION", " or MB_ICONSTOP", " or MB_ICONINFORMATION", " or MB_ICONQUESTION",
-    ""};
-
-constexpr std::array<std::string_view, 3> DefaultPiecesBOX{" or MB_DEFBUTTON1", " or MB_DEFBUTTON2",
-                                                           " or MB_DEFBUTTON3"};
-
-// Results of each set's buttons, left to right.
+// Results of a set's buttons, left to right.
 using Results = std::array<std::string_view, 3>;
-constexpr std::array<Results, 6> ResultsDLG{{{"mrOK"},
-                                             {"mrOK", "mrCANCEL"},
-                                             {"mrYES", "mrNO"},
-                                             {"mrYES", "mrNO", "mrCANCEL"},
-                                             {"mrABORT", "mrRETRY"},
-                                             {"mrABORT", "mrRETRY", "mrIGNORE"}}};
-constexpr std::array<Results, 6> ResultsBOX{{{"idOK"},
-                                             {"idOK", "idCANCEL"},
-                                             {"idYES", "idNO"},
-                                             {"idYES", "idNO", "idCANCEL"},
-                                             {"idRETRY", "idCANCEL"},
-                                             {"idABORT", "idRETRY", "idIGNORE"}}};
+
+Results resultsOf(const ButtonSet& set, std::string_view ButtonNames::*result) {
+  Results results;
+  for (int i = 0; i < set.count; ++i)
+    results[static_cast<std::size_t>(i)] = namesOf(set.buttons[static_cast<std::size_t>(i)]).*result;
+  return results;
+}
 
 constexpr std::string_view IndentIf = "    ";
 constexpr std::string_view IndentCase = "            ";
 constexpr std::string_view IndentContinued = "  ";  // continuation lines of a long call
-
-// An index outside its table is read as the table's first entry, so that a
-// description that no window can produce still gives valid source.
-template <typename Table>
-const auto& pick(const Table& table, int index) {
-  return table[index >= 0 && static_cast<std::size_t>(index) < table.size() ? index : 0];
-}
-
-int validButtons(int buttons) { return buttonCount(buttons) > 0 ? buttons : 0; }
 
 bool plain(char c) { return static_cast<unsigned char>(c) >= 32 && c != '\''; }
 
@@ -375,20 +341,10 @@ void addBranch(Writer& source, std::string_view indent, std::string_view positio
   source.addLine({indent, end ? "end;" : "end"});
 }
 
-// The word the call's first line opens with in each output form.
-std::string_view openingWord(TSortie form) {
-  switch (form) {
-    case soIf: return "IF ";
-    case soCase: return "Case ";
-    case soStandart:
-    default: return "";
-  }
-}
-
 // Ends the call, written after its opening word, and wraps it in the output
 // form.
 GeneratedSource wrap(Writer&& source, TSortie form, const Results& results, int count) {
-  switch (form) {
+  switch (OutputForms[form].form) {
     case soIf: {
       // Any set gets a valid if-form: the then-branch is its left button.
       source.endCall(" = " + std::string(results[0]) + " then begin");
@@ -423,33 +379,42 @@ GeneratedSource wrap(Writer&& source, TSortie form, const Results& results, int 
 }  // namespace
 
 GeneratedSource GenererSourceDLG(const TAppelDLG& record) {
-  const int buttons = validButtons(record.Boutons);
+  const ButtonSet& set = ButtonSetsDLG[record.Boutons];
   const auto [bytes, lines] = textSize(record.Lignes);
-  Writer source(openingWord(record.Sortie), bytes, lines);
+  Writer source(OutputForms[record.Sortie].opening, bytes, lines);
   source.add("MessageDlg(");
   source.addText(record.Lignes);
-  source.add(pick(StylePiecesDLG, record.Style));
-  source.add(ButtonPiecesDLG[static_cast<std::size_t>(buttons)]);
+  source.add(", ");
+  source.add(MessageTypesDLG[record.Style].constant);
+  source.add(", [");
+  for (int i = 0; i < set.count; ++i) {
+    if (i > 0) source.add(", ");
+    source.add(namesOf(set.buttons[static_cast<std::size_t>(i)]).member);
+  }
   // An empty help context would leave ", )", which does not compile.
   source.add(record.Aide ? ", mbHelp], " + helpContextValue(record.Contexte) + ")"
                          : std::string("], 0)"));
-  return wrap(std::move(source), record.Sortie, ResultsDLG[static_cast<std::size_t>(buttons)],
-              buttonCount(buttons));
+  return wrap(std::move(source), record.Sortie, resultsOf(set, &ButtonNames::resultDLG),
+              set.count);
 }
 
 GeneratedSource GenererSourceBOX(const TAppelBOX& record) {
-  const int buttons = validButtons(record.Boutons);
+  const ButtonSet& set = ButtonSetsBOX[record.Boutons];
   const auto [bytes, lines] = textSize(record.Lignes, record.Titre.size());
-  Writer source(openingWord(record.Sortie), bytes, lines + 1);
+  Writer source(OutputForms[record.Sortie].opening, bytes, lines + 1);
   source.add("Application.MessageBox(");
   source.addText(record.Lignes);
   source.add(", ");
   source.addText(std::string_view(record.Titre));
   source.add(", ");
-  source.add(ButtonConstantsBOX[static_cast<std::size_t>(buttons)]);
-  source.add(pick(StylePiecesBOX, record.Style));
-  source.add(pick(DefaultPiecesBOX, offersDefault(3, record.Defaut) ? record.Defaut - 1 : 0));
+  source.add(set.constant);
+  for (const std::string_view flag :
+       {IconsBOX[record.Style].constant, defaultButton(record.Defaut).constant}) {
+    if (flag.empty()) continue;  // no icon
+    source.add(" or ");
+    source.add(flag);
+  }
   source.add(")");
-  return wrap(std::move(source), record.Sortie, ResultsBOX[static_cast<std::size_t>(buttons)],
-              buttonCount(buttons));
+  return wrap(std::move(source), record.Sortie, resultsOf(set, &ButtonNames::resultBOX),
+              set.count);
 }

@@ -2,7 +2,6 @@
 #include "Preview.h"
 
 #include <QStringList>
-#include <array>
 
 #include "CodePage.h"
 
@@ -13,43 +12,48 @@ QString joinLines(const std::vector<std::string>& lines) {
   return fromCp1252Lines(lines).join(QChar('\r'));
 }
 
-template <typename T, std::size_t N>
-T at(const std::array<T, N>& table, int index, T outside) {
-  return index >= 0 && index < static_cast<int>(N) ? table[index] : outside;
+// The platform's value of each model name: MessageDlg takes an enumeration,
+// MessageBox the flags of the model's tables.
+TMsgDlgType dialogType(TypePicture picture) {
+  switch (picture) {
+    case TypePicture::Warning: return mtWarning;
+    case TypePicture::Error: return mtError;
+    case TypePicture::Information: return mtInformation;
+    case TypePicture::Confirmation: return mtConfirmation;
+    case TypePicture::None: break;
+  }
+  return mtCustom;
 }
 
-constexpr std::array<TMsgDlgType, 5> TypesDLG{mtWarning, mtError, mtInformation, mtConfirmation,
-                                              mtCustom};
-
-constexpr std::array<TMsgDlgButtons, 6> SetsDLG{mbSet({mbOK}),
-                                                mbSet({mbOK, mbCancel}),
-                                                mbSet({mbYes, mbNo}),
-                                                mbSet({mbYes, mbNo, mbCancel}),
-                                                mbSet({mbAbort, mbRetry}),
-                                                mbSet({mbAbort, mbRetry, mbIgnore})};
-
-constexpr std::array<unsigned, 5> IconsBOX{MB_ICONEXCLAMATION, MB_ICONSTOP, MB_ICONINFORMATION,
-                                           MB_ICONQUESTION, 0};
-
-constexpr std::array<unsigned, 6> SetsBOX{MB_OK,          MB_OKCANCEL,    MB_YESNO,
-                                          MB_YESNOCANCEL, MB_RETRYCANCEL, MB_ABORTRETRYIGNORE};
-
-constexpr std::array<unsigned, 3> DefaultsBOX{MB_DEFBUTTON1, MB_DEFBUTTON2, MB_DEFBUTTON3};
+TMsgDlgBtn dialogButton(Button button) {
+  switch (button) {
+    case Button::OK: return mbOK;
+    case Button::Cancel: return mbCancel;
+    case Button::Yes: return mbYes;
+    case Button::No: return mbNo;
+    case Button::Abort: return mbAbort;
+    case Button::Retry: return mbRetry;
+    case Button::Ignore: break;
+  }
+  return mbIgnore;
+}
 
 }  // namespace
 
-// An index outside its table (the records do not enforce them) falls back to
-// the plainest choice: no picture, the OK set, the first button.
+// The tables' entries; an index outside a table reads as its plainest entry
+// (ChoiceTable).
 MessageDlgArguments previewArguments(const TAppelDLG& call) {
-  TMsgDlgButtons buttons = at(SetsDLG, call.Boutons, mbSet({mbOK}));
+  const ButtonSet& set = ButtonSetsDLG[call.Boutons];
+  TMsgDlgButtons buttons = 0;
+  for (int i = 0; i < set.count; ++i)
+    buttons |= mbSet({dialogButton(set.buttons[static_cast<std::size_t>(i)])});
   if (call.Aide) buttons |= mbSet({mbHelp});
-  return {joinLines(call.Lignes), at(TypesDLG, call.Style, mtCustom), buttons, 0};
+  return {joinLines(call.Lignes), dialogType(MessageTypesDLG[call.Style].picture), buttons, 0};
 }
 
 MessageBoxArguments previewArguments(const TAppelBOX& call) {
-  const unsigned flags =
-      at(SetsBOX, call.Boutons, MB_OK) + at(IconsBOX, call.Style, 0u) +
-      at(DefaultsBOX, offersDefault(3, call.Defaut) ? call.Defaut - 1 : 0, MB_DEFBUTTON1);
+  const unsigned flags = ButtonSetsBOX[call.Boutons].flag | IconsBOX[call.Style].flag |
+                         defaultButton(call.Defaut).flag;
   return {joinLines(call.Lignes), fromCp1252(call.Titre), flags};
 }
 

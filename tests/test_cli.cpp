@@ -908,7 +908,7 @@ RandomCase randomCase(QRandomGenerator& random) {
     if (call.Style != 0 || random.bounded(2)) add("--icon", anyCase(random, icons[call.Style]));
     call.Boutons = set;
     if (set != 0 || random.bounded(2)) add("--buttons", anyCase(random, sets[set]));
-    call.Defaut = 1 + random.bounded(buttonCount(set));
+    call.Defaut = 1 + random.bounded(ButtonSetsBOX[set].count);
     if (call.Defaut != 1 || random.bounded(2)) add("--default", QString::number(call.Defaut));
     if (random.bounded(3)) {
       const auto [typed, bytes] = randomText(random, 40);

@@ -20,6 +20,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <memory>
+#include <tuple>
 
 #include "CodePage.h"
 #include "CodePageEdits.h"
@@ -124,7 +125,11 @@ void MainWindowTest::initialControls_data() {
     QTest::newRow(name) << name << kind << parent << geometry << caption << enabled << checked
                         << hidden;
   };
-  const QString lines = "Ici votre message\nEn multiligne...";
+  // The texts the pages open with are the model's initial calls'.
+  const QString lines = decodedLines(initialCallDLG().Lignes).join('\n');
+  const QString boxLines = decodedLines(initialCallBOX().Lignes).join('\n');
+  const QString title = fromCp1252(initialCallBOX().Titre);
+  const QString context = fromCp1252(initialCallDLG().Contexte).leftJustified(4, ' ');
   row("DCFormFill2", "TDCFormFill", "Panel1", {2, 2, 510, 390}, "Pittsburg");
   row("Label1", "QLabel", "Panel1", {32, 10, 128, 13}, "Votre message (multiligne) :");
   row("Memo1", "CodePageMemo", "Panel1", {31, 32, 452, 61}, lines);
@@ -132,7 +137,7 @@ void MainWindowTest::initialControls_data() {
   row("RadioBoutonsDLG", "TRadioGroup", "Panel1", {181, 116, 182, 145}, " Boutons ");
   row("CheckAide", "QCheckBox", "Panel1", {40, 280, 221, 17},
       "Bouton d'Aide -- valeur de contexte d'aide :", true, 0);
-  row("context", "TMaskEdit", "Panel1", {267, 277, 86, 21}, "0   ");
+  row("context", "TMaskEdit", "Panel1", {267, 277, 86, 21}, context);
   row("SortieDLG", "QGroupBox", "Panel1", {391, 212, 92, 91}, "");
   row("StandartDLG", "QRadioButton", "SortieDLG", {6, 15, 70, 17}, "Standart", true, 1);
   row("If_DLG", "QRadioButton", "SortieDLG", {6, 40, 80, 17}, "If..then..else", false, 0);
@@ -146,10 +151,9 @@ void MainWindowTest::initialControls_data() {
 
   row("DCFormFill1", "TDCFormFill", "Panel2", {2, 2, 510, 390}, "Pittsburg");
   row("Label2", "QLabel", "Panel2", {32, 10, 89, 13}, QString::fromUtf8("Titre de la fenêtre :"));
-  row("TitreBox", "CodePageEdit", "Panel2", {31, 32, 452, 21},
-      QString::fromUtf8("Titre de la fenêtre"));
+  row("TitreBox", "CodePageEdit", "Panel2", {31, 32, 452, 21}, title);
   row("Label3", "QLabel", "Panel2", {32, 70, 128, 13}, "Votre message (multiligne) :");
-  row("Memo2", "CodePageMemo", "Panel2", {31, 92, 452, 61}, lines);
+  row("Memo2", "CodePageMemo", "Panel2", {31, 92, 452, 61}, boxLines);
   row("RadioStyleBox", "TRadioGroup", "Panel2", {31, 176, 122, 97}, " Style ");
   row("RadioBoutonsBOX", "TRadioGroup", "Panel2", {181, 176, 182, 127}, " Boutons ");
   row("GroupSortie", "QGroupBox", "Panel2", {391, 272, 92, 91}, "");
@@ -323,21 +327,36 @@ void MainWindowTest::controlsAreMadeInTheWindowFont() {
   }
 }
 
+// The groups' items are the model's tables, the initial call's selected;
+// the captions the window's table holds for the output forms and default
+// buttons are the model's too.
 void MainWindowTest::itemsFromTheTables() {
-  const std::pair<const char*, QStringList> groups[] = {
-      {"RadioStyleDLG", {"mtWarning", "mtError", "mtInformation", "mtConfirmation", "mtCustom"}},
-      {"RadioBoutonsDLG",
-       {"OK", "OK  Annuler", "Oui  Non", "Oui  Non  Annuler", "Abandon  Retenter",
-        "Abandon  Retenter  Ignorer"}},
-      {"RadioStyleBox", {"Exclamation", "Stop", "Information", "Question", "Pas d'icone"}},
-      {"RadioBoutonsBOX",
-       {"OK", "OK  Annuler", "Oui  Non", "Oui  Non  Annuler",
-        QString::fromUtf8("Réessayer  Annuler"),
-        QString::fromUtf8("Abandon  Réessayer  Ignorer")}}};
-  for (const auto& [name, items] : groups) {
+  const auto captions = [](const auto& table) {
+    QStringList items;
+    for (const auto& entry : table) items << fromCp1252(entry.caption);
+    return items;
+  };
+  const TAppelDLG dlg = initialCallDLG();
+  const TAppelBOX box = initialCallBOX();
+  const std::tuple<const char*, QStringList, int> groups[] = {
+      {"RadioStyleDLG", captions(MessageTypesDLG), dlg.Style},
+      {"RadioBoutonsDLG", captions(ButtonSetsDLG), dlg.Boutons},
+      {"RadioStyleBox", captions(IconsBOX), box.Style},
+      {"RadioBoutonsBOX", captions(ButtonSetsBOX), box.Boutons}};
+  for (const auto& [name, items, selected] : groups) {
     QCOMPARE(group(name)->Items(), items);
-    QCOMPARE(group(name)->ItemIndex(), 0);
+    QCOMPARE(group(name)->ItemIndex(), selected);
   }
+  const QStringList forms = captions(OutputForms);
+  for (const QStringList& buttons : {QStringList{"StandartDLG", "If_DLG", "Case_DLG"},
+                                     QStringList{"Standart", "IF_", "Case_"}}) {
+    QStringList shown;
+    for (const QString& name : buttons) shown << button(name)->text();
+    QCOMPARE(shown, forms);
+  }
+  QStringList defaults;
+  for (const char* name : {"Premier", "Second", "Troisieme"}) defaults << button(name)->text();
+  QCOMPARE(defaults, captions(DefaultButtons));
 }
 
 // Each picture control shows its own drawing, the tool buttons theirs.
@@ -535,9 +554,10 @@ void MainWindowTest::buttonSetRules() {
   pick(sets, prior);
   clickIndicator(button(formNames[priorForm]));
   QVERIFY(button(formNames[priorForm])->isChecked());
-  const QString priorDefault = buttonCount(prior) == 3   ? "Troisieme"
-                               : buttonCount(prior) == 2 ? "Second"
-                                                         : "Premier";
+  const int priorCount = ButtonSetsBOX[prior].count;
+  const QString priorDefault = priorCount == 3   ? "Troisieme"
+                               : priorCount == 2 ? "Second"
+                                                 : "Premier";
   if (boxPage) {
     clickIndicator(button(priorDefault));
     QVERIFY(button(priorDefault)->isChecked());

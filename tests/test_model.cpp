@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The call descriptions' tables and the source generator, byte for byte.
 #include <QTest>
+#include <algorithm>
 #include <limits>
 #include <memory>
 
@@ -17,24 +18,17 @@ namespace {
 
 const std::string kInitialText = "'Ici votre message'+#13+'En multiligne...'";
 
+// Calls with the message kInitialText stands for (and the title that
+// follows it), whatever the window opens with.
 TAppelDLG dlg(int style, int buttons, TSortie form = soStandart, bool help = false,
               std::string context = "0") {
-  TAppelDLG a = initialCallDLG();
-  a.Style = style;
-  a.Boutons = buttons;
-  a.Sortie = form;
-  a.Aide = help;
-  a.Contexte = std::move(context);
-  return a;
+  return {{"Ici votre message", "En multiligne..."}, style, buttons, help, std::move(context),
+          form};
 }
 
 TAppelBOX box(int style, int buttons, int def = 1, TSortie form = soStandart) {
-  TAppelBOX a = initialCallBOX();
-  a.Style = style;
-  a.Boutons = buttons;
-  a.Defaut = def;
-  a.Sortie = form;
-  return a;
+  return {"Titre de la fen\xEAtre", {"Ici votre message", "En multiligne..."}, style, buttons, def,
+          form};
 }
 
 template <typename T>
@@ -131,24 +125,63 @@ class ModelTest : public QObject {
   void sourceLinesAndText();
 };
 
+// What the tables' readers count on, rather than their entries again.
 void ModelTest::tables() {
-  QCOMPARE(ButtonCaptionsBOX[4], std::string_view("R\xE9"
-                                                  "essayer  Annuler"));
-  QCOMPARE(StyleCaptionsBOX[4], std::string_view("Pas d'icone"));
-  QCOMPARE(ButtonCaptionsDLG[5], std::string_view("Abandon  Retenter  Ignorer"));
-  QCOMPARE(buttonCount(-1), 0);
-  QCOMPARE(buttonCount(6), 0);
+  // An index outside a table reads as the plainest entry.
+  for (const long long outside : {-1LL, 6LL, 99LL, (long long)std::numeric_limits<int>::min(),
+                                  (long long)std::numeric_limits<int>::max()}) {
+    const std::string row = std::to_string(outside);
+    QVERIFY2(MessageTypesDLG[outside].picture == TypePicture::None, row.c_str());
+    QVERIFY2(IconsBOX[outside].constant.empty() && IconsBOX[outside].flag == 0, row.c_str());
+    QVERIFY2(ButtonSetsDLG[outside].count == 1 && ButtonSetsDLG[outside].buttons[0] == Button::OK,
+             row.c_str());
+    QVERIFY2(ButtonSetsBOX[outside].constant == "MB_OK", row.c_str());
+    QVERIFY2(OutputForms[outside].form == soStandart, row.c_str());
+    QVERIFY2(DefaultButtons[outside].flag == 0, row.c_str());
+  }
+  QCOMPARE(defaultButton(std::numeric_limits<int>::min()).constant, "MB_DEFBUTTON1");
+  QCOMPARE(defaultButton(3).constant, "MB_DEFBUTTON3");
+  // Each table read by position or by its own key gives that entry.
+  for (std::size_t i = 0; i < OutputForms.size(); ++i)
+    QCOMPARE(int(OutputForms[int(i)].form), int(i));
+  for (const ButtonNames& names : ButtonNamesTable) QCOMPARE(&namesOf(names.button), &names);
+  // A set's buttons are its count of different ones; both pages' sets are
+  // the same sizes in the same order, as their handlers' rules are.
+  for (const auto* sets : {&ButtonSetsDLG, &ButtonSetsBOX}) {
+    std::vector<unsigned> flags;
+    for (const ButtonSet& set : *sets) {
+      QVERIFY(set.count >= 1 && set.count <= 3);
+      for (int i = 0; i < set.count; ++i)
+        for (int j = 0; j < i; ++j) QVERIFY(set.buttons[i] != set.buttons[j]);
+      flags.push_back(set.flag);
+    }
+    if (sets == &ButtonSetsBOX) {
+      std::sort(flags.begin(), flags.end());
+      QVERIFY(std::adjacent_find(flags.begin(), flags.end()) == flags.end());
+    }
+  }
+  for (std::size_t i = 0; i < ButtonSetsDLG.size(); ++i)
+    QCOMPARE(ButtonSetsDLG[int(i)].count, ButtonSetsBOX[int(i)].count);
   // Forms and default buttons offered by set size.
   QVERIFY(offersOutput(1, soStandart) && !offersOutput(1, soIf) && !offersOutput(1, soCase));
   QVERIFY(offersOutput(2, soIf) && !offersOutput(2, soCase));
   QVERIFY(offersOutput(3, soCase) && !offersOutput(3, soIf));
+  QVERIFY(!offersOutput(2, static_cast<TSortie>(3)));
   QVERIFY(offersDefault(1, 1) && !offersDefault(1, 2));
   QVERIFY(offersDefault(2, 2) && !offersDefault(2, 3));
   QVERIFY(offersDefault(3, 3) && !offersDefault(3, 0));
 
-  const Lines message{"Ici votre message", "En multiligne..."};
-  QCOMPARE(initialCallDLG(), (TAppelDLG{message, 0, 0, false, "0", soStandart}));
-  QCOMPARE(initialCallBOX(), (TAppelBOX{"Titre de la fen\xEAtre", message, 0, 0, 1, soStandart}));
+  // The initial calls are choices the windows offer.
+  const TAppelDLG d = initialCallDLG();
+  QVERIFY(d.Style >= 0 && d.Style < int(MessageTypesDLG.size()));
+  QVERIFY(offersOutput(ButtonSetsDLG[d.Boutons].count, d.Sortie));
+  QVERIFY(!d.Lignes.empty());
+  const TAppelBOX b = initialCallBOX();
+  QVERIFY(b.Style >= 0 && b.Style < int(IconsBOX.size()));
+  QVERIFY(b.Boutons >= 0 && b.Boutons < int(ButtonSetsBOX.size()));
+  QVERIFY(offersOutput(ButtonSetsBOX[b.Boutons].count, b.Sortie));
+  QVERIFY(offersDefault(ButtonSetsBOX[b.Boutons].count, b.Defaut));
+  QVERIFY(!b.Lignes.empty());
 }
 
 void ModelTest::generateDLG_data() {
@@ -156,7 +189,7 @@ void ModelTest::generateDLG_data() {
   QTest::addColumn<Lines>("expected");
 
   const std::string head = "MessageDlg(" + kInitialText;
-  QTest::newRow("initial") << initialCallDLG() << Lines{head + ", mtWarning, [mbOk], 0);"};
+  QTest::newRow("first entries") << dlg(0, 0) << Lines{head + ", mtWarning, [mbOk], 0);"};
 
   const char* types[] = {"mtWarning", "mtError", "mtInformation", "mtConfirmation", "mtCustom"};
   for (int s = 0; s < 5; ++s)
@@ -247,9 +280,9 @@ void ModelTest::generateDLG_data() {
   QTest::newRow("case on one button")
       << dlg(0, 0, soCase) << caseForm("Case " + head + ", mtWarning, [mbOk], 0) of", {"mrOK"});
 
-  // Out-of-range indices read as the first entry.
+  // Out-of-range indices read as the plainest entry.
   QTest::newRow("style and set out of range")
-      << dlg(9, -3) << Lines{head + ", mtWarning, [mbOk], 0);"};
+      << dlg(9, -3) << Lines{head + ", mtCustom, [mbOk], 0);"};
   QTest::newRow("form out of range")
       << dlg(0, 0, static_cast<TSortie>(3)) << Lines{head + ", mtWarning, [mbOk], 0);"};
 }
@@ -266,8 +299,8 @@ void ModelTest::generateBOX_data() {
 
   const std::string head =
       "Application.MessageBox(" + kInitialText + ", 'Titre de la fen\xEAtre', ";
-  QTest::newRow("initial") << initialCallBOX()
-                           << Lines{head + "MB_OK or MB_ICONEXCLAMATION or MB_DEFBUTTON1);"};
+  QTest::newRow("first entries") << box(0, 0)
+                                 << Lines{head + "MB_OK or MB_ICONEXCLAMATION or MB_DEFBUTTON1);"};
 
   const char* icons[] = {" or MB_ICONEXCLAMATION", " or MB_ICONSTOP", " or MB_ICONINFORMATION",
                          " or MB_ICONQUESTION", ""};
@@ -317,7 +350,7 @@ void ModelTest::generateBOX_data() {
   QTest::newRow("indices at the ends of int")
       << box(std::numeric_limits<int>::min(), std::numeric_limits<int>::max(),
              std::numeric_limits<int>::min())
-      << Lines{head + "MB_OK or MB_ICONEXCLAMATION or MB_DEFBUTTON1);"};
+      << Lines{head + "MB_OK or MB_DEFBUTTON1);"};
   QTest::newRow("default out of range")
       << box(0, 0, 0) << Lines{head + "MB_OK or MB_ICONEXCLAMATION or MB_DEFBUTTON1);"};
 }

@@ -129,14 +129,17 @@ std::vector<Snippet> snippetTable() {
         0, 1, true, context, value, soStandart));
 
   // Descriptions no window produces still give valid source: an index
-  // outside its table is read as its first entry.
+  // outside its table is read as its plainest entry (no picture, OK alone,
+  // the first button as default).
   Snippet d =
       dlgSnippet("MessageDlg, indices outside the tables", kMessage, -1, 9, false, "0", 0, soIf);
-  d.call->style = d.call->set = 0;
+  d.call->style = 4;
+  d.call->set = 0;
   table.push_back(d);
   Snippet b =
       boxSnippet("MessageBox, indices outside the tables", "t", kMessage, 12, -3, 0, soCase);
-  b.call->style = b.call->set = 0;
+  b.call->style = 4;
+  b.call->set = 0;
   b.call->def = 1;
   table.push_back(b);
 

@@ -6,6 +6,8 @@
 #include <QTest>
 #include <limits>
 
+#include "CodePage.h"
+#include "Lines.h"
 #include "ModalScript.h"
 #include "Pictures.h"
 #include "Preview.h"
@@ -57,6 +59,7 @@ void PreviewTest::argumentsDLG() {
   QFETCH(unsigned, set);
 
   TAppelDLG call = initialCallDLG();
+  call.Lignes = {"Ici votre message", "En multiligne..."};
   call.Style = style;
   call.Boutons = buttons;
   call.Aide = help;
@@ -91,6 +94,8 @@ void PreviewTest::argumentsBOX() {
   QFETCH(unsigned, flags);
 
   TAppelBOX call = initialCallBOX();
+  call.Titre = "Titre de la fen\xEAtre";
+  call.Lignes = {"Ici votre message", "En multiligne..."};
   call.Style = style;
   call.Boutons = buttons;
   call.Defaut = defaultButton;
@@ -131,7 +136,7 @@ void PreviewTest::showsInitialDescriptions() {
   ModalScript dlg({[](QWidget* modal) {
     QCOMPARE(modal->windowTitle(), QString("Avertissement"));
     QCOMPARE(modal->findChild<QLabel*>("message")->text(),
-             QString("Ici votre message\nEn multiligne..."));
+             decodedLines(initialCallDLG().Lignes).join('\n'));
     QCOMPARE(modal->property("picture").toString(), QString(PictureWarning));
     QCOMPARE(buttonCaptions(modal), QStringList({"OK"}));
     pressButton("OK")(modal);
@@ -143,7 +148,7 @@ void PreviewTest::showsInitialDescriptions() {
   call.Boutons = 5;
   call.Defaut = 2;
   ModalScript box({[](QWidget* modal) {
-    QCOMPARE(modal->windowTitle(), QString("Titre de la fenêtre"));
+    QCOMPARE(modal->windowTitle(), fromCp1252(initialCallBOX().Titre));
     QCOMPARE(modal->property("picture").toString(), QString(PictureConfirmation));
     QCOMPARE(buttonCaptions(modal), QStringList({"&Abandonner", "&Réessayer", "&Ignorer"}));
     QCOMPARE(qobject_cast<QPushButton*>(modal->focusWidget())->text(), QString("&Réessayer"));

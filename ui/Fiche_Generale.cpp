@@ -16,15 +16,19 @@
 TFormGenerale* FormGenerale = nullptr;
 
 namespace {
-template <std::size_t N>
-QStringList captions(const std::array<std::string_view, N>& table) {
+template <typename Table>
+QStringList captions(const Table& table) {
   QStringList items;
-  for (std::string_view caption : table) items.append(fromCp1252(caption));
+  for (const auto& entry : table) items.append(fromCp1252(entry.caption));
   return items;
 }
 
 TSortie outputForm(const QAbstractButton* bare, const QAbstractButton* ifForm) {
   return bare->isChecked() ? soStandart : ifForm->isChecked() ? soIf : soCase;
+}
+
+void checkOne(std::initializer_list<QAbstractButton*> buttons, std::size_t index) {
+  if (index < buttons.size()) buttons.begin()[index]->setChecked(true);
 }
 }  // namespace
 
@@ -39,15 +43,32 @@ TFormGenerale::TFormGenerale(QWidget* parent) : QMainWindow(parent) {
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowCloseButtonHint);
 
-  RadioStyleDLG->setItems(captions(StyleCaptionsDLG));
-  RadioStyleDLG->setItemIndex(0);
-  RadioBoutonsDLG->setItems(captions(ButtonCaptionsDLG));
-  RadioBoutonsDLG->setItemIndex(0);
-  RadioStyleBox->setItems(captions(StyleCaptionsBOX));
-  RadioStyleBox->setItemIndex(0);
-  RadioBoutonsBOX->setItems(captions(ButtonCaptionsBOX));
-  RadioBoutonsBOX->setItemIndex(0);
+  RadioStyleDLG->setItems(captions(MessageTypesDLG));
+  RadioBoutonsDLG->setItems(captions(ButtonSetsDLG));
+  RadioStyleBox->setItems(captions(IconsBOX));
+  RadioBoutonsBOX->setItems(captions(ButtonSetsBOX));
   for (QWidget* group : {SortieDLG, GroupSortie, GroupDefaut}) keepTabStopOnChecked(group);
+
+  // Each page opens on the model's initial call: its texts and choices. What
+  // is enabled at first is the window table's (Designer file), before the
+  // handlers first run: the help field and the second and third default
+  // buttons start enabled whatever the call.
+  const TAppelDLG dlg = initialCallDLG();
+  Memo1->setPlainText(fromCp1252Lines(dlg.Lignes).join(QChar('\n')));
+  RadioStyleDLG->setItemIndex(dlg.Style);
+  RadioBoutonsDLG->setItemIndex(dlg.Boutons);
+  CheckAide->setChecked(dlg.Aide);
+  context->setText(fromCp1252(dlg.Contexte));
+  checkOne({StandartDLG, If_DLG, Case_DLG}, dlg.Sortie);
+  RadioStyleDLGClick();
+  const TAppelBOX box = initialCallBOX();
+  TitreBox->setText(fromCp1252(box.Titre));
+  Memo2->setPlainText(fromCp1252Lines(box.Lignes).join(QChar('\n')));
+  RadioStyleBox->setItemIndex(box.Style);
+  RadioBoutonsBOX->setItemIndex(box.Boutons);
+  checkOne({Premier, Second, Troisieme}, static_cast<std::size_t>(box.Defaut - 1));
+  checkOne({Standart, IF_, Case_}, box.Sortie);
+  RadioStyleBoxClick();
 
   // Each read when first shown: the pictures of the types not chosen, and
   // those of the other page, wait until then.
@@ -100,18 +121,18 @@ void TFormGenerale::showEvent(QShowEvent* event) {
 }
 
 void TFormGenerale::RadioStyleDLGClick() {
-  const int style = RadioStyleDLG->ItemIndex();
-  warning->setVisible(style == 0);
-  error->setVisible(style == 1);
-  information->setVisible(style == 2);
-  confirmation->setVisible(style == 3);
+  const TypePicture picture = MessageTypesDLG[RadioStyleDLG->ItemIndex()].picture;
+  warning->setVisible(picture == TypePicture::Warning);
+  error->setVisible(picture == TypePicture::Error);
+  information->setVisible(picture == TypePicture::Information);
+  confirmation->setVisible(picture == TypePicture::Confirmation);
 }
 
 void TFormGenerale::RadioBoutonsDLGClick() {
   StandartDLG->setChecked(true);
   If_DLG->setEnabled(true);
   Case_DLG->setEnabled(true);
-  const int count = buttonCount(RadioBoutonsDLG->ItemIndex());
+  const int count = ButtonSetsDLG[RadioBoutonsDLG->ItemIndex()].count;
   if (!offersOutput(count, soIf)) If_DLG->setEnabled(false);
   if (!offersOutput(count, soCase)) Case_DLG->setEnabled(false);
 }
@@ -119,11 +140,11 @@ void TFormGenerale::RadioBoutonsDLGClick() {
 void TFormGenerale::CheckAideClick() { context->setEnabled(CheckAide->isChecked()); }
 
 void TFormGenerale::RadioStyleBoxClick() {
-  const int style = RadioStyleBox->ItemIndex();
-  Exclamation->setVisible(style == 0);
-  Stop->setVisible(style == 1);
-  Information2->setVisible(style == 2);
-  Question->setVisible(style == 3);
+  const TypePicture picture = IconsBOX[RadioStyleBox->ItemIndex()].picture;
+  Exclamation->setVisible(picture == TypePicture::Warning);
+  Stop->setVisible(picture == TypePicture::Error);
+  Information2->setVisible(picture == TypePicture::Information);
+  Question->setVisible(picture == TypePicture::Confirmation);
 }
 
 void TFormGenerale::RadioBoutonsBOXClick() {
@@ -137,7 +158,7 @@ void TFormGenerale::RadioBoutonsBOXClick() {
   Troisieme->setEnabled(true);
   IF_->setEnabled(true);
   Case_->setEnabled(true);
-  const int count = buttonCount(RadioBoutonsBOX->ItemIndex());
+  const int count = ButtonSetsBOX[RadioBoutonsBOX->ItemIndex()].count;
   if (!offersDefault(count, 2)) Second->setEnabled(false);
   if (!offersDefault(count, 3)) Troisieme->setEnabled(false);
   if (!offersOutput(count, soIf)) IF_->setEnabled(false);

@@ -4,14 +4,35 @@
 // from the start, a read that fails part-way, a write refused at any byte).
 #include <sysexits.h>
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
+#include <atomic>
 #include <cerrno>
+#include <cstdlib>
+#include <new>
 
 #include "Command.h"
 #include "FileNames.h"
 #include "Files.h"
 #include "TextFile.h"
+
+// Every allocation through operator new counts down while armed; the one at
+// zero fails as when memory runs out.
+namespace {
+std::atomic<long> allocationsLeft{-1};
+}  // namespace
+
+void* operator new(std::size_t size) {
+  if (allocationsLeft.load() >= 0 && allocationsLeft.fetch_sub(1) == 0) throw std::bad_alloc();
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -67,6 +88,9 @@ class CommandTest : public QObject {
   void outputRefusedAtEveryByte();
   void outputNames_data();
   void outputNames();
+  void messageBound();
+  void outOfMemoryAtEveryAllocation_data();
+  void outOfMemoryAtEveryAllocation();
 };
 
 // The same source as a process gives, from arguments and from input.
@@ -179,6 +203,96 @@ void CommandTest::outputNames() {
     QCOMPARE(text(run.err), QString());
     QCOMPARE(run.status, 0);
   }
+}
+
+// The message is held up to its documented bound, and no further: not from
+// input that never ends either.
+void CommandTest::messageBound() {
+  constexpr std::size_t limit = 4 << 20;
+  const std::string tooLong =
+      "dialogcrafter-gen : le message dépasse 4194304 octets (4 Mio), la limite de "
+      "dialogcrafter-gen\n";
+  std::string input(limit, 'a');
+  for (std::size_t i = 100; i < limit; i += 100) input[i] = '\n';
+  const GeneratorRun whole = runGenerator({"dlg"}, input);
+  QCOMPARE(text(whole.err), QString());
+  QCOMPARE(whole.status, 0);
+
+  QTemporaryDir directory;
+  const QString file = directory.filePath("out.txt");
+  QVERIFY(writeBytes(file, "old"));
+  const GeneratorRun over = runGenerator({"dlg", "-o", file.toStdString()}, input + "b");
+  QCOMPARE(text(over.err), text(tooLong));
+  QCOMPARE(over.status, EX_DATAERR);
+  QCOMPARE(fileContents(file), QByteArray("old"));
+  QCOMPARE(QDir(directory.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"out.txt"});
+
+  const GeneratorRun arguments = runGenerator({"dlg", std::string(limit, 'a'), "b"});
+  QCOMPARE(text(arguments.err), text(tooLong));
+  QCOMPARE(arguments.status, EX_DATAERR);
+  QCOMPARE(arguments.out, std::string());
+
+  // `yes | dialogcrafter-gen dlg`: stopped once past the bound.
+  Memory endless;
+  std::size_t served = 0;
+  GeneratorStreams streams = endless.streams();
+  streams.read = [&served](char* data, std::size_t size) {
+    for (std::size_t i = 0; i < size; ++i) data[i] = i % 2 ? '\n' : 'y';
+    served += size;
+    return static_cast<std::ptrdiff_t>(size);
+  };
+  QCOMPARE(runGenerator({"dlg"}, streams), EX_DATAERR);
+  QCOMPARE(text(endless.err), text(tooLong));
+  QVERIFY2(served <= limit + 65536, qPrintable(QString::number(served)));
+}
+
+void CommandTest::outOfMemoryAtEveryAllocation_data() {
+  QTest::addColumn<bool>("toFile");
+  QTest::addColumn<bool>("unnamed");
+  QTest::newRow("standard output") << false << true;
+  QTest::newRow("-o") << true << true;
+  QTest::newRow("-o, no unnamed temporary files") << true << false;
+}
+
+// Memory runs out at the K-th allocation, for every K: a French reason and
+// status 71, nothing on standard output, the old file whole and nothing
+// left beside it; or, past the last allocation, the source.
+void CommandTest::outOfMemoryAtEveryAllocation() {
+  QFETCH(bool, toFile);
+  QFETCH(bool, unnamed);
+  QTemporaryDir directory;
+  const QString file = directory.filePath("out.txt");
+  std::vector<std::string> args{"box",     "--buttons", "MB_YESNOCANCEL", "--form", "case",
+                                "--title", "Été"};
+  if (toFile) args.insert(args.end(), {"-o", file.toStdString()});
+  const std::string input = "un\ndeux l'été\ntrois\n";
+  std::vector<std::string> printing = args;
+  if (toFile) printing.resize(printing.size() - 2);
+  printing.insert(printing.end(), {"--encoding", "windows-1252"});
+  const std::string expected = runGenerator(toFile ? printing : args, input).out;
+  const bool previous = setUnnamedTemporaryFiles(unnamed);
+  long k = 0;
+  for (;; ++k) {
+    QVERIFY(writeBytes(file, "old"));
+    allocationsLeft = k;
+    const GeneratorRun run = runGenerator(args, input);
+    const bool failed = allocationsLeft.load() < 0;
+    allocationsLeft = -1;
+    if (!failed) {
+      QCOMPARE(text(run.err), QString());
+      QCOMPARE(run.status, 0);
+      QCOMPARE(toFile ? fileContents(file).toStdString() : run.out, expected);
+      break;
+    }
+    QVERIFY2(run.status == EX_OSERR, qPrintable(QString("K=%1: %2").arg(k).arg(run.status)));
+    QCOMPARE(text(run.err),
+             QString("dialogcrafter-gen : mémoire insuffisante, rien n'a été écrit\n"));
+    QCOMPARE(run.out, std::string());
+    QCOMPARE(fileContents(file), QByteArray("old"));
+    QCOMPARE(QDir(directory.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"out.txt"});
+  }
+  setUnnamedTemporaryFiles(previous);
+  QVERIFY2(k > 10, qPrintable(QString("only %1 allocations").arg(k)));
 }
 
 QTEST_GUILESS_MAIN(CommandTest)

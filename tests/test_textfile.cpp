@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cerrno>
+#include <clocale>
 #include <csignal>
 #include <cstring>
 #include <functional>
@@ -359,6 +360,7 @@ class TextFileTest : public QObject {
   void names();
   void stopSignals_data();
   void stopSignals();
+  void reasonInTheLocaleEncoding();
 };
 
 void TextFileTest::writesLines_data() {
@@ -670,6 +672,31 @@ void TextFileTest::stopSignals() {
            qPrintable(QString("status %1").arg(status)));
   QCOMPARE(QString::fromStdString(listing(folderBytes(folder.path()))),
            QString::fromStdString(listing(before)));
+}
+
+// Under a Latin-1 locale the system's reason comes in Latin-1: the message
+// (the window's notice) reads it as such, not as UTF-8.
+void TextFileTest::reasonInTheLocaleEncoding() {
+  const std::string locales = latin1FrenchLocales();
+  if (locales.empty()) QSKIP("localedef cannot make fr_FR.ISO-8859-1 here");
+  QTemporaryDir dir;
+  const QString file = dir.filePath("MessageDLG.txt");
+  QVERIFY(writeBytes(file, "ancien\r\n"));
+  QVERIFY(QFile::setPermissions(file, QFile::ReadOwner));
+  const QByteArray language = qgetenv("LANGUAGE");
+  qputenv("LOCPATH", QByteArray::fromStdString(locales));
+  qputenv("LANGUAGE", "fr");
+  const std::string previous = setlocale(LC_ALL, nullptr);
+  QVERIFY(setlocale(LC_ALL, "fr_FR.ISO-8859-1"));
+  const QString message = writeTextFile(file, "nouveau\n");
+  const bool french = QByteArray(std::strerror(EACCES)) ==
+                      "Permission non accord\xE9"
+                      "e";
+  setlocale(LC_ALL, previous.c_str());
+  qunsetenv("LOCPATH");
+  language.isNull() ? qunsetenv("LANGUAGE") : qputenv("LANGUAGE", language);
+  if (!french) QSKIP("the C library's French messages are not installed");
+  QCOMPARE(message, cannotCreate(file, QString("permission non accordée")));
 }
 
 QTEST_GUILESS_MAIN(TextFileTest)

@@ -271,9 +271,12 @@ Options communes :
 
 Les valeurs s'écrivent en majuscules ou en minuscules, au choix.
 
+Le message et le titre tiennent en 4 Mio (4194304 octets) au plus.
+
 Codes de sortie : 0 réussite, 64 ligne de commande incorrecte, 65 caractère
-absent de Windows-1252 ou texte qui n'est pas en UTF-8, 73 fichier impossible
-à créer, 74 erreur de lecture ou d'écriture.
+absent de Windows-1252, texte qui n'est pas en UTF-8 ou message de plus de
+4 Mio, 71 mémoire insuffisante, 73 fichier impossible à créer, 74 erreur de
+lecture ou d'écriture.
 
 Exemple :
   dialogcrafter-gen box --buttons MB_YESNO --icon MB_ICONQUESTION --form if \

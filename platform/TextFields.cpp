@@ -2,6 +2,7 @@
 #include "TextFields.h"
 
 #include <QCoreApplication>
+#include <QDrag>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
@@ -35,6 +36,23 @@ void TextMemo::insertFromMimeData(const QMimeData* source) {
   QMimeData plain;
   plain.setText(text);
   QPlainTextEdit::insertFromMimeData(&plain);
+}
+
+void TextMemo::mouseMoveEvent(QMouseEvent* event) {
+  // The drag of a selection is a QDrag on the viewport, deleted only once
+  // the event loop is back.
+  const auto drags = [this] { return viewport()->findChildren<QDrag*>().size(); };
+  const qsizetype before = drags();
+  QPlainTextEdit::mouseMoveEvent(event);
+  if (drags() <= before) return;
+  // The drag has run to its end, and the release that ended it went where
+  // the text was dropped. Qt's field would go on as if the button were still
+  // held: when the drag began outside it, its auto-scroll timer would start
+  // another drag, with no button down, that holds every event until Escape.
+  // The press ends here, as that release would have ended it.
+  QMouseEvent release(QEvent::MouseButtonRelease, event->position(), event->scenePosition(),
+                      event->globalPosition(), Qt::LeftButton, Qt::NoButton, event->modifiers());
+  QPlainTextEdit::mouseReleaseEvent(&release);
 }
 
 TextLine::TextLine(QWidget* parent) : QLineEdit(parent) {}

@@ -28,6 +28,8 @@ class TextMemo : public QPlainTextEdit {
   bool canInsertFromMimeData(const QMimeData* source) const override;
   // Pasting, the middle button and dropping all come here.
   void insertFromMimeData(const QMimeData* source) override;
+  // A drag of the selection ends the press that started it.
+  void mouseMoveEvent(QMouseEvent* event) override;
 };
 
 // A single-line field.

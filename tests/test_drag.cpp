@@ -1,0 +1,134 @@
+// SPDX-License-Identifier: MIT
+// Dragging text with the real pointer of a real X server, started here: out
+// of a field, and onto the fields from another X client.
+#include <QApplication>
+#include <QDrag>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+#include "Fiche_Generale.h"
+#include "Fonts.h"
+#include "WindowCheck.h"
+#include "XServer.h"
+#include "copyDLG.h"
+
+namespace {
+
+// Runs an X client to the end while our event loop goes on.
+bool runClient(const QString& program, const QStringList& arguments) {
+  QProcess process;
+  QSignalSpy finished(&process, &QProcess::finished);
+  process.start(program, arguments);
+  return process.waitForStarted(5000) && finished.wait(20000) && process.exitCode() == 0;
+}
+
+QString pointArg(int value) { return QString::number(value); }
+
+}  // namespace
+
+class DragTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase() { mapWindowsFonts(); }
+  void cleanup() { checkNoWindowLeft(); }
+  void noSecondDragAfterADragOut_data();
+  void noSecondDragAfterADragOut();
+};
+
+void DragTest::noSecondDragAfterADragOut_data() {
+  QTest::addColumn<QString>("field");
+  QTest::addColumn<bool>("ontoAnotherField");
+  QTest::newRow("Memo1 onto the page") << "Memo1" << false;
+  QTest::newRow("Memo1 onto the title") << "Memo1" << true;
+  QTest::newRow("the source field onto its window") << "MCopyDLG" << false;
+}
+
+// The first motion of the drag leaves the field (it is 61 pixels high): once
+// the button is released elsewhere, the field does not start a drag of its
+// own, and the next click and key go where they are aimed.
+void DragTest::noSecondDragAfterADragOut() {
+  QFETCH(QString, field);
+  QFETCH(bool, ontoAnotherField);
+  TFormGenerale form;
+  TClipboardDLG source;
+  QWidget* window = field == "MCopyDLG" ? static_cast<QWidget*>(&source) : &form;
+  window->show();
+  QVERIFY(QTest::qWaitForWindowExposed(window));
+  window->activateWindow();
+  auto* memo = window->findChild<QPlainTextEdit*>(field);
+  QVERIFY(memo);
+  memo->setPlainText("Hello world");
+  memo->selectAll();
+  // Where the text is typed afterwards: on the same window.
+  QLineEdit* line = nullptr;
+  if (field == "Memo1") {
+    line = form.findChild<QLineEdit*>("TitreBox");
+    line->clear();
+    line->setParent(memo->parentWidget());
+    line->setGeometry(memo->x(), memo->y() + memo->height() + 60, memo->width(), 24);
+    line->show();
+  } else {
+    line = new QLineEdit(window);
+    line->setGeometry(20, 20, 200, 24);
+    line->show();
+  }
+  const QPoint from = memo->viewport()->mapToGlobal(memo->cursorRect().center() -
+                                                    QPoint(memo->cursorRect().x() / 2, 0));
+  const QPoint out = ontoAnotherField ? line->mapToGlobal(QPoint(10, line->height() / 2))
+                                      : memo->mapToGlobal(QPoint(memo->width() / 2, -30));
+  QVERIFY(runClient("xdotool", {"mousemove",
+                                pointArg(from.x()),
+                                pointArg(from.y()),
+                                "sleep",
+                                "0.2",
+                                "mousedown",
+                                "1",
+                                "sleep",
+                                "0.1",
+                                "mousemove",
+                                pointArg(out.x()),
+                                pointArg(out.y()),
+                                "sleep",
+                                "0.2",
+                                "mousemove",
+                                pointArg(out.x() + 3),
+                                pointArg(out.y()),
+                                "sleep",
+                                "0.2",
+                                "mouseup",
+                                "1"}));
+  // A drag shows its cursor over the whole program while it lasts. One the
+  // field starts by itself holds every event until Escape: noticed, it is
+  // cancelled, so that the test fails instead of hanging.
+  bool stuck = false;
+  int dragging = 0;
+  QTimer watch;
+  connect(&watch, &QTimer::timeout, [&] {
+    dragging = QGuiApplication::overrideCursor() ? dragging + 1 : 0;
+    if (dragging > 5) {
+      stuck = true;
+      QDrag::cancel();  // the field starts another at its next tick
+    }
+  });
+  watch.start(100);
+  QTest::qWait(800);  // the field's own timer ticks every 100 ms
+  // A click on the line and a key: both arrive.
+  const QPoint click = line->mapToGlobal(QPoint(line->width() - 10, line->height() / 2));
+  QVERIFY(runClient("xdotool", {"mousemove", pointArg(click.x()), pointArg(click.y()), "click", "1",
+                                "sleep", "0.2", "type", "z"}));
+  QTRY_VERIFY(line->text().endsWith('z'));
+  QVERIFY(!stuck);
+  // The drag itself went as it should: the text moved where it was taken.
+  QCOMPARE(line->text(), ontoAnotherField ? QString("Hello worldz") : QString("z"));
+  QCOMPARE(memo->toPlainText(), ontoAnotherField ? QString() : QString("Hello world"));
+}
+
+int main(int argc, char** argv) { return runWithPrivateX<DragTest>(argc, argv); }
+
+#include "test_drag.moc"

@@ -2,8 +2,6 @@
 // dialogcrafter-gen run in-process through runGenerator, its standard streams
 // in memory: what a process cannot easily be made to meet (a stream closed
 // from the start, a read that fails part-way, a write refused at any byte).
-#include <sysexits.h>
-
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
@@ -15,6 +13,7 @@
 #include "Command.h"
 #include "FileNames.h"
 #include "Files.h"
+#include "SysExits.h"
 #include "TextFile.h"
 
 // Every allocation through operator new counts down while armed; the one at

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Starts or ends the Wine session of a Windows build's test run: the prefix,
+# and one X server for every program's windows (its display is written to
+# BUILD-DIR/wine-display, where wine-run.sh reads it).
+#   scripts/windows/session.sh start|stop BUILD-DIR
+set -euo pipefail
+action=$1
+build=$(cd "$2" && pwd)
+export WINEPREFIX=${DC_WINEPREFIX:-$build/wine}
+pidfile=$build/wine-xvfb.pid
+case $action in
+  start)
+    if [ -s "$pidfile" ] && kill -0 "$(cat "$pidfile")" 2>/dev/null; then
+      echo "X server already running on $(cat "$build/wine-display")"
+    else
+      rm -f "$build/wine-display"
+      # Its own session, its output nowhere: ctest waits for this test's
+      # output to close, not for the server.
+      setsid Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp \
+        3>"$build/wine-display.new" </dev/null >/dev/null 2>&1 &
+      echo $! >"$pidfile"
+      for _ in $(seq 100); do [ -s "$build/wine-display.new" ] && break; sleep 0.05; done
+      [ -s "$build/wine-display.new" ] || { echo "Xvfb did not start" >&2; exit 1; }
+      echo ":$(head -n1 "$build/wine-display.new")" >"$build/wine-display"
+      rm -f "$build/wine-display.new"
+      echo "X server on $(cat "$build/wine-display")"
+    fi
+    # The server stays until the session ends, and the prefix is made, with
+    # Wine's services started, before the tests start in parallel; none of
+    # them holds this script's output open.
+    mkdir -p "$WINEPREFIX"
+    wineserver -p </dev/null >/dev/null 2>&1
+    bash "$(dirname "$0")/wine-run.sh" "$build" cmd /c exit 0 </dev/null >/dev/null 2>&1
+    ;;
+  stop)
+    wineserver -k 2>/dev/null || true
+    if [ -s "$pidfile" ]; then
+      kill "$(cat "$pidfile")" 2>/dev/null || true
+      rm -f "$pidfile" "$build/wine-display"
+    fi
+    echo "Wine session ended"
+    ;;
+  *)
+    echo "usage: $0 start|stop BUILD-DIR" >&2
+    exit 2
+    ;;
+esac

@@ -78,8 +78,6 @@ class GeneratedSource {
   std::string_view operator[](std::size_t i) const {
     return {text_.get() + lineStarts_[i], lineStarts_[i + 1] - lineStarts_[i] - 1};
   }
-  std::string_view front() const { return (*this)[0]; }
-  std::string_view back() const { return (*this)[size() - 1]; }
 
   Iterator begin() const { return {this, 0}; }
   Iterator end() const { return {this, size()}; }

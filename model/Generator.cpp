@@ -12,9 +12,6 @@
 #include <string_view>
 #include <utility>
 #include <vector>
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 namespace {
 
@@ -32,7 +29,8 @@ constexpr std::string_view IndentIf = "    ";
 constexpr std::string_view IndentCase = "            ";
 constexpr std::string_view IndentContinued = "  ";  // continuation lines of a long call
 
-bool plain(char c) { return static_cast<unsigned char>(c) >= 32 && c != '\''; }
+// A character that goes into a literal as it is.
+bool copiedAsIs(char c) { return static_cast<unsigned char>(c) >= 32 && c != '\''; }
 
 // Both ends of a copy. They come back in registers: a pointer passed by
 // reference would be stored and read again around every byte written.
@@ -44,42 +42,20 @@ struct Copied {
 // Copies the characters from p on into a literal whose content starts at w,
 // with apostrophes doubled, as far as the literal holds them (an apostrophe
 // takes two places); stops at a control character or at end. Returns where
-// it stopped reading and writing. Messages are mostly plain text, so sixteen
-// bytes are tested and copied at once where the processor has the
-// instructions, and eight near the end or otherwise. In the eight-byte test
-// a byte below 32 (or, after the xor, equal to the apostrophe) borrows from
-// the byte above it in the subtraction, so only flags above the first true
-// one can be false: the lowest flagged byte is the first special one, and
-// its kind is exact. The last bytes of the text, which begins at begin, are
-// read in the word that ends at end, shifted so that zeros, which stop the
-// copy, stand for what lies beyond.
+// it stopped reading and writing. Messages are mostly plain text, so eight
+// bytes are tested and copied at once where the processor stores words
+// little-end first (bench_generator: a byte at a time is not within fifteen
+// times a copy of the output), and a byte at a time near the end or
+// otherwise. In the eight-byte test a byte below 32 (or,
+// after the xor, equal to the apostrophe) borrows from the byte above it in
+// the subtraction, so only flags above the first true one can be false: the
+// lowest flagged byte is the first special one, and its kind is exact. The
+// last bytes of the text, which begins at begin, are read in the word that
+// ends at end, shifted so that zeros, which stop the copy, stand for what
+// lies beyond.
 Copied copyIntoLiteral(const char* p, const char* const begin, const char* const end, char* w) {
   char* const full = w + MaxLiteralLength;
   for (;;) {
-#ifdef __SSE2__
-    // Sixteen bytes at a time where the text and the literal both hold them.
-    if (end - p >= 16 && full - w >= 16) {
-      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(w), bytes);
-      const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(bytes, _mm_set1_epi8(31)), bytes);
-      const __m128i apostrophes = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\''));
-      const auto special =
-          static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(control, apostrophes)));
-      if (!special) {
-        p += 16;
-        w += 16;
-        continue;
-      }
-      const int before = std::countr_zero(special);
-      p += before;
-      w += before;
-      if (*p != '\'' || full - w < 2) return {p, w};  // a control character or a full literal
-      *w++ = '\'';
-      *w++ = '\'';
-      ++p;
-      continue;
-    }
-#endif
     if constexpr (std::endian::native == std::endian::little) {
       if (p < end && full - w >= 8 && end - begin >= 8) {
         constexpr std::uint64_t ones = 0x0101010101010101, highs = ones * 0x80;
@@ -112,7 +88,7 @@ Copied copyIntoLiteral(const char* p, const char* const begin, const char* const
       }
     }
     if (p == end || w == full) return {p, w};
-    if (plain(*p)) {
+    if (copiedAsIs(*p)) {
       *w++ = *p++;
     } else {
       if (*p != '\'' || full - w < 2) return {p, w};

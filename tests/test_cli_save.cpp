@@ -33,11 +33,11 @@ class CliSaveTest : public QObject {
  private slots:
   void cleanup() { checkNoWindowLeft(); }
   void initTestCase() { QCoreApplication::setApplicationName("DialogCrafter"); }
-  void sameBytesAsSauver_data();
-  void sameBytesAsSauver();
+  void sameBytesAsSave_data();
+  void sameBytesAsSave();
 };
 
-void CliSaveTest::sameBytesAsSauver_data() {
+void CliSaveTest::sameBytesAsSave_data() {
   QTest::addColumn<QStringList>("args");  // the message, from the arguments
   QTest::addColumn<Call>("call");         // the same call, for the window
 
@@ -101,7 +101,7 @@ void CliSaveTest::sameBytesAsSauver_data() {
       << QStringList{"dlg", QString(1500, 'a') + "'" + QString(700, 'b')} << longOne;
 }
 
-void CliSaveTest::sameBytesAsSauver() {
+void CliSaveTest::sameBytesAsSave() {
   QFETCH(QStringList, args);
   QFETCH(Call, call);
   QTemporaryDir directory;

@@ -17,8 +17,8 @@
 
 void createWindows() {
   // The windows' font is the application's while they are made, so that it
-  // is the only one loaded before the main window shows (the desktop's and
-  // its fallback would cost 3 M instructions of start-up); the desktop's is
+  // is the only one loaded before the main window shows (loading the
+  // desktop's and its fallback would lengthen start-up); the desktop's is
   // the application's again for what Qt shows itself: file dialogs, message
   // boxes, tooltips.
   const ApplicationFontScope madeInFormFont(formFont());

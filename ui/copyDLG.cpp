@@ -58,8 +58,8 @@ void TClipboardDLG::showEvent(QShowEvent* event) {
 }
 
 // Made on the first save, not with the window: building a file dialog (its
-// file-system model, watcher threads and icons) took a third of the program's
-// start-up. Kept afterwards, so it stays where the user left it.
+// file-system model, watcher threads and icons) is a large part of what
+// start-up would cost. Kept afterwards, so it stays where the user left it.
 QFileDialog& TClipboardDLG::saveDialog() {
   if (SaveDialog1) return *SaveDialog1;
   SaveDialog1 = new QFileDialog(this);

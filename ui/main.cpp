@@ -66,7 +66,7 @@ int print(const char* text) {
 // Reads the command line before anything of Qt, so that the help, the
 // version and a mistake are answered without a display. Gives the exit
 // status, or -1 when the window is to open (Qt then reads its own options).
-int answered(int argc, char* argv[]) {
+int statusWithoutWindow(int argc, char* argv[]) {
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
     if (argument == "--help" || argument == "-h") return print(help);
@@ -91,7 +91,7 @@ int answered(int argc, char* argv[]) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  if (const int status = answered(argc, argv); status >= 0) return status;
+  if (const int status = statusWithoutWindow(argc, argv); status >= 0) return status;
 
   QApplication application(argc, argv);
   prepareApplication();

@@ -5,7 +5,7 @@
 // "Construire" and closes the generated-source window once it has been shown.
 // Prints the peak resident memory (VmHWM, kB) after start-up, after the paste
 // and after "Construire". Run it under an X server, as the program runs.
-// Usage: construire_memory [bytes]
+// Usage: build_memory [bytes]
 #include <QApplication>
 #include <QClipboard>
 #include <QTimer>

@@ -170,7 +170,7 @@ void ConsoleWindowsTest::fileOutput() {
   const QString device = dir.filePath("nul.txt");
   run = generator({"dlg", "-o", device, "x"});
   QCOMPARE(run.status, EX_CANTCREAT);
-  QCOMPARE(run.err, "dialogcrafter-gen : Ne peut créer le fichier " +
+  QCOMPARE(run.err, "dialogcrafter-gen : ne peut créer le fichier " +
                         QDir::toNativeSeparators(device).toUtf8() + "\r\n");
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "TextFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <signal.h>
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QStringList>
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -331,10 +333,48 @@ std::optional<Failure> writePosix(const std::string& fileName, const QByteArray&
   return std::nullopt;
 }
 
+// Qt reads the bytes of a file name as UTF-8, a byte that is not UTF-8 as
+// U+FFFD, and writes U+FFFD back as its own UTF-8 bytes: a name the save
+// dialog read from a folder would come back naming another file. A part of
+// the name that holds U+FFFD is the one entry of its folder that reads as
+// it; with none, the part as UTF-8; with several, nothing, as no one can
+// tell which is meant.
+std::optional<QByteArray> systemNameOf(const QString& fileName) {
+  if (!fileName.contains(QChar::ReplacementCharacter)) return QFile::encodeName(fileName);
+  QByteArray name;
+  const QStringList parts = fileName.split(u'/');
+  for (qsizetype i = 0; i < parts.size(); ++i) {
+    if (i > 0) name += '/';
+    const QString& part = parts[i];
+    if (!part.contains(QChar::ReplacementCharacter)) {
+      name += QFile::encodeName(part);
+      continue;
+    }
+    QByteArray found;
+    int matches = 0;
+    if (DIR* folder = opendir(name.isEmpty() ? "." : name.constData())) {
+      while (const dirent* entry = readdir(folder))
+        if (QFile::decodeName(entry->d_name) == part) {
+          found = entry->d_name;
+          ++matches;
+        }
+      closedir(folder);
+    }
+    if (matches > 1) return std::nullopt;
+    name += matches == 1 ? found : QFile::encodeName(part);
+  }
+  return name;
+}
+
 }  // namespace
 
 QString writeTextFile(const QString& fileName, const QString& text, TextFileError* error) {
-  return writeTextFile(QFile::encodeName(fileName), fileName, text, error);
+  const auto name = systemNameOf(fileName);
+  if (name) return writeTextFile(*name, fileName, text, error);
+  if (error) *error = TextFileError::CannotCreate;
+  return cannotCreate(fileName,
+                      QString::fromUtf8("plusieurs fichiers du dossier portent ce nom tel "
+                                        "qu'il s'affiche"));
 }
 
 QString writeTextFile(const QByteArray& systemName, const QString& shownName, const QString& text,

@@ -27,7 +27,10 @@ enum class TextFileError { None, Unencodable, CannotCreate, WriteFailed };
 // given, receives the kind of failure.
 //
 // The name is resolved as the system resolves it: ".." is the parent of
-// what precedes it, links included, and never taken off as text.
+// what precedes it, links included, and never taken off as text. A part of
+// it that holds U+FFFD, as Qt reads a byte that is not UTF-8, is the entry
+// of its folder that reads so (a name the save dialog read there); when
+// several do, nothing is written.
 QString writeTextFile(const QString& fileName, const QString& text, TextFileError* error = nullptr);
 
 // The same with the name as the system takes it, its bytes used as they are

@@ -192,7 +192,7 @@ void CommandTest::outputNames() {
   const GeneratorRun run = runGenerator({"dlg", "-o", folder.path() + "/" + c.name, "x"});
   setUnnamedTemporaryFiles(previous);
   QCOMPARE(QString::fromStdString(listing(folderBytes(folder.path()))),
-           QString::fromStdString(listing(afterSave(before, c, expected))));
+           QString::fromStdString(listing(afterSave(before, c.written, expected))));
   QCOMPARE(run.out, std::string());
   if (c.written.empty()) {
     QCOMPARE(run.status, EX_CANTCREAT);

@@ -562,12 +562,14 @@ void CopyDlgTest::saveFailureReportedFieldAndFileKept() {
 void CopyDlgTest::saveNames_data() {
   QTest::addColumn<int>("row");
   for (std::size_t i = 0; i < nameCases().size(); ++i)
-    if (nameCases()[i].utf8) QTest::newRow(nameCases()[i].title) << int(i);
+    QTest::newRow(nameCases()[i].title) << int(i);
 }
 
 // "Sauver" to every kind of name the save dialog can give: the file the
 // name leads to gets the field, nothing else changes, and a name that leads
-// nowhere writable is told with the system's reason.
+// nowhere writable is told with the system's reason. The dialog reads names
+// as Qt does, a byte that is not UTF-8 as U+FFFD: such a name is the file of
+// the folder it reads as.
 void CopyDlgTest::saveNames() {
   QFETCH(int, row);
   const NameCase& c = nameCases()[row];
@@ -579,13 +581,14 @@ void CopyDlgTest::saveNames() {
   std::string expected;
   for (const char b : bytes) b == '\n' ? expected += "\r\n" : expected += b;
   const auto before = folderBytes(folder.path());
-  const QString file = QString::fromStdString(folder.path() + "/" + c.name);
+  const QString file = QFile::decodeName(QByteArray::fromStdString(folder.path() + "/" + c.name));
   saveAs(file);
   Notice notice;
   QVERIFY(pressSave(notice));
+  const std::string written = c.utf8 ? c.written : c.throughText;
   QCOMPARE(QString::fromStdString(listing(folderBytes(folder.path()))),
-           QString::fromStdString(listing(afterSave(before, c, expected))));
-  if (c.written.empty())
+           QString::fromStdString(listing(afterSave(before, written, expected))));
+  if (written.empty())
     QVERIFY2(notice.text.startsWith("Ne peut créer le fichier " + file + " : "),
              qPrintable(notice.text));
   else

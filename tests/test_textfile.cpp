@@ -610,7 +610,7 @@ void TextFileTest::names() {
                                         "le fichier", "nouveau\n", &kind);
   setUnnamedTemporaryFiles(previous);
   QCOMPARE(QString::fromStdString(listing(folderBytes(folder.path()))),
-           QString::fromStdString(listing(afterSave(before, c, "nouveau\r\n"))));
+           QString::fromStdString(listing(afterSave(before, c.written, "nouveau\r\n"))));
   if (c.written.empty()) {
     QCOMPARE(kind, TextFileError::CannotCreate);
     QVERIFY2(message.startsWith("Ne peut créer le fichier le fichier : ") &&

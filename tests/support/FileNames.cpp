@@ -106,16 +106,30 @@ const std::vector<NameCase>& nameCases() {
       {"a link to a folder", [](const std::string& f) { return common(f); }, "lnkdir", ""},
       {"a name ending in a slash", common, "sub/", ""},
       {"a missing folder", common, "absent/new.txt", ""},
+      // The dialog shows only the file that is there, so its name is that one.
       {"bytes that are not UTF-8, beside their replacement character",
        [](const std::string& f) {
          return common(f) && put(f + "/\xEF\xBF\xBD.inc", "old U+FFFD\r\n");
        },
-       "\xFF.inc", "\xFF.inc", false},
+       "\xFF.inc", "\xFF.inc", false, "\xEF\xBF\xBD.inc"},
       {"an existing Latin-1 name",
        [](const std::string& f) {
          return common(f) && put(f + "/\xE9t\xE9.txt", "old latin-1\r\n");
        },
-       "\xE9t\xE9.txt", "\xE9t\xE9.txt", false},
+       "\xE9t\xE9.txt", "\xE9t\xE9.txt", false, "\xE9t\xE9.txt"},
+      {"a Latin-1 folder",
+       [](const std::string& f) {
+         return common(f) && folder(f + "/d\xE9j\xE0") &&
+                put(f + "/d\xE9j\xE0/victim", "old in latin-1 folder\r\n");
+       },
+       "d\xE9j\xE0/victim", "d\xE9j\xE0/victim", false, "d\xE9j\xE0/victim"},
+      // Two names that read the same as text: which one is meant cannot be told.
+      {"two names that read the same",
+       [](const std::string& f) {
+         return common(f) && put(f + "/\xFF.inc", "old FF\r\n") &&
+                put(f + "/\xFE.inc", "old FE\r\n");
+       },
+       "\xFF.inc", "\xFF.inc", false, ""},
       {"a 255-byte existing name",
        [](const std::string& f) { return common(f) && put(f + "/" + long255, "old long\r\n"); },
        long255, long255},
@@ -154,9 +168,9 @@ ScratchFolder::~ScratchFolder() {
 }
 
 std::map<std::string, std::string> afterSave(const std::map<std::string, std::string>& before,
-                                             const NameCase& c, const std::string& bytes) {
+                                             const std::string& written, const std::string& bytes) {
   std::map<std::string, std::string> after = before;
-  if (!c.written.empty()) after[c.written] = "file: " + bytes;
+  if (!written.empty()) after[written] = "file: " + bytes;
   return after;
 }
 

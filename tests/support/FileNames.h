@@ -15,7 +15,11 @@ struct NameCase {
   bool (*setUp)(const std::string& folder);
   std::string name;     // the name saved to, relative to the folder (bytes)
   std::string written;  // the file that must get the text, relative; empty: none may
-  bool utf8 = true;     // false: the name cannot pass through a QString
+  // The name's bytes are not UTF-8: as a QString (the save dialog's, which
+  // reads each byte that is not UTF-8 as U+FFFD) it names a file that
+  // `throughText` is, or none when empty.
+  bool utf8 = true;
+  std::string throughText = {};
 };
 
 const std::vector<NameCase>& nameCases();
@@ -40,8 +44,9 @@ class ScratchFolder {
 
 // What a folder must hold after a save of `text` through the case's name
 // (success: the one file written; failure: as before).
+// `written` names the file written, relative to the folder, empty for none.
 std::map<std::string, std::string> afterSave(const std::map<std::string, std::string>& before,
-                                             const NameCase& c, const std::string& bytes);
+                                             const std::string& written, const std::string& bytes);
 
 // The folder's contents one entry a line, bytes that are not printable
 // ASCII as \xHH: for comparing two listings readably.

@@ -6,8 +6,9 @@
 # target's Qt has no Svg: they are built natively, from this same source,
 # by a configuration of its own with DC_TOOLS_ONLY.
 if(NOT CMAKE_CROSSCOMPILING)
-  add_executable(record_picture ${PROJECT_SOURCE_DIR}/platform/record_picture.cpp
+  add_executable(record_picture ${PROJECT_SOURCE_DIR}/tools/record_picture.cpp
                                 ${PROJECT_SOURCE_DIR}/platform/PictureCommands.h)
+  target_include_directories(record_picture PRIVATE ${PROJECT_SOURCE_DIR}/platform)
   target_link_libraries(record_picture PRIVATE Qt6::Gui Qt6::Svg)
   add_executable(render_icon ${PROJECT_SOURCE_DIR}/packaging/render_icon.cpp)
   target_link_libraries(render_icon PRIVATE Qt6::Gui Qt6::Svg)

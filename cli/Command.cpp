@@ -111,7 +111,8 @@ std::variant<std::string, Failure> toModel(std::string_view utf8, const Where& w
 
 // The most the message may hold, from the arguments or standard input: far
 // more than a dialog shows, little enough that no input makes the program
-// hold more than a few times this.
+// hold much more (4 MiB of one-letter lines, the worst, about 90 MB; of
+// long lines, about 25 MB).
 constexpr std::size_t MaxMessageBytes = 4 << 20;
 
 Failure tooLong() {
@@ -156,12 +157,13 @@ std::variant<std::vector<std::string>, Failure> readLines(const GeneratorStreams
 // The generated lines for the request, or why there are none.
 std::variant<GeneratedSource, Failure> generate(const Request& request,
                                                 std::vector<std::string> utf8Lines) {
-  std::vector<std::string> lines;
   if (utf8Lines.empty()) utf8Lines.emplace_back();  // an empty message is one empty line
-  for (std::size_t n = 0; n < utf8Lines.size(); ++n) {
-    auto line = toModel(utf8Lines[n], messageLine(n));
+  // In place: a message of many short lines holds as many strings again.
+  std::vector<std::string> lines = std::move(utf8Lines);
+  for (std::size_t n = 0; n < lines.size(); ++n) {
+    auto line = toModel(lines[n], messageLine(n));
     if (auto* failure = std::get_if<Failure>(&line)) return *failure;
-    lines.push_back(std::move(std::get<std::string>(line)));
+    lines[n] = std::move(std::get<std::string>(line));
   }
   if (request.command == Command::Dlg) {
     TAppelDLG call = request.dlg;

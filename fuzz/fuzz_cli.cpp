@@ -104,6 +104,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   char folder[] = "/tmp/fuzz_cli-XXXXXX";
   if (!mkdtemp(folder)) std::abort();
   scratch = folder;
+  std::atexit([] { rmdir(scratch.c_str()); });
   return 0;
 }
 

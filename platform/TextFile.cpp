@@ -302,7 +302,7 @@ std::optional<Failure> writePosix(const std::string& fileName, const QByteArray&
 
   if (auto failure = writeAll(file.get(), bytes)) return failure;
   // The replaced file's permissions carry over.
-  if (target.exists) fchmod(file.get(), target.mode & 07777);
+  if (target.exists) fchmod(file.get(), target.mode & 0777);
 
   if (unnamed) {
     // A new name takes the file at once; an existing one is replaced

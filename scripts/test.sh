@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: MIT
 # Installs what is missing, then builds and runs every test: once as a normal
 # build, once under the address and undefined-behaviour sanitizers, and a short
-# run of the generator's fuzzer. Each stage prints one line; its whole output
-# goes to build/logs/<stage>.log, and the end of it is printed if it fails.
+# run of each fuzzer, the generator's and the command line's. Each stage
+# prints one line; its whole output goes to build/logs/<stage>.log, and the
+# end of it is printed if it fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup-debian.sh

@@ -361,6 +361,8 @@ class TextFileTest : public QObject {
   void stopSignals_data();
   void stopSignals();
   void reasonInTheLocaleEncoding();
+  void keepsPermissions_data();
+  void keepsPermissions();
 };
 
 void TextFileTest::writesLines_data() {
@@ -697,6 +699,39 @@ void TextFileTest::reasonInTheLocaleEncoding() {
   language.isNull() ? qunsetenv("LANGUAGE") : qputenv("LANGUAGE", language);
   if (!french) QSKIP("the C library's French messages are not installed");
   QCOMPARE(message, cannotCreate(file, QString("permission non accordée")));
+}
+
+void TextFileTest::keepsPermissions_data() {
+  QTest::addColumn<int>("before");
+  QTest::addColumn<int>("after");
+  QTest::addColumn<bool>("unnamed");
+  for (const bool unnamed : {true, false}) {
+    const QString how = unnamed ? "" : ", no unnamed temporary files";
+    QTest::newRow(qPrintable("0640" + how)) << 0640 << 0640 << unnamed;
+    QTest::newRow(qPrintable("0600" + how)) << 0600 << 0600 << unnamed;
+    QTest::newRow(qPrintable("0666" + how)) << 0666 << 0666 << unnamed;
+    // A text file does not become a program that runs as its owner.
+    QTest::newRow(qPrintable("set-user and set-group bits" + how)) << 06755 << 0755 << unnamed;
+  }
+}
+
+// A replaced file keeps its permissions, whatever the umask.
+void TextFileTest::keepsPermissions() {
+  QFETCH(int, before);
+  QFETCH(int, after);
+  QFETCH(bool, unnamed);
+  QTemporaryDir dir;
+  const QString file = dir.filePath("MessageDLG.txt");
+  QVERIFY(writeBytes(file, "ancien\r\n"));
+  QCOMPARE(chmod(QFile::encodeName(file).constData(), mode_t(before)), 0);
+  const mode_t mask = umask(077);
+  const bool previous = setUnnamedTemporaryFiles(unnamed);
+  const QString message = writeTextFile(file, "nouveau\n");
+  setUnnamedTemporaryFiles(previous);
+  umask(mask);
+  QCOMPARE(message, QString());
+  QCOMPARE(fileContents(file), QByteArray("nouveau\r\n"));
+  QCOMPARE(int(standingAt(file).mode & 07777), after);
 }
 
 QTEST_GUILESS_MAIN(TextFileTest)

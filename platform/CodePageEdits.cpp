@@ -194,38 +194,10 @@ void CodePageMemo::keyPressEvent(QKeyEvent* event) {
   TextMemo::keyPressEvent(event);
 }
 
-namespace {
 // A drop the field would not take whole is refused, so that a move leaves
 // its source as it was.
-bool takenWhole(const QDropEvent* event) {
-  const QMimeData* data = event->mimeData();
-  return data && data->hasText() && unencodableCharacters(data->text()).isEmpty();
-}
-}  // namespace
-
-void CodePageMemo::dragEnterEvent(QDragEnterEvent* event) {
-  if (!takenWhole(event)) {
-    event->ignore();
-    return;
-  }
-  TextMemo::dragEnterEvent(event);
-}
-
-void CodePageMemo::dragMoveEvent(QDragMoveEvent* event) {
-  if (!takenWhole(event)) {
-    event->ignore();
-    return;
-  }
-  TextMemo::dragMoveEvent(event);
-}
-
-void CodePageMemo::dropEvent(QDropEvent* event) {
-  if (!takenWhole(event)) {
-    event->setDropAction(Qt::IgnoreAction);
-    event->ignore();
-    return;
-  }
-  TextMemo::dropEvent(event);
+bool CodePageMemo::takesDrop(const QString& text) const {
+  return unencodableCharacters(text).isEmpty();
 }
 
 namespace {

@@ -36,9 +36,7 @@ class CodePageMemo : public TextMemo {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
-  void dragEnterEvent(QDragEnterEvent* event) override;
-  void dragMoveEvent(QDragMoveEvent* event) override;
-  void dropEvent(QDropEvent* event) override;
+  bool takesDrop(const QString& text) const override;
 
  private:
   // Hands each displayed line, in order, to take; a last empty line too.

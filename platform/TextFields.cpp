@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QDrag>
+#include <QDropEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
@@ -13,6 +14,11 @@ QString offeredText(const QMimeData* source) {
   // An owner that has gone or never answers gives no format at all; asking
   // for text after that would wait for it once more.
   if (source->formats().isEmpty() || !source->hasText()) return {};
+  // QMimeData::text() asks for a second format when the first gives
+  // nothing: a program that refuses it, or never answers, would be asked
+  // twice. Text offered as UTF-8 is asked for in that format alone.
+  const QString utf8 = QStringLiteral("text/plain;charset=utf-8");
+  if (source->hasFormat(utf8)) return QString::fromUtf8(source->data(utf8));
   return source->text();
 }
 
@@ -22,7 +28,67 @@ QString clipboardText(QClipboard::Mode mode) {
   return offeredText(clipboard->mimeData(mode));
 }
 
+const QString& DraggedText::of(const QMimeData* data) {
+  if (!text_) text_ = offeredText(data);
+  return *text_;
+}
+
+namespace {
+// Qt's own drop asks the data for its text once more: it is handed a drop
+// of the text already received instead, and what it answers is the answer.
+template <typename Drop>
+void dropText(QDropEvent* event, const QString& text, Drop drop) {
+  QMimeData plain;
+  plain.setText(text);
+  QDropEvent given(event->position(), event->possibleActions(), &plain, event->buttons(),
+                   event->modifiers());
+  given.setDropAction(event->dropAction());
+  given.ignore();
+  drop(&given);
+  if (given.isAccepted())
+    event->acceptProposedAction();
+  else
+    event->ignore();
+}
+
+void refuse(QDropEvent* event) {
+  event->setDropAction(Qt::IgnoreAction);
+  event->ignore();
+}
+}  // namespace
+
 TextMemo::TextMemo(QWidget* parent) : QPlainTextEdit(parent) {}
+
+bool TextMemo::takesDrop(const QString&) const { return true; }
+
+bool TextMemo::refuses(QDropEvent* event) {
+  const QString& text = dragged_.of(event->mimeData());
+  return text.isEmpty() || !takesDrop(text);
+}
+
+void TextMemo::dragEnterEvent(QDragEnterEvent* event) {
+  dragged_.forget();  // a new drag
+  if (refuses(event)) return refuse(event);
+  QPlainTextEdit::dragEnterEvent(event);
+}
+
+void TextMemo::dragMoveEvent(QDragMoveEvent* event) {
+  if (refuses(event)) return refuse(event);
+  QPlainTextEdit::dragMoveEvent(event);
+}
+
+void TextMemo::dragLeaveEvent(QDragLeaveEvent* event) {
+  dragged_.forget();
+  QPlainTextEdit::dragLeaveEvent(event);
+}
+
+void TextMemo::dropEvent(QDropEvent* event) {
+  const bool refused = refuses(event);
+  const QString text = dragged_.of(event->mimeData());
+  dragged_.forget();
+  if (refused) return refuse(event);
+  dropText(event, text, [this](QDropEvent* given) { QPlainTextEdit::dropEvent(given); });
+}
 
 bool TextMemo::canInsertFromMimeData(const QMimeData* source) const {
   return source && !source->formats().isEmpty() && source->hasText();
@@ -117,32 +183,30 @@ void TextLine::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 bool TextLine::refuses(QDropEvent* event) {
-  const QMimeData* data = event->mimeData();
-  if (!data || !data->hasText()) return true;
-  return !takesWhole(data->text(), cursorPositionAt(event->position().toPoint()));
+  const QString& text = dragged_.of(event->mimeData());
+  return text.isEmpty() || !takesWhole(text, cursorPositionAt(event->position().toPoint()));
 }
 
 void TextLine::dragEnterEvent(QDragEnterEvent* event) {
-  if (refuses(event)) {
-    event->ignore();
-    return;
-  }
+  dragged_.forget();  // a new drag
+  if (refuses(event)) return refuse(event);
   QLineEdit::dragEnterEvent(event);
 }
 
 void TextLine::dragMoveEvent(QDragMoveEvent* event) {
-  if (refuses(event)) {
-    event->ignore();
-    return;
-  }
+  if (refuses(event)) return refuse(event);
   QLineEdit::dragMoveEvent(event);
 }
 
+void TextLine::dragLeaveEvent(QDragLeaveEvent* event) {
+  dragged_.forget();
+  QLineEdit::dragLeaveEvent(event);
+}
+
 void TextLine::dropEvent(QDropEvent* event) {
-  if (refuses(event)) {
-    event->setDropAction(Qt::IgnoreAction);
-    event->ignore();
-    return;
-  }
-  QLineEdit::dropEvent(event);
+  const bool refused = refuses(event);
+  const QString text = dragged_.of(event->mimeData());
+  dragged_.forget();
+  if (refused) return refuse(event);
+  dropText(event, text, [this](QDropEvent* given) { QLineEdit::dropEvent(given); });
 }

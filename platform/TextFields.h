@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <optional>
 
 class QMimeData;
 
@@ -17,7 +18,21 @@ QString offeredText(const QMimeData* source);
 // The text of the clipboard or of the selection, asked for in the same way.
 QString clipboardText(QClipboard::Mode mode);
 
-// A multi-line field.
+// The text of a drag over a field, asked of the other program once, when
+// the drag enters the field: each question to a program that never answers
+// costs Qt's clipboard time-out, and the text may be large.
+class DraggedText {
+ public:
+  const QString& of(const QMimeData* data);
+  void forget() { text_.reset(); }
+
+ private:
+  std::optional<QString> text_;
+};
+
+// A multi-line field. A drop whose text does not arrive (the other program
+// refuses to send it, or never does) is refused, so that a move leaves the
+// other program's text where it was.
 class TextMemo : public QPlainTextEdit {
   Q_OBJECT
 
@@ -25,14 +40,28 @@ class TextMemo : public QPlainTextEdit {
   explicit TextMemo(QWidget* parent = nullptr);
 
  protected:
+  // Whether a drop of this text would go in whole; a drop that would lose
+  // part of it is refused. By default every text goes in.
+  virtual bool takesDrop(const QString& text) const;
+
   bool canInsertFromMimeData(const QMimeData* source) const override;
   // Pasting, the middle button and dropping all come here.
   void insertFromMimeData(const QMimeData* source) override;
   // A drag of the selection ends the press that started it.
   void mouseMoveEvent(QMouseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dragLeaveEvent(QDragLeaveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
+ private:
+  bool refuses(QDropEvent* event);
+
+  DraggedText dragged_;
 };
 
-// A single-line field.
+// A single-line field; it refuses a drop whose text does not arrive, as the
+// multi-line field does.
 class TextLine : public QLineEdit {
   Q_OBJECT
 
@@ -52,8 +81,11 @@ class TextLine : public QLineEdit {
   void contextMenuEvent(QContextMenuEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragMoveEvent(QDragMoveEvent* event) override;
+  void dragLeaveEvent(QDragLeaveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
 
  private:
   bool refuses(QDropEvent* event);
+
+  DraggedText dragged_;
 };

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Dragging text with the real pointer of a real X server, started here: out
 // of a field, and onto the fields from another X client.
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDrag>
 #include <QGuiApplication>
@@ -39,6 +40,8 @@ class DragTest : public QObject {
   void cleanup() { checkNoWindowLeft(); }
   void noSecondDragAfterADragOut_data();
   void noSecondDragAfterADragOut();
+  void dropFromAnotherProgram_data();
+  void dropFromAnotherProgram();
 };
 
 void DragTest::noSecondDragAfterADragOut_data() {
@@ -127,6 +130,79 @@ void DragTest::noSecondDragAfterADragOut() {
   // The drag itself went as it should: the text moved where it was taken.
   QCOMPARE(line->text(), ontoAnotherField ? QString("Hello worldz") : QString("z"));
   QCOMPARE(memo->toPlainText(), ontoAnotherField ? QString() : QString("Hello world"));
+}
+
+void DragTest::dropFromAnotherProgram_data() {
+  QTest::addColumn<QString>("field");
+  QTest::addColumn<QString>("answer");  // what the other program does when asked for its text
+  QTest::addColumn<QString>("offered");
+  QTest::addColumn<QString>("taken");  // what the field holds after the drop; empty: refused
+  const QString hello = "Hello world";
+  const QString cyrillic = QString::fromUtf8("Привет");
+  struct Row {
+    const char* field;
+    const char* answer;
+    QString offered, taken;
+  };
+  const Row rows[] = {
+      {"Memo1", "text", hello, hello},    {"Memo1", "text", cyrillic, ""},
+      {"Memo1", "refuse", hello, ""},     {"Memo1", "never", hello, ""},
+      {"TitreBox", "text", hello, hello}, {"TitreBox", "refuse", hello, ""},
+      {"TitreBox", "never", hello, ""},   {"context", "text", "42", "42"},
+      {"context", "refuse", "42", ""},    {"MCopyDLG", "text", cyrillic, cyrillic},
+      {"MCopyDLG", "refuse", hello, ""},  {"MCopyDLG", "never", hello, ""},
+  };
+  for (const Row& r : rows)
+    QTest::addRow("%s, %s, %s", r.field, r.answer, qPrintable(r.offered))
+        << r.field << r.answer << r.offered << r.taken;
+}
+
+// Another program drags its text onto a field: the field asks for the text
+// once, however long the drag; it takes the text whole, or refuses the drop
+// (the other program then keeps its text) when the text does not suit it,
+// when the other program refuses to send it and when it never does.
+void DragTest::dropFromAnotherProgram() {
+  QFETCH(QString, field);
+  QFETCH(QString, answer);
+  QFETCH(QString, offered);
+  QFETCH(QString, taken);
+  TFormGenerale form;
+  TClipboardDLG source;
+  QWidget* window = field == "MCopyDLG" ? static_cast<QWidget*>(&source) : &form;
+  window->show();
+  QVERIFY(QTest::qWaitForWindowExposed(window));
+  form.findChild<QTabWidget*>("PageControl1")->setCurrentIndex(field == "TitreBox" ? 1 : 0);
+  if (field == "context") form.findChild<QAbstractButton*>("CheckAide")->click();
+  QWidget* target = window->findChild<QWidget*>(field);
+  QVERIFY(target && target->isEnabled());
+  auto* memo = qobject_cast<QPlainTextEdit*>(target);
+  auto* line = qobject_cast<QLineEdit*>(target);
+  if (memo) memo->clear();
+  if (line) line->clear();
+  auto text = [&] { return memo ? memo->toPlainText() : line->displayText().trimmed(); };
+  QWidget* surface = memo ? memo->viewport() : target;
+  QStringList arguments{QString::number(window->winId()), answer, offered};
+  for (int x : {3, 4, 5}) {
+    const QPoint at = surface->mapToGlobal(QPoint(x, surface->height() / 2));
+    arguments << QString("%1,%2").arg(at.x()).arg(at.y());
+  }
+  QProcess drag;
+  QSignalSpy finished(&drag, &QProcess::finished);
+  drag.start(XDND_DRAG_PATH, arguments);
+  QVERIFY(drag.waitForStarted(5000));
+  QVERIFY(finished.wait(200000));
+  const QStringList said =
+      QString::fromUtf8(drag.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+  const QString accepted = taken.isEmpty() ? "0" : "1";
+  QStringList expected;
+  for (int i = 0; i < 3; ++i)
+    expected << "status " + accepted + (taken.isEmpty() ? "" : " XdndActionMove");
+  expected << "finished " + accepted + (taken.isEmpty() ? "" : " XdndActionMove") << "requests 1";
+  // A refused status or drop names no action.
+  for (QString& s : expected)
+    if (s.endsWith(" 0")) s += " none";
+  QCOMPARE(said, expected);
+  QCOMPARE(text(), taken);
 }
 
 int main(int argc, char** argv) { return runWithPrivateX<DragTest>(argc, argv); }

@@ -8,43 +8,50 @@
 
 namespace {
 
-// The names users type, in the order of the model's tables.
-constexpr std::array<std::string_view, 5> typeNames{"mtWarning", "mtError", "mtInformation",
-                                                    "mtConfirmation", "mtCustom"};
-constexpr std::array<std::string_view, 5> iconNames{
-    "MB_ICONEXCLAMATION", "MB_ICONSTOP", "MB_ICONINFORMATION", "MB_ICONQUESTION", "none"};
-constexpr std::array<std::string_view, 6> boxButtonNames{
-    "MB_OK", "MB_OKCANCEL", "MB_YESNO", "MB_YESNOCANCEL", "MB_RETRYCANCEL", "MB_ABORTRETRYIGNORE"};
-
-// MessageDlg's buttons, one bit each; a set is the union of its buttons.
-constexpr std::array<std::string_view, 7> dlgButtonNames{"mbOk",    "mbCancel", "mbYes",   "mbNo",
-                                                         "mbAbort", "mbRetry",  "mbIgnore"};
-constexpr std::array<unsigned, 6> dlgButtonSets{0b1, 0b11, 0b1100, 0b1110, 0b110000, 0b1110000};
-constexpr std::string_view dlgButtonSetList =
-    "[mbOk], [mbOk, mbCancel], [mbYes, mbNo], [mbYes, mbNo, mbCancel], [mbAbort, mbRetry], "
-    "[mbAbort, mbRetry, mbIgnore]";
-
 bool sameName(std::string_view a, std::string_view b) {
   auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
                                             [&](char x, char y) { return lower(x) == lower(y); });
 }
 
-template <std::size_t N>
-int indexOf(const std::array<std::string_view, N>& names, std::string_view value) {
-  for (std::size_t i = 0; i < N; ++i)
-    if (sameName(names[i], value)) return static_cast<int>(i);
+// The entry of a model table whose command-line word (the member given) is
+// the value, in any case; -1 if none is.
+template <typename Table, typename Entry>
+int indexOf(const Table& table, std::string_view Entry::*word, std::string_view value) {
+  int index = 0;
+  for (const Entry& entry : table) {
+    if (sameName(entry.*word, value)) return index;
+    ++index;
+  }
   return -1;
 }
 
-template <std::size_t N>
-std::string list(const std::array<std::string_view, N>& names) {
+// The words of a table, as an error message lists them.
+template <typename Table, typename Entry>
+std::string list(const Table& table, std::string_view Entry::*word) {
   std::string text;
-  for (std::string_view name : names) {
+  for (const Entry& entry : table) {
     if (!text.empty()) text += ", ";
-    text += name;
+    text += entry.*word;
   }
   return text;
+}
+
+// A MessageDlg set as the call writes it: "[mbYes, mbNo]".
+std::string written(const ButtonSet& set) {
+  std::string text = "[";
+  for (int i = 0; i < set.count; ++i)
+    text += std::string(i ? ", " : "") +
+            std::string(namesOf(set.buttons[static_cast<std::size_t>(i)]).member);
+  return text + "]";
+}
+
+// A set of buttons, one bit each by their order in Button.
+unsigned bitsOf(const ButtonSet& set) {
+  unsigned bits = 0;
+  for (int i = 0; i < set.count; ++i)
+    bits |= 1u << static_cast<unsigned>(set.buttons[static_cast<std::size_t>(i)]);
+  return bits;
 }
 
 std::string quoted(std::string_view text) { return "« " + shownText(text) + " »"; }
@@ -106,7 +113,7 @@ std::variant<int, UsageError> dlgButtons(std::string_view value) {
     if (sameName(name, "mbHelp"))
       return UsageError{
           "mbHelp ne se met pas dans --buttons : --help-context N ajoute le bouton Aide"};
-    const int bit = indexOf(dlgButtonNames, name);
+    const int bit = indexOf(ButtonNamesTable, &ButtonNames::member, name);
     if (bit < 0)
       wellFormed = false;
     else
@@ -114,11 +121,13 @@ std::variant<int, UsageError> dlgButtons(std::string_view value) {
     if (comma == std::string_view::npos) break;
     inside.remove_prefix(comma + 1);
   }
-  if (wellFormed)
-    for (std::size_t i = 0; i < dlgButtonSets.size(); ++i)
-      if (dlgButtonSets[i] == set) return static_cast<int>(i);
+  std::string sets;
+  for (std::size_t i = 0; i < ButtonSetsDLG.size(); ++i) {
+    if (wellFormed && bitsOf(ButtonSetsDLG.entries[i]) == set) return static_cast<int>(i);
+    sets += (i ? ", " : "") + written(ButtonSetsDLG.entries[i]);
+  }
   return UsageError{"ensemble de boutons inconnu " + quoted(value) +
-                    " pour --buttons ; ensembles possibles : " + std::string(dlgButtonSetList)};
+                    " pour --buttons ; ensembles possibles : " + sets};
 }
 
 // A help context is a Pascal integer constant: digits, within a Longint,
@@ -134,24 +143,25 @@ std::variant<std::string, UsageError> helpContext(std::string_view value) {
   return std::to_string(number);
 }
 
-enum class For { Dlg, Box, Both };
+// The command an option belongs to.
+enum class OptionOf { Dlg, Box, Both };
 
 struct Option {
   std::string_view name;
-  For command;
+  OptionOf command;
 };
 
 constexpr std::array<Option, 10> options{{
-    {"--type", For::Dlg},
-    {"--help-context", For::Dlg},
-    {"--title", For::Box},
-    {"--icon", For::Box},
-    {"--default", For::Box},
-    {"--buttons", For::Both},
-    {"--form", For::Both},
-    {"--output", For::Both},
-    {"-o", For::Both},
-    {"--encoding", For::Both},
+    {"--type", OptionOf::Dlg},
+    {"--help-context", OptionOf::Dlg},
+    {"--title", OptionOf::Box},
+    {"--icon", OptionOf::Box},
+    {"--default", OptionOf::Box},
+    {"--buttons", OptionOf::Both},
+    {"--form", OptionOf::Both},
+    {"--output", OptionOf::Both},
+    {"-o", OptionOf::Both},
+    {"--encoding", OptionOf::Both},
 }};
 
 class Parser {
@@ -220,7 +230,7 @@ class Parser {
       return UsageError{"l'option " + std::string(name) + " ne prend pas de valeur"};
     if (known == options.end()) return UsageError{"option inconnue " + quoted(name)};
     const bool dlg = request_.command == Command::Dlg;
-    if (known->command == (dlg ? For::Box : For::Dlg))
+    if (known->command == (dlg ? OptionOf::Box : OptionOf::Dlg))
       return UsageError{"l'option " + std::string(name) + " ne s'applique qu'à " +
                         (dlg ? "box" : "dlg")};
     if (!value) {
@@ -234,8 +244,9 @@ class Parser {
   std::optional<UsageError> dlgOption(std::string_view name, const std::string& value) {
     TAppelDLG& call = request_.dlg;
     if (name == "--type") {
-      call.Style = indexOf(typeNames, value);
-      if (call.Style < 0) return UsageError{unknownValue(name, value, list(typeNames))};
+      call.Style = indexOf(MessageTypesDLG, &MessageType::argument, value);
+      if (call.Style < 0)
+        return UsageError{unknownValue(name, value, list(MessageTypesDLG, &MessageType::argument))};
     } else if (name == "--buttons") {
       auto set = dlgButtons(value);
       if (auto* error = std::get_if<UsageError>(&set)) return *error;
@@ -248,7 +259,7 @@ class Parser {
     } else if (name == "--form") {
       return form(name, value, call.Sortie);
     } else {
-      return common(name, value);
+      return optionOfBoth(name, value);
     }
     return std::nullopt;
   }
@@ -258,37 +269,44 @@ class Parser {
     if (name == "--title") {
       request_.title = value;
     } else if (name == "--icon") {
-      call.Style = indexOf(iconNames, value);
-      if (call.Style < 0) return UsageError{unknownValue(name, value, list(iconNames))};
+      call.Style = indexOf(IconsBOX, &MessageType::argument, value);
+      if (call.Style < 0)
+        return UsageError{unknownValue(name, value, list(IconsBOX, &MessageType::argument))};
     } else if (name == "--buttons") {
-      call.Boutons = indexOf(boxButtonNames, value);
-      if (call.Boutons < 0) return UsageError{unknownValue(name, value, list(boxButtonNames))};
+      call.Boutons = indexOf(ButtonSetsBOX, &ButtonSet::constant, value);
+      if (call.Boutons < 0)
+        return UsageError{unknownValue(name, value, list(ButtonSetsBOX, &ButtonSet::constant))};
     } else if (name == "--default") {
-      if (value != "1" && value != "2" && value != "3")
-        return UsageError{unknownValue(name, value, "1, 2, 3")};
-      call.Defaut = value[0] - '0';
+      const int index = indexOf(DefaultButtons, &DefaultButton::argument, value);
+      if (index < 0)
+        return UsageError{unknownValue(name, value, list(DefaultButtons, &DefaultButton::argument))};
+      call.Defaut = index + 1;
     } else if (name == "--form") {
       return form(name, value, call.Sortie);
     } else {
-      return common(name, value);
+      return optionOfBoth(name, value);
     }
     return std::nullopt;
   }
 
   static std::optional<UsageError> form(std::string_view name, std::string_view value,
                                         TSortie& form) {
-    if (sameName(value, "standart") || sameName(value, "standard"))
-      form = soStandart;
-    else if (sameName(value, "if"))
-      form = soIf;
-    else if (sameName(value, "case"))
-      form = soCase;
-    else
-      return UsageError{unknownValue(name, value, "standart (ou standard), if, case")};
+    // The bare call's word as the window spells it, or as English does.
+    constexpr std::string_view bareAlias = "standard";
+    const int index = sameName(value, bareAlias)
+                          ? static_cast<int>(soStandart)
+                          : indexOf(OutputForms, &OutputForm::argument, value);
+    if (index < 0) {
+      std::string forms = list(OutputForms, &OutputForm::argument);
+      const std::string_view bare = OutputForms[soStandart].argument;
+      forms.insert(forms.find(bare) + bare.size(), " (ou " + std::string(bareAlias) + ")");
+      return UsageError{unknownValue(name, value, forms)};
+    }
+    form = OutputForms[index].form;
     return std::nullopt;
   }
 
-  std::optional<UsageError> common(std::string_view name, const std::string& value) {
+  std::optional<UsageError> optionOfBoth(std::string_view name, const std::string& value) {
     if (name == "--encoding") {
       if (sameName(value, "utf-8") || sameName(value, "utf8"))
         request_.encoding = Encoding::Utf8;
@@ -314,7 +332,8 @@ class Parser {
     const std::string has =
         size == 1 ? "n'a qu'un bouton" : "n'a que " + std::to_string(size) + " boutons";
     return UsageError{"le bouton par défaut " + std::to_string(call.Defaut) +
-                      " n'existe pas : " + std::string(boxButtonNames[call.Boutons]) + " " + has};
+                      " n'existe pas : " + std::string(ButtonSetsBOX[call.Boutons].constant) +
+                      " " + has};
   }
 
   const std::vector<std::string>& args_;

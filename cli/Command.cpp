@@ -91,7 +91,7 @@ Where messageLine(std::size_t n) {
   return {line, "de " + line};
 }
 
-const Where theTitle{"le titre", "du titre"};
+const Where titleArgument{"le titre", "du titre"};
 
 // One text argument from UTF-8 to the model's Windows-1252 bytes.
 std::variant<std::string, Failure> toModel(std::string_view utf8, const Where& where) {
@@ -173,7 +173,7 @@ std::variant<GeneratedSource, Failure> generate(const Request& request,
   TAppelBOX call = request.box;
   call.Lignes = std::move(lines);
   if (request.title) {
-    auto converted = toModel(*request.title, theTitle);
+    auto converted = toModel(*request.title, titleArgument);
     if (auto* failure = std::get_if<Failure>(&converted)) return *failure;
     call.Titre = std::move(std::get<std::string>(converted));
   }
@@ -230,6 +230,117 @@ int fail(const GeneratorStreams& streams, const Failure& failure) {
 // once it is whole.
 int run(const std::vector<std::string>& args, const GeneratorStreams& streams);
 
+// ---- The help: the options' values from the model's tables, the defaults
+// from the window's initial calls.
+
+constexpr std::size_t HelpWidth = 80;         // characters a line holds
+constexpr std::size_t DescriptionColumn = 22;  // where each option's description starts
+
+std::size_t characters(std::string_view utf8) {
+  return static_cast<std::size_t>(
+      std::count_if(utf8.begin(), utf8.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
+// The words of a description, as many on each line as it holds, the lines
+// after the first under the description column.
+std::string wrapped(std::string_view text) {
+  std::string out;
+  std::size_t column = DescriptionColumn;
+  bool first = true;
+  while (!text.empty()) {
+    const std::size_t blank = text.find(' ');
+    const std::string_view word = text.substr(0, blank);
+    text.remove_prefix(blank == std::string_view::npos ? text.size() : blank + 1);
+    if (!first && column + 1 + characters(word) > HelpWidth) {
+      out += "\n" + std::string(DescriptionColumn, ' ');
+      column = DescriptionColumn;
+    } else if (!first) {
+      out += ' ';
+      ++column;
+    }
+    out += word;
+    column += characters(word);
+    first = false;
+  }
+  return out;
+}
+
+// An option's line: its name, then its description from the column, its
+// words wrapped unless it is to stay on one line.
+std::string optionLine(std::string_view option, std::string_view description,
+                       bool wrap = true) {
+  std::string line = "  " + std::string(option);
+  line.resize(std::max(line.size() + 1, DescriptionColumn), ' ');
+  return line + (wrap ? wrapped(description) : std::string(description)) + "\n";
+}
+
+// "a (par défaut), b ou c": the words in order, the notes of each after it.
+std::string alternatives(const std::vector<std::pair<std::string, std::string>>& words) {
+  std::string text;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (i > 0) text += i + 1 == words.size() ? " ou " : ", ";
+    text += words[i].first;
+    if (!words[i].second.empty()) text += " (" + words[i].second + ")";
+  }
+  return text;
+}
+
+// The words the command line takes for a table's entries, the initial
+// call's noted as the default.
+template <typename Table, typename Word>
+std::vector<std::pair<std::string, std::string>> choices(const Table& table, Word word,
+                                                         std::size_t initial) {
+  std::vector<std::pair<std::string, std::string>> words;
+  for (const auto& entry : table)
+    words.emplace_back(std::string(word(entry)), words.size() == initial ? "par d\u00e9faut" : "");
+  return words;
+}
+
+std::string fromModel(std::string_view cp1252) { return fromCp1252(cp1252).toStdString(); }
+
+std::string optionsText() {
+  const TAppelDLG dlg = initialCallDLG();
+  const TAppelBOX box = initialCallBOX();
+  const auto argument = [](const auto& entry) { return entry.argument; };
+  const auto constant = [](const auto& entry) { return entry.constant; };
+  // A MessageDlg set as typed on the command line: "mbYes,mbNo".
+  const auto typed = [](const ButtonSet& set) {
+    std::string text;
+    for (int i = 0; i < set.count; ++i)
+      text += std::string(i ? "," : "") +
+              std::string(namesOf(set.buttons[static_cast<std::size_t>(i)]).member);
+    return text;
+  };
+  auto forms = choices(OutputForms, argument, static_cast<std::size_t>(dlg.Sortie));
+  std::string& bareNotes = forms[soStandart].second;
+  bareNotes += (bareNotes.empty() ? "" : ", ") + std::string("ou standard");
+
+  return "Options de dlg :\n" +
+         optionLine("--type T", alternatives(choices(MessageTypesDLG, argument,
+                                                     static_cast<std::size_t>(dlg.Style)))) +
+         optionLine("--buttons B",
+                    "l'ensemble de boutons, \u00e9crit comme dans l'appel :") +
+         std::string(DescriptionColumn, ' ') +
+         wrapped(alternatives(choices(ButtonSetsDLG, typed, static_cast<std::size_t>(dlg.Boutons))) +
+                 " ; \u00ab [mbYes, mbNo] \u00bb aussi") +
+         "\n" +
+         optionLine("--help-context N",
+                    "ajoute le bouton Aide, de contexte d'aide N (chiffres)") +
+         "\nOptions de box :\n" +
+         optionLine("--title TEXTE", "le titre de la fen\u00eatre (par d\u00e9faut \u00ab " +
+                                         fromModel(box.Titre) + " \u00bb)",
+                    false) +
+         optionLine("--icon I", alternatives(choices(IconsBOX, argument,
+                                                     static_cast<std::size_t>(box.Style)))) +
+         optionLine("--buttons B", alternatives(choices(ButtonSetsBOX, constant,
+                                                        static_cast<std::size_t>(box.Boutons)))) +
+         optionLine("--default D",
+                    "le bouton par d\u00e9faut : " +
+                        alternatives(choices(DefaultButtons, argument,
+                                             static_cast<std::size_t>(box.Defaut - 1)))) +
+         "\nOptions communes :\n" + optionLine("--form F", "la forme : " + alternatives(forms));
+}
+
 }  // namespace
 
 std::string helpText() {
@@ -245,26 +356,7 @@ Application.MessageBox (box), exactement comme le construit DialogCrafter.
 Chaque LIGNE est une ligne du message ; sans LIGNE, le message est lu sur
 l'entrée standard (UTF-8, fins de ligne LF ou CR LF).
 
-Options de dlg :
-  --type T            mtWarning (par défaut), mtError, mtInformation,
-                      mtConfirmation ou mtCustom
-  --buttons B         l'ensemble de boutons, écrit comme dans l'appel :
-                      mbOk (par défaut), mbOk,mbCancel, mbYes,mbNo,
-                      mbYes,mbNo,mbCancel, mbAbort,mbRetry ou
-                      mbAbort,mbRetry,mbIgnore ; « [mbYes, mbNo] » aussi
-  --help-context N    ajoute le bouton Aide, de contexte d'aide N (chiffres)
-
-Options de box :
-  --title TEXTE       le titre de la fenêtre (par défaut « Titre de la fenêtre »)
-  --icon I            MB_ICONEXCLAMATION (par défaut), MB_ICONSTOP,
-                      MB_ICONINFORMATION, MB_ICONQUESTION ou none
-  --buttons B         MB_OK (par défaut), MB_OKCANCEL, MB_YESNO, MB_YESNOCANCEL,
-                      MB_RETRYCANCEL ou MB_ABORTRETRYIGNORE
-  --default D         le bouton par défaut : 1 (par défaut), 2 ou 3
-
-Options communes :
-  --form F            la forme : standart (par défaut, ou standard), if ou case
-  -o, --output FICHIER
+)" + optionsText() + R"(  -o, --output FICHIER
                       écrit FICHIER comme « Sauver » (Windows-1252, CR LF après
                       chaque ligne) au lieu de la sortie standard
   --encoding E        utf-8 (par défaut) ou windows-1252 (avec CR LF)

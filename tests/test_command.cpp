@@ -1,12 +1,17 @@
 // SPDX-License-Identifier: MIT
 // dialogcrafter-gen run in-process through runGenerator, its standard streams
 // in memory: what a process cannot easily be made to meet (a stream closed
-// from the start, a read that fails part-way, a write refused at any byte).
+// from the start, a read that fails part-way, a write refused at any byte,
+// memory running out, a signal in the middle of -o).
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <new>
 
@@ -90,6 +95,8 @@ class CommandTest : public QObject {
   void messageBound();
   void outOfMemoryAtEveryAllocation_data();
   void outOfMemoryAtEveryAllocation();
+  void outputStoppedBySignal_data();
+  void outputStoppedBySignal();
 };
 
 // The same source as a process gives, from arguments and from input.
@@ -292,6 +299,43 @@ void CommandTest::outOfMemoryAtEveryAllocation() {
   }
   setUnnamedTemporaryFiles(previous);
   QVERIFY2(k > 10, qPrintable(QString("only %1 allocations").arg(k)));
+}
+
+void CommandTest::outputStoppedBySignal_data() {
+  QTest::addColumn<int>("signal");
+  QTest::newRow("SIGTERM") << int(SIGTERM);
+  QTest::newRow("SIGINT") << int(SIGINT);
+  QTest::newRow("SIGHUP") << int(SIGHUP);
+}
+
+// A stop signal in the middle of -o, on a file system without unnamed
+// temporary files: the program ends by it, the old file whole and no
+// temporary file beside it.
+void CommandTest::outputStoppedBySignal() {
+  QFETCH(int, signal);
+  ScratchFolder folder;
+  QVERIFY(!folder.path().empty());
+  const std::string file = folder.path() + "/MessageDLG.txt";
+  QVERIFY(writeBytes(QString::fromStdString(file), "ancien fichier\r\n"));
+  const auto before = folderBytes(folder.path());
+  const std::string input(100000, 'a');  // several pieces
+  const pid_t child = fork();
+  QVERIFY(child >= 0);
+  if (child == 0) {
+    setUnnamedTemporaryFiles(false);
+    setSystemWrite([signal, calls = 0](int fd, const void* data, std::size_t size) mutable {
+      if (++calls == 2) std::raise(signal);
+      return ::write(fd, data, size);
+    });
+    runGenerator({"dlg", "-o", file}, input);
+    _exit(0);  // the signal was not taken: the parent says so
+  }
+  int status = 0;
+  QCOMPARE(waitpid(child, &status, 0), child);
+  QVERIFY2(WIFSIGNALED(status) && WTERMSIG(status) == signal,
+           qPrintable(QString("status %1").arg(status)));
+  QCOMPARE(QString::fromStdString(listing(folderBytes(folder.path()))),
+           QString::fromStdString(listing(before)));
 }
 
 QTEST_GUILESS_MAIN(CommandTest)

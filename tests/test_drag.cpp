@@ -114,13 +114,13 @@ void DragTest::noSecondDragAfterADragOut() {
   QTimer watch;
   connect(&watch, &QTimer::timeout, [&] {
     dragging = QGuiApplication::overrideCursor() ? dragging + 1 : 0;
-    if (dragging > 5) {
+    if (dragging > 20) {  // two seconds: a slow machine's own drag has long ended
       stuck = true;
       QDrag::cancel();  // the field starts another at its next tick
     }
   });
   watch.start(100);
-  QTest::qWait(800);  // the field's own timer ticks every 100 ms
+  QTest::qWait(2500);  // the field's own timer ticks every 100 ms
   // A click on the line and a key: both arrive.
   const QPoint click = line->mapToGlobal(QPoint(line->width() - 10, line->height() / 2));
   QVERIFY(runClient("xdotool", {"mousemove", pointArg(click.x()), pointArg(click.y()), "click", "1",

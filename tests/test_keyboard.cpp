@@ -81,6 +81,7 @@ class KeyboardTest : public QObject {
   void keysAreToldAndSpoken_data();
   void keysAreToldAndSpoken();
   void aboutKeyIsSpoken();
+  void menuBarByAlt();
 };
 
 void KeyboardTest::initTestCase() {
@@ -257,6 +258,31 @@ void KeyboardTest::aboutKeyIsSpoken() {
   QAccessibleInterface* spoken = bar->child(0);
   QCOMPARE(spoken->text(QAccessible::Name), QString("?"));
   QCOMPARE(spoken->text(QAccessible::Accelerator), QKeySequence(Qt::Key_F1).toString());
+}
+
+// The menu key of the desktop reaches "?" too: Alt alone puts the keyboard on
+// the menu bar, Enter chooses the item.
+void KeyboardTest::menuBarByAlt() {
+  showActive(FormGenerale);
+  QWidget* memo = FormGenerale->findChild<QWidget*>("Memo1");
+  memo->setFocus();
+  QTRY_VERIFY(memo->hasFocus());
+  Opened opened;
+  bool done = false;
+  ModalScript script({[&](QWidget* modal) {
+    opened.window = modal == AboutBox ? "about" : modal->objectName();
+    modal->close();
+    done = true;
+  }});
+  QVERIFY(script.run([&] {
+    QTest::keyPress(memo, Qt::Key_Alt, Qt::AltModifier);
+    QTest::keyRelease(memo, Qt::Key_Alt);
+    QWidget* bar = QApplication::focusWidget();
+    QVERIFY(bar && bar->objectName() == "MainMenu1");
+    QTest::keyClick(bar, Qt::Key_Return);
+    (void)QTest::qWaitFor([&] { return done; }, 3000);
+  }));
+  QCOMPARE(opened.window, QString("about"));
 }
 
 QTEST_MAIN(KeyboardTest)

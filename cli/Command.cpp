@@ -68,18 +68,6 @@ std::string hexByte(unsigned char byte) {
   return {'0', 'x', digits[byte >> 4], digits[byte & 15]};
 }
 
-// The character at `at`, named for the user: its glyph when it has one, and
-// its code point.
-std::string describe(const QString& text, qsizetype at) {
-  char32_t cp = text.at(at).unicode();
-  if (text.at(at).isHighSurrogate() && at + 1 < text.size() && text.at(at + 1).isLowSurrogate())
-    cp = QChar::surrogateToUcs4(text.at(at), text.at(at + 1));
-  const std::string code =
-      QStringLiteral("U+%1").arg(uint(cp), 4, 16, QChar('0')).toUpper().toStdString();
-  if (!QChar::isPrint(cp)) return code;
-  return "« " + QString::fromUcs4(&cp, 1).toStdString() + " » (" + code + ")";
-}
-
 // Which text of the command line a failure is about, named both ways French
 // needs: "la ligne 2 du message", "de la ligne 2 du message".
 struct Where {
@@ -105,7 +93,7 @@ std::variant<std::string, Failure> toModel(std::string_view utf8, const Where& w
   const QString text = decoder(QByteArrayView(utf8.data(), static_cast<qsizetype>(utf8.size())));
   qsizetype bad = -1;
   if (auto bytes = toCp1252(text, &bad)) return std::move(*bytes);
-  return Failure{EX_DATAERR, "le caractère " + describe(text, bad) + " " + where.of +
+  return Failure{EX_DATAERR, "le caractère " + characterName(text, bad).toStdString() + " " + where.of +
                                  " n'existe pas dans le jeu de caractères Windows-1252"};
 }
 
@@ -296,8 +284,6 @@ std::vector<std::pair<std::string, std::string>> choices(const Table& table, Wor
   return words;
 }
 
-std::string fromModel(std::string_view cp1252) { return fromCp1252(cp1252).toStdString(); }
-
 std::string optionsText() {
   const TAppelDLG dlg = initialCallDLG();
   const TAppelBOX box = initialCallBOX();
@@ -328,7 +314,7 @@ std::string optionsText() {
                     "ajoute le bouton Aide, de contexte d'aide N (chiffres)") +
          "\nOptions de box :\n" +
          optionLine("--title TEXTE", "le titre de la fen\u00eatre (par d\u00e9faut \u00ab " +
-                                         fromModel(box.Titre) + " \u00bb)",
+                                         utf8FromCp1252(box.Titre) + " \u00bb)",
                     false) +
          optionLine("--icon I", alternatives(choices(IconsBOX, argument,
                                                      static_cast<std::size_t>(box.Style)))) +

@@ -101,14 +101,7 @@ QString writeFailed(const QString& fileName, QString reason) {
 }
 
 QString unencodable(const QString& fileName, const QString& line, qsizetype at, qsizetype lineNo) {
-  char32_t cp = line.at(at).unicode();
-  if (line.at(at).isHighSurrogate() && at + 1 < line.size() && line.at(at + 1).isLowSurrogate())
-    cp = QChar::surrogateToUcs4(line.at(at), line.at(at + 1));
-  const QString code = QStringLiteral("U+%1").arg(uint(cp), 4, 16, QChar('0')).toUpper();
-  const QString character =
-      QChar::isPrint(cp)
-          ? QString::fromUtf8("\u00AB %1 \u00BB (%2)").arg(QString::fromUcs4(&cp, 1), code)
-          : code;
+  const QString character = characterName(line, at);
   return QString::fromUtf8(
              "Le caract\u00E8re %1 de la ligne %2 n'existe pas dans le jeu de caract\u00E8res "
              "Windows-1252 : le fichier %3 n'a pas \u00E9t\u00E9 \u00E9crit.")

@@ -19,7 +19,32 @@ class CodePageTest : public QObject {
   void lineLists_data();
   void lineLists();
   void sameAsTheConverter();
+  void characterNames_data();
+  void characterNames();
 };
+
+// The name every refusal gives a character: the command line's, the
+// file writer's.
+void CodePageTest::characterNames_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<int>("at");
+  QTest::addColumn<QString>("name");
+  QTest::newRow("letter") << QString::fromUtf8("aйb") << 1 << QString::fromUtf8("« й » (U+0439)");
+  QTest::newRow("pair of surrogates") << QString::fromUtf8("x😀") << 1
+                                      << QString::fromUtf8("« 😀 » (U+1F600)");
+  QTest::newRow("control character") << QString("a\tb") << 1 << QString("U+0009");
+  QTest::newRow("invisible") << QString::fromUtf8("​") << 0 << QString("U+200B");
+  QTest::newRow("lone high surrogate at the end") << (QString("a") + QChar(0xD83D)) << 1
+                                                  << QString("U+D83D");
+  QTest::newRow("lone low surrogate") << (QString(QChar(0xDE00)) + "a") << 0 << QString("U+DE00");
+}
+
+void CodePageTest::characterNames() {
+  QFETCH(QString, text);
+  QFETCH(int, at);
+  QFETCH(QString, name);
+  QCOMPARE(characterName(text, at), name);
+}
 
 void CodePageTest::codePage_data() {
   QTest::addColumn<QString>("text");

@@ -14,6 +14,7 @@ QString offeredText(const QMimeData* source) {
   // An owner that has gone or never answers gives no format at all; asking
   // for text after that would wait for it once more.
   if (source->formats().isEmpty() || !source->hasText()) return {};
+  if (!clipboardOwnerAnswers(source)) return {};
   // QMimeData::text() asks for a second format when the first gives
   // nothing: a program that refuses it, or never answers, would be asked
   // twice. Text offered as UTF-8 is asked for in that format alone.

@@ -18,6 +18,13 @@ QString offeredText(const QMimeData* source);
 // The text of the clipboard or of the selection, asked for in the same way.
 QString clipboardText(QClipboard::Mode mode);
 
+// Whether the data may be read without waiting for ever. On Windows, text
+// another program only promised is asked of it when read, and the system
+// waits for its answer without end: when the data is the clipboard's and
+// its owner does not answer within a second, it is not read. Elsewhere the
+// window system has its own time-out, and this is always true.
+bool clipboardOwnerAnswers(const QMimeData* source);
+
 // The text of a drag over a field, asked of the other program once, when
 // the drag enters the field: each question to a program that never answers
 // costs Qt's clipboard time-out, and the text may be large.

@@ -156,9 +156,22 @@ QString fromLocaleText(std::string_view bytes) {
 
 std::string toLocaleText(std::string_view utf8) { return std::string(utf8); }
 
+// In French whatever the language of the system: the C library of Windows
+// speaks English only. The reasons a save or a stream can meet.
 QString systemReason(int error) {
-  QString reason = QString::fromLocal8Bit(std::strerror(error));
-  if (reason.size() > 1 && reason.at(0).isUpper() && !reason.at(1).isUpper())
-    reason[0] = reason.at(0).toLower();
-  return reason;
+  switch (error) {
+    case ENOSPC: return QString::fromUtf8("aucun espace disponible sur le p\u00E9riph\u00E9rique");
+    case EIO: return QString::fromUtf8("erreur d'entr\u00E9e/sortie");
+    case EACCES: return QString::fromUtf8("permission non accord\u00E9e");
+    case ENOENT: return QString::fromUtf8("aucun fichier ou dossier de ce type");
+    case EISDIR: return QString::fromUtf8("est un dossier");
+    case EFBIG: return QString::fromUtf8("fichier trop volumineux");
+    case EROFS: return QString::fromUtf8("support prot\u00E9g\u00E9 en \u00E9criture");
+    case ENOMEM: return QString::fromUtf8("impossible d'allouer de la m\u00E9moire");
+    case EBADF: return QString::fromUtf8("mauvais descripteur de fichier");
+    case EINVAL: return QString::fromUtf8("argument invalide");
+    case EPIPE: return QString::fromUtf8("relais bris\u00E9 (pipe)");
+    case ENAMETOOLONG: return QString::fromUtf8("nom de fichier trop long");
+    default: return QString::fromUtf8("erreur inconnue %1").arg(error);
+  }
 }

@@ -95,6 +95,10 @@ inline constexpr int IDNO = 7;
 // elsewhere, showDialog(describeMessageBox(...)).
 int MessageBox(const QString& text, const QString& caption, unsigned flags);
 
+// Whether MessageBox is the system's own box (Windows), which our dialog
+// scripts cannot drive, rather than showDialog's.
+bool systemShowsMessageBox();
+
 struct DialogButton {
   QString caption;
   int result;          // what the dialog returns when this button is pressed

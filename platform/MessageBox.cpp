@@ -6,3 +6,5 @@
 int MessageBox(const QString& text, const QString& caption, unsigned flags) {
   return showDialog(describeMessageBox(text, caption, flags));
 }
+
+bool systemShowsMessageBox() { return false; }

@@ -23,3 +23,5 @@ int MessageBox(const QString& text, const QString& caption, unsigned flags) {
   if (result == IDCANCEL && (flags & MB_TYPEMASK) == MB_OK) return IDOK;
   return result;
 }
+
+bool systemShowsMessageBox() { return true; }

@@ -18,8 +18,10 @@
 #include <cerrno>
 #include <optional>
 #include <string>
+#include <variant>
 
 #include "CodePage.h"
+#include "Console.h"
 #include "TextFile.h"
 
 namespace {
@@ -50,46 +52,36 @@ SystemSync& systemSync() {
   return sync;
 }
 
-// The system's reasons, in French whatever the language of the system: the
-// C library of Windows only speaks English.
-QString reasonOfErrno(int error) {
-  switch (error) {
-    case ENOSPC: return QString::fromUtf8("Aucun espace disponible sur le p\u00E9riph\u00E9rique");
-    case EIO: return QString::fromUtf8("Erreur d'entr\u00E9e/sortie");
-    case EACCES: return QString::fromUtf8("Permission non accord\u00E9e");
-    case EFBIG: return QString::fromUtf8("Fichier trop volumineux");
-    case EROFS: return QString::fromUtf8("Support prot\u00E9g\u00E9 en \u00E9criture");
-    case ENOMEM: return QString::fromUtf8("Impossible d'allouer de la m\u00E9moire");
-    case EBADF: return QString::fromUtf8("Mauvais descripteur de fichier");
-    case EINVAL: return QString::fromUtf8("Argument invalide");
-    default: return QString::fromUtf8("Erreur inconnue %1").arg(error);
-  }
-}
-
+// The system's reason for a Windows error, in French as systemReason().
 QString reasonOfWindowsError(DWORD error) {
   switch (error) {
     case ERROR_SHARING_VIOLATION:
     case ERROR_LOCK_VIOLATION:
     case ERROR_USER_MAPPED_FILE:
-      return QString::fromUtf8("Le fichier est ouvert dans un autre programme");
-    case ERROR_ACCESS_DENIED: return QString::fromUtf8("Acc\u00E8s refus\u00E9");
-    case ERROR_NOT_READY: return QString::fromUtf8("Le p\u00E9riph\u00E9rique n'est pas pr\u00EAt");
+      return QString::fromUtf8("le fichier est ouvert dans un autre programme");
+    case ERROR_ACCESS_DENIED: return QString::fromUtf8("acc\u00E8s refus\u00E9");
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND: return systemReason(ENOENT);
+    case ERROR_INVALID_NAME:
+    case ERROR_DIRECTORY: return QString::fromUtf8("nom de fichier incorrect");
+    case ERROR_FILENAME_EXCED_RANGE: return systemReason(ENAMETOOLONG);
+    case ERROR_NOT_READY: return QString::fromUtf8("le p\u00E9riph\u00E9rique n'est pas pr\u00EAt");
     case ERROR_NETNAME_DELETED:
     case ERROR_UNEXP_NET_ERR:
     case ERROR_BAD_NETPATH:
-      return QString::fromUtf8("La connexion r\u00E9seau a \u00E9t\u00E9 perdue");
+      return QString::fromUtf8("la connexion r\u00E9seau a \u00E9t\u00E9 perdue");
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
     case ERROR_WRITE_PROTECT:
     case ERROR_CRC:
     case ERROR_IO_DEVICE:
-    case ERROR_GEN_FAILURE: return reasonOfErrno(errnoOfWindowsError(error));
-    default: return QString::fromUtf8("Erreur syst\u00E8me Windows n\u00B0 %1").arg(error);
+    case ERROR_GEN_FAILURE: return systemReason(errnoOfWindowsError(error));
+    default: return QString::fromUtf8("erreur syst\u00E8me Windows n\u00B0 %1").arg(error);
   }
 }
 
-QString cannotCreate(const QString& fileName) {
-  return QString::fromUtf8("Ne peut cr\u00E9er le fichier %1").arg(fileName);
+QString cannotCreate(const QString& fileName, const QString& reason) {
+  return QString::fromUtf8("Ne peut cr\u00E9er le fichier %1 : %2").arg(fileName, reason);
 }
 
 QString writeFailed(const QString& fileName, QString reason) {
@@ -112,17 +104,23 @@ QString unencodable(const QString& fileName, const QString& line, qsizetype at, 
 
 std::wstring wide(const QString& text) { return text.toStdWString(); }
 
-// A part of a path that Windows would not store under that name: a device
-// (CON, NUL, COM1... whatever follows the first dot, in any case, with
-// blanks before it), a name it would shorten (a trailing dot or blank), a
-// character no file name may hold (':' would name a stream of the file),
+// Why Windows would not store a part of a path under that name, or nothing:
+// a device (CON, NUL, COM1... whatever follows the first dot, in any case,
+// with blanks before it), a name it would shorten (a trailing dot or blank),
+// a character no file name may hold (':' would name a stream of the file),
 // more characters than a name may have.
-bool isHostileComponent(const QString& part) {
-  if (part.isEmpty() || part == QLatin1String(".") || part == QLatin1String("..")) return false;
-  if (part.size() > 255) return true;
-  if (part.endsWith(u'.') || part.endsWith(u' ')) return true;
+QString hostileReason(const QString& part) {
+  if (part.isEmpty() || part == QLatin1String(".") || part == QLatin1String("..")) return {};
+  if (part.size() > 255) return systemReason(ENAMETOOLONG);
+  if (part.endsWith(u'.') || part.endsWith(u' '))
+    return QString::fromUtf8(
+               "Windows \u00F4terait le point ou le blanc qui termine \u00AB %1 \u00BB")
+        .arg(part);
   for (const QChar c : part)
-    if (c.unicode() < 0x20 || QStringView(u"<>:\"|?*").contains(c)) return true;
+    if (c.unicode() < 0x20 || QStringView(u"<>:\"|?*").contains(c))
+      return QString::fromUtf8("un nom de fichier ne peut contenir %1 sous Windows")
+          .arg(c.unicode() < 0x20 ? QStringLiteral("U+%1").arg(c.unicode(), 4, 16, QChar('0'))
+                                  : QString::fromUtf8("\u00AB %1 \u00BB").arg(c));
   QString stem = part.left(part.indexOf(u'.')).toUpper();
   while (stem.endsWith(u' ')) stem.chop(1);
   static const QStringList devices = [] {
@@ -135,23 +133,28 @@ bool isHostileComponent(const QString& part) {
     }
     return names;
   }();
-  return devices.contains(stem);
+  if (devices.contains(stem))
+    return QString::fromUtf8("\u00AB %1 \u00BB est le nom d'un p\u00E9riph\u00E9rique de Windows")
+        .arg(part);
+  return {};
 }
 
-// The full path of the name as the system's \\?\ form, or nothing when the
-// name is not one Windows keeps as given, or lies outside the drives and
+const QString notARegularFile = QString::fromUtf8("ce n'est pas un fichier ordinaire");
+
+// The full path of the name in the system's \\?\ form, or why there is none:
+// the name is not one Windows keeps as given, or lies outside the drives and
 // shares (a device path such as \\.\pipe\x).
-std::optional<std::wstring> systemPath(const QString& fileName) {
+std::variant<std::wstring, QString> systemPath(const QString& fileName) {
   QString native = QDir::toNativeSeparators(fileName);
   if (native.startsWith(QLatin1String("\\\\?\\")) || native.startsWith(QLatin1String("\\\\.\\")))
-    return std::nullopt;
+    return notARegularFile;
   QStringList parts = native.split(u'\\');
   // A drive ("C:") is the one place a colon belongs.
   if (!parts.isEmpty() && parts.first().size() == 2 && parts.first().at(1) == u':' &&
       parts.first().at(0).isLetter())
     parts.removeFirst();
   for (const QString& part : parts)
-    if (isHostileComponent(part)) return std::nullopt;
+    if (QString why = hostileReason(part); !why.isEmpty()) return why;
   const std::wstring given = wide(native);
   std::wstring full(given.size() + MAX_PATH, L'\0');
   DWORD length = GetFullPathNameW(given.c_str(), DWORD(full.size()), full.data(), nullptr);
@@ -159,13 +162,13 @@ std::optional<std::wstring> systemPath(const QString& fileName) {
     full.resize(length + 1);
     length = GetFullPathNameW(given.c_str(), DWORD(full.size()), full.data(), nullptr);
   }
-  if (length == 0 || length >= full.size()) return std::nullopt;
+  if (length == 0 || length >= full.size()) return reasonOfWindowsError(GetLastError());
   full.resize(length);
   if (full.size() >= 3 && full[1] == L':' && full[2] == L'\\') return L"\\\\?\\" + full;
   if (full.rfind(L"\\\\", 0) == 0 && full.rfind(L"\\\\.\\", 0) != 0 &&
       full.rfind(L"\\\\?\\", 0) != 0)
     return L"\\\\?\\UNC\\" + full.substr(2);
-  return std::nullopt;
+  return notARegularFile;
 }
 
 // Where a link leads, in the \\?\ form; nothing when it leads nowhere.
@@ -246,37 +249,45 @@ QString writeTextFile(const QString& name, const QString& text, TextFileError* e
     return failed(TextFileError::Unencodable, unencodable(fileName, line, at - start, lineNo));
   }
 
-  std::optional<std::wstring> target = systemPath(fileName);
-  if (!target) return failed(TextFileError::CannotCreate, cannotCreate(fileName));
+  auto path = systemPath(fileName);
+  if (const QString* why = std::get_if<QString>(&path))
+    return failed(TextFileError::CannotCreate, cannotCreate(fileName, *why));
+  std::optional<std::wstring> target = std::get<std::wstring>(std::move(path));
   DWORD attributes = GetFileAttributesW(target->c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
     // A link stays; the file it leads to is replaced, as on other systems.
     target = finalPath(*target);
-    if (!target) return failed(TextFileError::CannotCreate, cannotCreate(fileName));
+    if (!target)
+      return failed(TextFileError::CannotCreate, cannotCreate(fileName, systemReason(ENOENT)));
     attributes = GetFileAttributesW(target->c_str());
   }
   const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
   // Only a regular file that may be written is replaced.
-  if (exists && (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY |
-                               FILE_ATTRIBUTE_DEVICE | FILE_ATTRIBUTE_REPARSE_POINT)))
-    return failed(TextFileError::CannotCreate, cannotCreate(fileName));
+  if (exists && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+    return failed(TextFileError::CannotCreate, cannotCreate(fileName, systemReason(EISDIR)));
+  if (exists && (attributes & FILE_ATTRIBUTE_READONLY))
+    return failed(TextFileError::CannotCreate,
+                  cannotCreate(fileName, QString::fromUtf8("le fichier est en lecture seule")));
+  if (exists && (attributes & (FILE_ATTRIBUTE_DEVICE | FILE_ATTRIBUTE_REPARSE_POINT)))
+    return failed(TextFileError::CannotCreate, cannotCreate(fileName, notARegularFile));
   if (exists) {
     if (const DWORD held = replaceableError(*target); held != ERROR_SUCCESS)
       return failed(
           held == ERROR_ACCESS_DENIED ? TextFileError::CannotCreate : TextFileError::WriteFailed,
-          held == ERROR_ACCESS_DENIED ? cannotCreate(fileName)
+          held == ERROR_ACCESS_DENIED ? cannotCreate(fileName, reasonOfWindowsError(held))
                                       : writeFailed(fileName, reasonOfWindowsError(held)));
   }
 
   std::wstring temporary;
   const HANDLE handle = createTemporary(folderOf(*target), &temporary);
   if (handle == INVALID_HANDLE_VALUE)
-    return failed(TextFileError::CannotCreate, cannotCreate(fileName));
+    return failed(TextFileError::CannotCreate,
+                  cannotCreate(fileName, reasonOfWindowsError(GetLastError())));
   const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_BINARY | _O_WRONLY);
   if (fd < 0) {
     CloseHandle(handle);
     DeleteFileW(temporary.c_str());
-    return failed(TextFileError::CannotCreate, cannotCreate(fileName));
+    return failed(TextFileError::CannotCreate, cannotCreate(fileName, systemReason(errno)));
   }
   const auto abandon = [&](const QString& reason) {
     _close(fd);
@@ -290,15 +301,15 @@ QString writeTextFile(const QString& name, const QString& text, TextFileError* e
     errno = 0;
     const ssize_t written = systemWrite()(fd, data, std::min<qint64>(left, TextFilePiece));
     if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return abandon(reasonOfErrno(written < 0 && errno != 0 ? errno : EIO));
+    if (written <= 0) return abandon(systemReason(written < 0 && errno != 0 ? errno : EIO));
     data += written;
     left -= written;
   }
   errno = 0;
-  if (systemSync()(fd) != 0) return abandon(reasonOfErrno(errno != 0 ? errno : EIO));
+  if (systemSync()(fd) != 0) return abandon(systemReason(errno != 0 ? errno : EIO));
   if (_close(fd) != 0) {
     DeleteFileW(temporary.c_str());
-    return failed(TextFileError::WriteFailed, writeFailed(fileName, reasonOfErrno(errno)));
+    return failed(TextFileError::WriteFailed, writeFailed(fileName, systemReason(errno)));
   }
   // The new file looks as the old one did to the Explorer.
   if (exists)

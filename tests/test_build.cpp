@@ -22,6 +22,7 @@
 #include "CodePage.h"
 #include "CodePageEdits.h"
 #include "CreateWindows.h"
+#include "Dialogs.h"
 #include "Fiche_Generale.h"
 #include "Files.h"
 #include "Fonts.h"
@@ -176,6 +177,10 @@ void BuildTest::copyTakesTheWholeFieldAndCloses() {
 void BuildTest::showingLoadsNoSvgLibrary() {
   FormGenerale->grab();
   for (const char* button : {"VoirDLG", "ConstruireDLG", "SpeedButton2", "SpeedButton3"}) {
+    if (QByteArray(button) == "SpeedButton2" && systemShowsMessageBox()) {
+      qInfo("on Windows MessageBox is the system's own box, which test_messagebox_win reads back");
+      continue;
+    }
     control<QTabWidget>("PageControl1")->setCurrentIndex(QByteArray(button).startsWith("Speed"));
     FormGenerale->grab();
     ModalScript script({[](QWidget* modal) {

@@ -75,9 +75,8 @@ void ConsoleWindowsTest::sameAsInProcess_data() {
       << QStringList{"dlg", "  deux  blancs \"et\" 'apostrophes' ", "a\\\"b\\"} << EX_OK;
   QTest::newRow("empty argument") << QStringList{"dlg", ""} << EX_OK;
   QTest::newRow("the README's example")
-      << QStringList{"box",     "--buttons", "MB_YESNO",     "--icon",
-                     "MB_ICONQUESTION", "--form",    "if", "--title",
-                     "Confirmation",    "Supprimer le fichier ?"}
+      << QStringList{"box",    "--buttons", "MB_YESNO", "--icon",       "MB_ICONQUESTION",
+                     "--form", "if",        "--title",  "Confirmation", "Supprimer le fichier ?"}
       << EX_OK;
   QTest::newRow("Windows-1252 bytes")
       << QStringList{"dlg", "--encoding", "windows-1252", "été", "l'œuvre"} << EX_OK;
@@ -107,22 +106,26 @@ void ConsoleWindowsTest::charactersOutsideTheCodePage_data() {
   QTest::addColumn<QString>("line");
   QTest::addColumn<QByteArray>("message");
   QTest::newRow("snowman") << "il neige ☃"
-                           << QByteArray("dialogcrafter-gen : le caractère « ☃ » (U+2603) de la "
-                                         "ligne 1 du message n'existe pas dans le jeu de "
-                                         "caractères Windows-1252\r\n");
+                           << QByteArray(
+                                  "dialogcrafter-gen : le caractère « ☃ » (U+2603) de la "
+                                  "ligne 1 du message n'existe pas dans le jeu de "
+                                  "caractères Windows-1252\r\n");
   QTest::newRow("outside the basic plane")
       << "sourire 😀"
-      << QByteArray("dialogcrafter-gen : le caractère « 😀 » (U+1F600) de la ligne 1 du message "
-                    "n'existe pas dans le jeu de caractères Windows-1252\r\n");
+      << QByteArray(
+             "dialogcrafter-gen : le caractère « 😀 » (U+1F600) de la ligne 1 du message "
+             "n'existe pas dans le jeu de caractères Windows-1252\r\n");
   QTest::newRow("Greek") << "αβγ"
-                         << QByteArray("dialogcrafter-gen : le caractère « α » (U+03B1) de la "
-                                       "ligne 1 du message n'existe pas dans le jeu de "
-                                       "caractères Windows-1252\r\n");
+                         << QByteArray(
+                                "dialogcrafter-gen : le caractère « α » (U+03B1) de la "
+                                "ligne 1 du message n'existe pas dans le jeu de "
+                                "caractères Windows-1252\r\n");
   // A lone surrogate is no character at all: refused, never made a '?'.
   QTest::newRow("lone surrogate")
       << QString("ab") + QChar(0xD800) + "c"
-      << QByteArray("dialogcrafter-gen : la ligne 1 du message n'est pas du texte UTF-8 : octet "
-                    "0xED en position 3\r\n");
+      << QByteArray(
+             "dialogcrafter-gen : la ligne 1 du message n'est pas du texte UTF-8 : octet "
+             "0xED en position 3\r\n");
 }
 
 void ConsoleWindowsTest::charactersOutsideTheCodePage() {
@@ -171,7 +174,8 @@ void ConsoleWindowsTest::fileOutput() {
   run = generator({"dlg", "-o", device, "x"});
   QCOMPARE(run.status, EX_CANTCREAT);
   QCOMPARE(run.err, "dialogcrafter-gen : ne peut créer le fichier " +
-                        QDir::toNativeSeparators(device).toUtf8() + "\r\n");
+                        QDir::toNativeSeparators(device).toUtf8() +
+                        " : « nul.txt » est le nom d'un périphérique de Windows\r\n");
 }
 
 QTEST_GUILESS_MAIN(ConsoleWindowsTest)

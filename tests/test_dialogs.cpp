@@ -326,6 +326,8 @@ void DialogsTest::escape_data() {
 
 void DialogsTest::escape() {
   QFETCH(bool, box);
+  if (box && systemShowsMessageBox())
+    QSKIP("on Windows MessageBox is the system's own box, which test_messagebox_win reads back");
   QFETCH(unsigned, setOrFlags);
   QFETCH(int, expected);
   QFETCH(QString, fallback);
@@ -369,6 +371,8 @@ void DialogsTest::enterPressesDefault_data() {
 
 void DialogsTest::enterPressesDefault() {
   QFETCH(bool, box);
+  if (box && systemShowsMessageBox())
+    QSKIP("on Windows MessageBox is the system's own box, which test_messagebox_win reads back");
   QFETCH(unsigned, setOrFlags);
   QFETCH(QString, focused);
   QFETCH(int, expected);
@@ -628,23 +632,26 @@ void DialogsTest::keysInTheScrollingText() {
 }
 
 void DialogsTest::showsTitleAndPicture() {
-  runWith(
-      [] { return MessageBox("Une question ?", "Titre", MB_ABORTRETRYIGNORE | MB_ICONQUESTION); },
-      {[](QWidget* modal) {
-        QCOMPARE(modal->windowTitle(), QString("Titre"));
-        QCOMPARE(buttonCaptions(modal), QStringList({"&Abandonner", "&Réessayer", "&Ignorer"}));
-        QCOMPARE(modal->property("picture").toString(), QString(PictureConfirmation));
-        auto* picture = modal->findChild<QLabel*>("picture");
-        QVERIFY(picture);
-        // The picture was really drawn: the resource is linked in.
-        const QImage image = picture->pixmap().toImage();
-        int opaque = 0;
-        for (int y = 0; y < image.height(); ++y)
-          for (int x = 0; x < image.width(); ++x) opaque += qAlpha(image.pixel(x, y)) > 0;
-        QVERIFY(opaque > image.width() * image.height() / 4);
-        QVERIFY(picture->geometry().right() < messageLabel(modal)->geometry().left());
-        pressButton("&Abandonner")(modal);
-      }});
+  if (systemShowsMessageBox())
+    qInfo("on Windows MessageBox is the system's own box, which test_messagebox_win reads back");
+  else
+    runWith(
+        [] { return MessageBox("Une question ?", "Titre", MB_ABORTRETRYIGNORE | MB_ICONQUESTION); },
+        {[](QWidget* modal) {
+          QCOMPARE(modal->windowTitle(), QString("Titre"));
+          QCOMPARE(buttonCaptions(modal), QStringList({"&Abandonner", "&Réessayer", "&Ignorer"}));
+          QCOMPARE(modal->property("picture").toString(), QString(PictureConfirmation));
+          auto* picture = modal->findChild<QLabel*>("picture");
+          QVERIFY(picture);
+          // The picture was really drawn: the resource is linked in.
+          const QImage image = picture->pixmap().toImage();
+          int opaque = 0;
+          for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) opaque += qAlpha(image.pixel(x, y)) > 0;
+          QVERIFY(opaque > image.width() * image.height() / 4);
+          QVERIFY(picture->geometry().right() < messageLabel(modal)->geometry().left());
+          pressButton("&Abandonner")(modal);
+        }});
   runWith([] { return MessageDlg("Sans image", mtCustom, mbSet({mbOK}), 0); }, {[](QWidget* modal) {
             QCOMPARE(modal->windowTitle(), QString("DialogCrafter"));
             QVERIFY(!modal->findChild<QLabel*>("picture"));
@@ -655,6 +662,8 @@ void DialogsTest::showsTitleAndPicture() {
 // While the box is up the rest of the application takes no input; afterwards
 // the window that was active is active again.
 void DialogsTest::messageBoxIsApplicationModal() {
+  if (systemShowsMessageBox())
+    QSKIP("on Windows MessageBox is the system's own box, which test_messagebox_win reads back");
   QWidget main;
   auto* button = new QPushButton("Visionner", &main);
   new QVBoxLayout(&main);

@@ -18,6 +18,7 @@
 #include <QToolButton>
 
 #include "CreateWindows.h"
+#include "Dialogs.h"
 #include "Fiche_Generale.h"
 #include "Input.h"
 #include "ModalScript.h"
@@ -116,6 +117,8 @@ void KeyboardTest::mainWindowKeys() {
   QFETCH(QKeySequence, key);
   QFETCH(QString, window);
   QFETCH(QString, text);
+  if (window == "preview" && page == 1 && systemShowsMessageBox())
+    QSKIP("on Windows MessageBox is the system's own box, which test_messagebox_win reads back");
   showActive(FormGenerale);
   FormGenerale->findChild<QTabWidget*>("PageControl1")->setCurrentIndex(page);
   QWidget* control = FormGenerale->findChild<QWidget*>(focus);

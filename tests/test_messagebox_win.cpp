@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "Calls.h"
+#include "Choices.h"
 #include "Dialogs.h"
 #include "Preview.h"
 #include "WindowCheck.h"
@@ -163,14 +164,14 @@ void MessageBoxWindowsTest::systemBoxAsDescribed_data() {
   QTest::addColumn<int>("key");
   // Every icon, every button set, every default the set offers, by Enter;
   // every set once more by Escape.
-  for (int style = 0; style < int(StyleCaptionsBOX.size()); ++style)
-    QTest::addRow("%s, Enter", StyleCaptionsBOX[style].data()) << style << 1 << 1 << VK_RETURN;
-  for (int buttons = 0; buttons < int(ButtonCaptionsBOX.size()); ++buttons) {
-    const int count = buttonCount(buttons);
+  for (int style = 0; style < int(IconsBOX.size()); ++style)
+    QTest::addRow("%s, Enter", IconsBOX[style].caption.data()) << style << 1 << 1 << VK_RETURN;
+  for (int buttons = 0; buttons < int(ButtonSetsBOX.size()); ++buttons) {
+    const int count = ButtonSetsBOX[buttons].count;
     for (int d = 1; d <= count; ++d)
-      QTest::addRow("%s, default %d, Enter", ButtonCaptionsBOX[buttons].data(), d)
+      QTest::addRow("%s, default %d, Enter", ButtonSetsBOX[buttons].constant.data(), d)
           << 0 << buttons << d << VK_RETURN;
-    QTest::addRow("%s, Escape", ButtonCaptionsBOX[buttons].data())
+    QTest::addRow("%s, Escape", ButtonSetsBOX[buttons].constant.data())
         << 2 << buttons << count << VK_ESCAPE;
   }
 }

@@ -143,6 +143,8 @@ void PreviewTest::showsInitialDescriptions() {
   }});
   QVERIFY(dlg.run([] { VisionnerDLG(initialCallDLG()); }));
 
+  if (systemShowsMessageBox())
+    QSKIP("on Windows MessageBox is the system's own box, which test_messagebox_win reads back");
   TAppelBOX call = initialCallBOX();
   call.Style = 3;
   call.Boutons = 5;

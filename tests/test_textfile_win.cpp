@@ -66,8 +66,8 @@ QStringList entries(const QString& folder) {
 }
 
 // The messages name the file as Windows writes a path.
-QString cannotCreate(const QString& file) {
-  return "Ne peut créer le fichier " + QDir::toNativeSeparators(file);
+QString cannotCreate(const QString& file, const QString& reason) {
+  return "Ne peut créer le fichier " + QDir::toNativeSeparators(file) + " : " + reason;
 }
 
 QString writeError(const QString& file, const QString& reason) {
@@ -77,9 +77,9 @@ QString writeError(const QString& file, const QString& reason) {
       .arg(QDir::toNativeSeparators(file), reason);
 }
 
-const QString diskFull = "Aucun espace disponible sur le périphérique";
-const QString ioError = "Erreur d'entrée/sortie";
-const QString heldOpen = "Le fichier est ouvert dans un autre programme";
+const QString diskFull = "aucun espace disponible sur le périphérique";
+const QString ioError = "erreur d'entrée/sortie";
+const QString heldOpen = "le fichier est ouvert dans un autre programme";
 
 QString textOf(int lines) {
   QString text;
@@ -164,47 +164,45 @@ class TextFileWindowsTest : public QObject {
 // refused before anything is made, and nothing appears in the folder.
 void TextFileWindowsTest::hostileNames_data() {
   QTest::addColumn<QString>("name");
-  for (const char* device : {"CON", "PRN", "AUX", "NUL", "COM1", "COM9", "LPT1", "LPT9"}) {
-    const QString d(device);
-    QTest::newRow(qPrintable(d)) << d;
-    QTest::newRow(qPrintable(d.toLower() + ".txt")) << d.toLower() + ".txt";
-    QTest::newRow(qPrintable(d + ".inc.pas")) << d + ".inc.pas";
+  QTest::addColumn<QString>("reason");
+  const auto device = [](const QString& part) {
+    return "« " + part + " » est le nom d'un périphérique de Windows";
+  };
+  const auto shortened = [](const QString& part) {
+    return "Windows ôterait le point ou le blanc qui termine « " + part + " »";
+  };
+  const auto forbidden = [](const QString& c) {
+    return "un nom de fichier ne peut contenir " + c + " sous Windows";
+  };
+  for (const char* name : {"CON", "PRN", "AUX", "NUL", "COM1", "COM9", "LPT1", "LPT9"}) {
+    const QString d(name);
+    for (const QString& part : {d, d.toLower() + ".txt", d + ".inc.pas"})
+      QTest::newRow(qPrintable(part)) << part << device(part);
   }
-  QTest::newRow("Nul.Txt") << "Nul.Txt";
-  QTest::newRow("cOm3.dat") << "cOm3.dat";
-  QTest::newRow("COM0") << "COM0";
-  QTest::newRow("superscript COM¹") << "COM¹.txt";
-  QTest::newRow("superscript lpt³") << "lpt³";
-  QTest::newRow("CONIN$") << "CONIN$";
-  QTest::newRow("conout$.txt") << "conout$.txt";
-  QTest::newRow("device, trailing dot") << "nul.";
-  QTest::newRow("device, trailing dots") << "CON...";
-  QTest::newRow("device, trailing blanks") << "aux  ";
-  QTest::newRow("device, blank before the extension") << "PRN .txt";
-  QTest::newRow("device, blanks and dots") << "lpt2 . .";
-  QTest::newRow("name with a trailing dot") << "MessageDLG.txt.";
-  QTest::newRow("name with a trailing blank") << "MessageDLG.txt ";
-  QTest::newRow("a stream of a file") << "MessageDLG.txt:cache";
-  QTest::newRow("less-than") << "a<b.txt";
-  QTest::newRow("greater-than") << "a>b.txt";
-  QTest::newRow("question mark") << "quoi?.txt";
-  QTest::newRow("star") << "*.txt";
-  QTest::newRow("bar") << "a|b.txt";
-  QTest::newRow("double quote") << "a\"b.txt";
-  QTest::newRow("control character") << "a\tb.txt";
-  QTest::newRow("device as a folder") << "CON/MessageDLG.txt";
-  QTest::newRow("device with extension as a folder") << "nul.d/MessageDLG.txt";
-  QTest::newRow("folder with a trailing dot") << "dossier./MessageDLG.txt";
+  for (const char* name :
+       {"Nul.Txt", "cOm3.dat", "COM0", "COM¹.txt", "lpt³", "CONIN$", "conout$.txt", "PRN .txt"})
+    QTest::newRow(name) << QString(name) << device(name);
+  for (const char* name :
+       {"nul.", "CON...", "aux  ", "lpt2 . .", "MessageDLG.txt.", "MessageDLG.txt "})
+    QTest::newRow(qPrintable(QString("[%1]").arg(name))) << QString(name) << shortened(name);
+  QTest::newRow("a stream of a file") << "MessageDLG.txt:cache" << forbidden("« : »");
+  for (const char* c : {"<", ">", "?", "*", "|", "\""})
+    QTest::newRow(c) << QString("a%1b.txt").arg(c) << forbidden(QString("« %1 »").arg(c));
+  QTest::newRow("control character") << "a\tb.txt" << forbidden("U+0009");
+  QTest::newRow("device as a folder") << "CON/MessageDLG.txt" << device("CON");
+  QTest::newRow("device with extension as a folder") << "nul.d/MessageDLG.txt" << device("nul.d");
+  QTest::newRow("folder with a trailing dot") << "dossier./MessageDLG.txt" << shortened("dossier.");
 }
 
 void TextFileWindowsTest::hostileNames() {
   QFETCH(QString, name);
+  QFETCH(QString, reason);
   QTemporaryDir dir;
   QVERIFY(put(dir.filePath("voisin.txt"), "voisin\r\n"));
   const QStringList before = entries(dir.path());
   const QString file = dir.path() + "/" + name;
   TextFileError kind = TextFileError::None;
-  QCOMPARE(writeTextFile(file, textOf(3), &kind), cannotCreate(file));
+  QCOMPARE(writeTextFile(file, textOf(3), &kind), cannotCreate(file, reason));
   QCOMPARE(kind, TextFileError::CannotCreate);
   QCOMPARE(entries(dir.path()), before);
   QCOMPARE(contents(dir.filePath("voisin.txt")), QByteArray("voisin\r\n"));
@@ -230,14 +228,20 @@ void TextFileWindowsTest::ordinaryNamesNearThem() {
 // A folder, a read-only file, a missing folder: refused, all left as it was.
 void TextFileWindowsTest::whatStandsAtTheName_data() {
   QTest::addColumn<QString>("kind");
-  QTest::newRow("a folder") << "folder";
-  QTest::newRow("a read-only file") << "read-only";
-  QTest::newRow("a hidden read-only file") << "hidden read-only";
-  QTest::newRow("in a missing folder") << "missing folder";
+  QTest::addColumn<QString>("reason");
+  QTest::newRow("a folder") << "folder"
+                            << "est un dossier";
+  QTest::newRow("a read-only file") << "read-only"
+                                    << "le fichier est en lecture seule";
+  QTest::newRow("a hidden read-only file") << "hidden read-only"
+                                           << "le fichier est en lecture seule";
+  QTest::newRow("in a missing folder") << "missing folder"
+                                       << "aucun fichier ou dossier de ce type";
 }
 
 void TextFileWindowsTest::whatStandsAtTheName() {
   QFETCH(QString, kind);
+  QFETCH(QString, reason);
   QTemporaryDir dir;
   QString file = dir.filePath("MessageDLG.txt");
   const QByteArray old = "ancien fichier\r\n";
@@ -254,7 +258,7 @@ void TextFileWindowsTest::whatStandsAtTheName() {
   }
   const QStringList before = entries(dir.path());
   TextFileError error = TextFileError::None;
-  QCOMPARE(writeTextFile(file, textOf(3), &error), cannotCreate(file));
+  QCOMPARE(writeTextFile(file, textOf(3), &error), cannotCreate(file, reason));
   QCOMPARE(error, TextFileError::CannotCreate);
   QCOMPARE(entries(dir.path()), before);
   if (kind == "folder") QCOMPARE(contents(file + "/dedans.txt"), old);
@@ -311,7 +315,7 @@ void TextFileWindowsTest::pathsPastMaxPath() {
   QCOMPARE(entries(folder), QStringList{QString(251, u'n') + ".txt"});
   // One character more is a name no folder may hold.
   const QString tooLong = folder + "/" + QString(252, u'n') + ".txt";
-  QCOMPARE(writeTextFile(tooLong, textOf(2)), cannotCreate(tooLong));
+  QCOMPARE(writeTextFile(tooLong, textOf(2)), cannotCreate(tooLong, "nom de fichier trop long"));
   QCOMPARE(entries(folder), QStringList{QString(251, u'n') + ".txt"});
   QVERIFY(DeleteFileW(longForm(file).c_str()));
   for (; folder != dir.path(); folder = folder.left(folder.lastIndexOf(u'/')))
@@ -384,14 +388,13 @@ void TextFileWindowsTest::unusualWrites_data() {
   };
   QTest::newRow("interrupted, then resumed") << once(-1, EINTR) << QString();
   QTest::newRow("input/output error") << once(-1, EIO) << ioError;
-  QTest::newRow("file too large") << once(-1, EFBIG) << "Fichier trop volumineux";
-  QTest::newRow("permission") << once(-1, EACCES) << "Permission non accordée";
-  QTest::newRow("an error the writer has no name for") << once(-1, 1234) << "Erreur inconnue 1234";
+  QTest::newRow("file too large") << once(-1, EFBIG) << "fichier trop volumineux";
+  QTest::newRow("permission") << once(-1, EACCES) << "permission non accordée";
+  QTest::newRow("an error the writer has no name for") << once(-1, 1234) << "erreur inconnue 1234";
   QTest::newRow("nothing taken, no reason") << once(0, 0) << ioError;
   QTest::newRow("one byte at a time")
-      << SystemWrite([](int fd, const void* data, std::size_t) -> ssize_t {
-           return _write(fd, data, 1);
-         })
+      << SystemWrite(
+             [](int fd, const void* data, std::size_t) -> ssize_t { return _write(fd, data, 1); })
       << QString();
 }
 
@@ -449,8 +452,8 @@ static int holdFile(const QString& file, const QString& sharing) {
   DWORD share = 0;
   if (sharing == "read") share = FILE_SHARE_READ;
   if (sharing == "read-write") share = FILE_SHARE_READ | FILE_SHARE_WRITE;
-  const HANDLE h = CreateFileW(longForm(file).c_str(), GENERIC_READ, share, nullptr,
-                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE h = CreateFileW(longForm(file).c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return 1;
   std::fputs("held\n", stdout);
   std::fflush(stdout);

@@ -1,0 +1,3 @@
+// SPDX-License-Identifier: MIT
+// Qt, which the model does not link.
+#include <QString>

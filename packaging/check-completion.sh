@@ -107,6 +107,44 @@ for option in $("$gen" --help | grep -o -- '--[a-z][-a-z]*' | sort -u) -o -h; do
   grep -q -- "$option" <<<"$page" || { echo "the manual page does not name $option"; fail=1; }
 done
 
+# Each option's values and default in the manual page are the help's, which
+# come from the model's tables and initial calls: its choices in order, the
+# one marked "(par défaut)", the default title. Both are read as one
+# paragraph per option, after the name of its section.
+paragraphs() {  # the help's or the page's text: "section|option|words"
+  awk -v indent="$1" '
+    function flush() { if (on) print section "|" option "|" text; on = 0; text = "" }
+    /^(Options|OPTIONS) / { flush(); n = split($0, w, " "); s = w[n] == ":" ? w[n - 1] : w[n]
+                            section = tolower(s); next }
+    $0 ~ "^" indent "-" { flush(); on = 1; option = $1; sub(/,$/, "", option)
+                          text = $0; sub("^" indent "[^ ]+( [A-Z]+)? *", "", text); next }
+    /^ *$/ || /^[^ ]/ { flush(); next }
+    on { line = $0; sub(/^ */, "", line); text = text == "" ? line : text " " line }
+    END { flush() }'
+}
+# No-break spaces, as the page sets them round « », are spaces here.
+unwrapped_page=$(mandoc -T utf8 "$manual" | sed 's/.\x08//g; s/\xC2\xA0/ /g')
+help_options=$("$gen" --help | paragraphs "  " | grep -E '^(dlg|box|communes)\|')
+page_options=$(paragraphs "       " <<<"$unwrapped_page" | grep -E '^(dlg|box|communes)\|')
+while IFS='|' read -r section option text; do
+  described=$(grep -F -- "$section|$option|" <<<"$page_options" | head -n 1 | cut -d'|' -f3- || true)
+  [ -n "$described" ] || { echo "the manual page has no $option under $section"; fail=1; continue; }
+  default=$(grep -o -- '[^ ]* (par défaut' <<<"$text" | head -n 1 || true)
+  if [ -n "$default" ] && [ "$option" != --title ] && ! grep -qF -- "$default" <<<"$described"; then
+    echo "$section $option: the help says '$default)', the manual page does not"; fail=1
+  fi
+  title=$(grep -o -- '« [^»]* »' <<<"$text" | head -n 1 || true)
+  if [ "$option" = --title ] && ! grep -qF -- "par défaut $title" <<<"$described"; then
+    echo "the help's default title is $title, not the manual page's"; fail=1
+  fi
+  case $option in --type | --icon | --buttons | --default | --form | --encoding)
+    for value in $(listed_values "${section/communes/dlg}" "$option"); do
+      grep -qE -- "(^|[ (])$value([ ,;.)]|$)" <<<"$described" ||
+        { echo "$section $option: the manual page does not name $value"; fail=1; }
+    done ;;
+  esac
+done <<<"$help_options"
+
 # The manual's shell examples run as typed, and a message of two lines given
 # on two lines of printf is two lines of message.
 examples=$(sed -n '/^EXEMPLES/,/^[A-Z]/p' <<<"$page" | sed 's/^       //' |

@@ -8,7 +8,6 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include <QFile>
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -79,10 +78,6 @@ StandardStreams standardStreams() {
 
 std::vector<std::string> commandLineArguments(int argc, char* argv[]) {
   return std::vector<std::string>(argv + 1, argv + argc);
-}
-
-QString fileNameArgument(const std::string& argument) {
-  return QFile::decodeName(argument.c_str());
 }
 
 std::string withSystemLineEnds(std::string_view text) { return std::string(text); }

@@ -17,9 +17,6 @@
 // reader accepts, so it is refused rather than replaced.
 std::vector<std::string> commandLineArguments(int argc, char* argv[]);
 
-// The name of a file as given on the command line, for QFile and the writer.
-QString fileNameArgument(const std::string& argument);
-
 // The standard streams of one run of a command-line program, as bytes. The
 // program takes its own (standardStreams()); tests and the fuzzer run it
 // over memory.

@@ -83,10 +83,6 @@ std::vector<std::string> commandLineArguments(int argc, char* argv[]) {
   return args;
 }
 
-QString fileNameArgument(const std::string& argument) {
-  return QString::fromUtf8(argument.data(), static_cast<qsizetype>(argument.size()));
-}
-
 StandardStreams standardStreams() {
   StandardStreams streams;
   const HANDLE in = GetStdHandle(STD_INPUT_HANDLE);

@@ -137,8 +137,8 @@ void ConsoleWindowsTest::charactersOutsideTheCodePage() {
   QCOMPARE(run.err, message);
 }
 
-// Standard input is read as bytes: CR LF and LF both end a line, and a
-// Ctrl-Z is a character like another, not the end of a text-mode file.
+// Standard input is read as bytes, not through a text-mode stream: CR LF and
+// LF both end a line, and UTF-8 arrives as it was sent.
 void ConsoleWindowsTest::standardInput_data() {
   QTest::addColumn<QByteArray>("input");
   QTest::addColumn<QByteArray>("source");

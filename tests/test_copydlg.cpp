@@ -297,13 +297,13 @@ void CopyDlgTest::keysOnTheCloseButton() {
 }
 
 void CopyDlgTest::fillReplacesTheField() {
-  dlg->setLines(caseForm());
+  const GeneratedSource first = caseForm();
+  dlg->setLines(first);
   // Fifteen lines, each with its line end: the cursor can go below the last.
   QCOMPARE(field()->document()->blockCount(), 16);
   QCOMPARE(field()->document()->lastBlock().text(), QString());
   QVERIFY(!field()->toPlainText().contains("MCopyDLG"));
-  QCOMPARE(field()->document()->findBlockByNumber(3).text(),
-           QString("            {ici le code pour le bouton gauche enfoncé}"));
+  QCOMPARE(field()->document()->findBlockByNumber(3).text(), fromCp1252(first[3]));
   QCOMPARE(field()->document()->findBlockByNumber(1).text(), QString());
 
   const GeneratedSource second = ifFormBOX();

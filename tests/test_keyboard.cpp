@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "CodePage.h"
 #include "CreateWindows.h"
 #include "Dialogs.h"
 #include "Fiche_Generale.h"
@@ -97,14 +98,18 @@ void KeyboardTest::mainWindowKeys_data() {
   QTest::addColumn<QString>("window");
   QTest::addColumn<QString>("text");  // the title of a preview, the start of a source
   const QKeySequence view(Qt::ALT | Qt::Key_V), build(Qt::ALT | Qt::Key_C), help(Qt::Key_F1);
+  // What the pages open with is the model's.
+  const QString firstLine = fromCp1252(initialCallDLG().Lignes.at(0));
+  const QString boxFirstLine = fromCp1252(initialCallBOX().Lignes.at(0));
+  const QString title = fromCp1252(initialCallBOX().Titre);
   QTest::newRow("Visionner, first page") << 0 << "Memo1" << view << "preview"
                                          << "Avertissement";
   QTest::newRow("Construire, first page") << 0 << "context" << build << "source"
-                                          << "MessageDlg('Ici votre message'";
+                                          << "MessageDlg('" + firstLine + "'";
   QTest::newRow("Visionner, second page")
-      << 1 << "TitreBox" << view << "preview" << QString::fromUtf8("Titre de la fenêtre");
+      << 1 << "TitreBox" << view << "preview" << title;
   QTest::newRow("Construire, second page") << 1 << "Memo2" << build << "source"
-                                           << "Application.MessageBox('Ici votre message'";
+                                           << "Application.MessageBox('" + boxFirstLine + "'";
   QTest::newRow("about box, first page") << 0 << "RadioBoutonsDLG" << help << "about"
                                          << "A propos";
   QTest::newRow("about box, second page") << 1 << "Memo2" << help << "about"

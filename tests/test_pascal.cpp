@@ -384,12 +384,17 @@ QByteArray callsProgram(const std::vector<Snippet>& table) {
   for (std::size_t i = 0; i < table.size(); ++i) {
     src += "procedure Snippet" + QByteArray::number(i) + ";\nbegin\n";
     for (std::string l : table[i].source) {
-      for (const char* position : kPositions) {
-        const std::string comment =
-            std::string("{ici le code pour le bouton ") + position + " enfonc\xE9}";
-        if (const auto at = l.find(comment); at != std::string::npos)
-          l.replace(at, comment.size(), std::string("Branch('") + position + "');");
-      }
+      // A branch's comment, whatever its wording, names the button's position
+      // as a word of its own.
+      const auto open = l.find('{'), close = l.find('}');
+      if (open != std::string::npos && close != std::string::npos && open < close)
+        for (const char* position : kPositions) {
+          const std::string comment = l.substr(open, close + 1 - open);
+          if (comment.find(std::string(" ") + position + " ") != std::string::npos) {
+            l.replace(open, comment.size(), std::string("Branch('") + position + "');");
+            break;
+          }
+        }
       src += QByteArray::fromStdString(l) + "\r\n";
     }
     src += "end;\n";

@@ -97,7 +97,7 @@ void RealXTest::clipboardReadByAnotherProgram() {
   QVERIFY(script.run([&] { window.SpeedButton1Click(); }));
 
   const QString expected = decodedText(lines);
-  QVERIFY(expected.contains(QString::fromUtf8("enfoncé")));
+  QVERIFY(expected.contains(QString::fromUtf8("L''été arrive")));  // beyond ASCII
   QCOMPARE(QString::fromUtf8(runClient("xclip", {"-o", "-selection", "clipboard"})), expected);
 }
 

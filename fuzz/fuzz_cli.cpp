@@ -28,6 +28,34 @@ void require(bool ok, const char* what, const std::vector<std::string>& args) {
   std::abort();
 }
 
+// The compiler's limit is in characters: a byte each in Windows-1252,
+// whose lines alone end in CR LF (the source escapes every control
+// character), a lead byte each in UTF-8.
+void requireLinesWithinLimit(std::string_view source, const std::vector<std::string>& args) {
+  const bool windows1252 = source.find("\r\n") != std::string_view::npos;
+  std::size_t characters = 0;
+  for (std::size_t i = 0; i <= source.size(); ++i) {
+    const char c = i < source.size() ? source[i] : '\n';
+    if (c == '\n') {
+      require(characters <= 1023, "a line past the compiler's limit", args);
+      characters = 0;
+    } else if (c != '\r' && (windows1252 || (c & 0xC0) != 0x80)) {
+      ++characters;
+    }
+  }
+}
+
+std::string contents(const std::string& fileName) {
+  std::string text;
+  if (std::FILE* f = std::fopen(fileName.c_str(), "rb")) {
+    char buffer[65536];
+    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, f)) > 0;)
+      text.append(buffer, got);
+    std::fclose(f);
+  }
+  return text;
+}
+
 constexpr std::array<std::string_view, 44> words{"dlg",
                                                  "box",
                                                  "--type",
@@ -131,13 +159,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           "a status the manual does not give", args);
   if (run.status == 0) {
     require(run.err.empty(), "a success with a reason", args);
-    std::size_t start = 0;
-    while (start < run.out.size()) {
-      std::size_t end = run.out.find('\n', start);
-      if (end == std::string::npos) end = run.out.size();
-      require(end - start <= 1024, "a line past the compiler's limit", args);
-      start = end + 1;
-    }
+    requireLinesWithinLimit(run.out, args);
+    if (toFile) requireLinesWithinLimit(contents(file), args);
   } else {
     require(run.out.empty(), "a failure with a result", args);
     require(run.err.starts_with("dialogcrafter-gen : "), "a reason without the program's name",

@@ -4,7 +4,7 @@
 # build would do: without a build type it is optimised; the hardening flags
 # are there by default, give way to those a packager passes, and go with
 # DC_HARDENING=OFF; a build without the tests makes no test, benchmark or
-# picture-taking program.
+# picture-taking program, and its command line compiles without a warning.
 set -euo pipefail
 source_dir=$1 scratch=$2
 rm -rf "$scratch"
@@ -35,6 +35,12 @@ extra=$(grep -E '^(tests|bench|docs|fuzz)/' <<<"$built" || true)
 [ -z "$extra" ] || bad "a build without tests makes:" $extra
 grep -qx 'ui/dialogcrafter' <<<"$built" && grep -qx 'cli/dialogcrafter-gen' <<<"$built" ||
   bad "a build without tests does not make both programs"
+# What a user builds first compiles without a warning at that optimisation,
+# where GCC sees more than at the tests' (the command line: no window needed).
+ninja -C "$scratch/plain" cli/dialogcrafter-gen >"$scratch/plain-build.log" 2>&1 ||
+  { cat "$scratch/plain-build.log"; exit 1; }
+! grep -q 'warning:' "$scratch/plain-build.log" ||
+  bad "the optimised build warns:" "$(grep -B2 -A4 'warning:' "$scratch/plain-build.log")"
 
 # As Debian's tools configure: their own type and flags, which must hold.
 configure packager -DCMAKE_BUILD_TYPE=None "-DCMAKE_CXX_FLAGS=-g -O2 -D_FORTIFY_SOURCE=3" \

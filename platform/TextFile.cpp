@@ -112,8 +112,12 @@ std::variant<Target, Failure> resolve(const std::string& fileName) {
   for (int links = 0;; ++links) {
     const std::size_t slash = path.rfind('/');
     std::string folderPart = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    if (name.empty()) name = ".";  // "folder/" names the folder itself
+    // "folder/" names the folder itself. (Made whole, not assigned after:
+    // GCC 12 at -O3 warns of an overlap on assigning "." to the string.)
+    const bool namesFolder = path.empty() || path.back() == '/';
+    std::string name = namesFolder                  ? std::string(".")
+                       : slash == std::string::npos ? path
+                                                    : path.substr(slash + 1);
     const int from = base ? base.get() : AT_FDCWD;
     Descriptor folder(openat(from, folderPart.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (!folder) return Failure{TextFileError::CannotCreate, errno};

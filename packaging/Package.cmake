@@ -14,6 +14,16 @@ add_custom_command(
   COMMENT "Compressing the change log")
 add_custom_target(changelog_gz ALL DEPENDS ${changelog_gz})
 install(FILES ${deb_dir}/copyright DESTINATION ${deb_doc})
+# The about box sends users to the README to report a problem: it goes with
+# every install, compressed as Debian wants documents of more than 4 kB.
+set(readme_gz ${CMAKE_CURRENT_BINARY_DIR}/README.md.gz)
+add_custom_command(
+  OUTPUT ${readme_gz}
+  COMMAND gzip -9n -c ${PROJECT_SOURCE_DIR}/README.md > ${readme_gz}
+  DEPENDS ${PROJECT_SOURCE_DIR}/README.md
+  COMMENT "Compressing the README")
+add_custom_target(readme_gz ALL DEPENDS ${readme_gz})
+install(FILES ${readme_gz} DESTINATION ${deb_doc})
 # The Debian change log and lintian's overrides belong to the package only:
 # a component that a plain `cmake --install` leaves out and CPack adds.
 install(FILES ${changelog_gz} DESTINATION ${deb_doc} COMPONENT debian EXCLUDE_FROM_ALL)

@@ -22,6 +22,8 @@ done
 need share/man/man1/dialogcrafter.1.gz
 need share/man/man1/dialogcrafter-gen.1.gz
 need share/bash-completion/completions/dialogcrafter-gen
+# The about box sends users to the README, to report a problem.
+need share/doc/dialogcrafter/README.md.gz
 # "man dialogcrafter-gen" finds the page under the prefix.
 if command -v man >/dev/null; then
   for page in dialogcrafter dialogcrafter-gen; do

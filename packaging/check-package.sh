@@ -64,6 +64,8 @@ need /usr/share/icons/hicolor/scalable/apps/$id.svg
 for s in 16 24 32 48 64 128 256; do need /usr/share/icons/hicolor/${s}x${s}/apps/$id.png; done
 need /usr/share/doc/dialogcrafter/copyright
 need /usr/share/doc/dialogcrafter/changelog.gz
+# The about box sends users to the README.
+need /usr/share/doc/dialogcrafter/README.md.gz
 need /usr/share/lintian/overrides/dialogcrafter
 # The copyright file is machine-readable and gives the MIT licence.
 dpkg-deb --fsys-tarfile "$deb" | tar -xOf - ./usr/share/doc/dialogcrafter/copyright >"$scratch/copyright"
@@ -91,6 +93,8 @@ got=$("$root/usr/bin/dialogcrafter-gen" dlg "l'été") || bad "dialogcrafter-gen
 [ "$got" = "MessageDlg('l''été', mtWarning, [mbOk], 0);" ] || bad "dialogcrafter-gen dlg wrote: $got"
 zcat "$root/usr/share/doc/dialogcrafter/changelog.gz" | head -1 | grep -qF "dialogcrafter ($version) " ||
   bad "the change log does not begin with $version"
+zcat "$root/usr/share/doc/dialogcrafter/README.md.gz" | cmp -s - "$readme" ||
+  bad "the package's README.md.gz is not the README"
 exec_line=$(grep '^Exec=' "$root/usr/share/applications/$id.desktop" | cut -d= -f2 | cut -d' ' -f1)
 [ -x "$root/usr/bin/$exec_line" ] || bad "the menu entry starts $exec_line, which is not in the package"
 

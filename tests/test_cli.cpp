@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
-// dialogcrafter-gen as its users run it, a process with arguments and
-// standard streams: every value of every option against the generator's own
-// output for the same description, the message from arguments and from
-// standard input, both encodings, -o, and a table of errors with their exit
-// status and message and nothing written. Also failures of every write at
-// every byte, and the program running with no display at all.
+// dialogcrafter-gen as its users run it: every value of every option
+// against the generator's own output for the same description, the message
+// from arguments and from standard input, both encodings (these tables run
+// in-process, through runGenerator); and as a process with arguments and
+// standard streams, -o, a table of errors with their exit status and message
+// and nothing written, failures of every write at every byte, and the
+// program running with no display at all.
 #include <poll.h>
 #include <pty.h>
 #include <sys/resource.h>
@@ -26,6 +27,7 @@
 
 #include "Calls.h"
 #include "CodePage.h"
+#include "Command.h"
 #include "FileNames.h"
 #include "Files.h"
 #include "Generator.h"
@@ -107,6 +109,19 @@ Result run(const QString& program, const QStringList& args, const RunOptions& op
 
 Result gen(const QStringList& args, const RunOptions& options = {}) {
   return run(QStringLiteral(GENERATOR_PATH), args, options);
+}
+
+// The same command line run in-process, its standard streams in memory
+// (runGenerator): for the tables of what a command line prints, whose rows
+// need no process of their own. What only a process shows (its exit through
+// the system, its limits, its streams, its display, what it links) is run
+// as one.
+Result inProcess(const QStringList& args, const QByteArray& input = {}) {
+  std::vector<std::string> arguments;
+  for (const QString& arg : args) arguments.push_back(arg.toStdString());
+  const GeneratorRun run =
+      runGenerator(arguments, std::string_view(input.constData(), std::size_t(input.size())));
+  return {run.status, QByteArray::fromStdString(run.out), QByteArray::fromStdString(run.err)};
 }
 
 QStringList entries(const QString& directory) {
@@ -408,7 +423,7 @@ void CliTest::options() {
   QFETCH(QByteArray, input);
   QFETCH(QVariant, expected);
   QFETCH(int, encoding);
-  const Result result = gen(args, {.input = input});
+  const Result result = inProcess(args, input);
   QCOMPARE(QString::fromUtf8(result.err), QString());
   QCOMPARE(result.status, 0);
   QCOMPARE(result.out, printed(expected.value<Description>(), Encoding(encoding)));
@@ -427,7 +442,7 @@ void CliTest::encodingSpellings_data() {
 void CliTest::encodingSpellings() {
   QFETCH(QString, value);
   QFETCH(int, encoding);
-  const Result result = gen({"dlg", "--encoding=" + value, "l'été"});
+  const Result result = inProcess({"dlg", "--encoding=" + value, "l'été"});
   QCOMPARE(result.status, 0);
   QCOMPARE(result.out, printed(dlg({"l'\xE9t\xE9"}), Encoding(encoding)));
 }
@@ -955,7 +970,7 @@ void CliTest::randomCommandLines() {
   QRandomGenerator random(20261230);
   for (int n = 0; n < 300; ++n) {
     const RandomCase c = randomCase(random);
-    const Result result = gen(c.args, {.input = c.input});
+    const Result result = inProcess(c.args, c.input);
     const QString shown = c.args.join(" | ") + "\ninput: " + QString::fromUtf8(c.input);
     QVERIFY2(result.status == 0, qPrintable(shown + "\n" + QString::fromUtf8(result.err)));
     QVERIFY2(result.out == printed(c.expected, c.encoding), qPrintable(shown));

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # The program as users start it. Without a display: the help, the version and
-# a mistake on the command line are answered, in French, before any window.
+# a mistake on the command line are answered, in French, before any window,
+# and starting the window says in French that there is no display.
 # Under a real X server (Xvfb, started here): the main window carries the
 # application's icon and the window class its menu entry names, and Qt's own
 # options still open the window.
@@ -48,6 +49,24 @@ for case in "${cases[@]}"; do
     grep -qF 'Utilisation : dialogcrafter' "$scratch/err" || { echo "$what: no usage on standard error"; fail=1; }
     [ ! -s "$scratch/out" ] || { echo "$what: wrote on standard output:"; cat "$scratch/out"; fail=1; }
   fi
+done
+
+# With no display to open the window on: a French reason and a status of
+# its own, not Qt's abort and its advice to reinstall.
+for display in "" ":$((60000 + RANDOM))"; do
+  got=0
+  if [ -z "$display" ]; then
+    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program" >"$scratch/out" 2>"$scratch/err" || got=$?
+    want="aucun affichage où ouvrir la fenêtre (ni DISPLAY ni WAYLAND_DISPLAY n'est défini)"
+  else
+    env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY="$display" "$program" >"$scratch/out" 2>"$scratch/err" || got=$?
+    want="la fenêtre ne peut s'ouvrir sur l'affichage « $display »"
+  fi
+  what="dialogcrafter with DISPLAY='$display'"
+  [ "$got" = 69 ] || { echo "$what: exit $got, not 69; it wrote:"; cat "$scratch/out" "$scratch/err"; fail=1; }
+  [ "$(cat "$scratch/err")" = "dialogcrafter : $want ; dialogcrafter-gen construit le source sans fenêtre." ] ||
+    { echo "$what: standard error is not the one French reason:"; cat "$scratch/err"; fail=1; }
+  [ ! -s "$scratch/out" ] || { echo "$what: wrote on standard output:"; cat "$scratch/out"; fail=1; }
 done
 
 if ! command -v Xvfb >/dev/null || ! command -v xprop >/dev/null || ! command -v xdotool >/dev/null; then

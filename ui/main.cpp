@@ -2,7 +2,11 @@
 // DialogCrafter: compose a MessageDlg or Application.MessageBox call, look
 // at it, and take its Object Pascal source.
 #include <QApplication>
+#include <QByteArray>
+#include <QList>
+#include <QString>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -88,12 +92,59 @@ int statusWithoutWindow(int argc, char* argv[]) {
   return -1;
 }
 
+// While Qt connects to the display: its messages, held back. Where there is
+// no display to open the window on, Qt ends the program with an abort and
+// English advice to reinstall it; the user is told in French instead, and
+// the program ends with a status of its own (EX_UNAVAILABLE).
+constexpr int noDisplay = 69;
+QtMessageHandler qtHandler = nullptr;
+struct HeldMessage {
+  QtMsgType type;
+  QByteArray category;
+  QString text;
+};
+QList<HeldMessage>* held = nullptr;
+
+void holdOrStop(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (type != QtFatalMsg) {
+    held->append({type, context.category, text});
+    return;
+  }
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) display = std::getenv("WAYLAND_DISPLAY");
+  const std::string where =
+      display && *display
+          ? std::string("la fen\u00EAtre ne peut s'ouvrir sur l'affichage \u00AB ") + display +
+                " \u00BB"
+          : std::string("aucun affichage o\u00F9 ouvrir la fen\u00EAtre (ni DISPLAY ni "
+                        "WAYLAND_DISPLAY n'est d\u00E9fini)");
+  std::fprintf(stderr,
+               "dialogcrafter : %s ; dialogcrafter-gen construit le source sans fen\u00EAtre.\n",
+               where.c_str());
+  std::fflush(stderr);
+  std::_Exit(noDisplay);
+}
+
+// The messages held back, given to Qt's handler now that the display is open.
+void releaseHeld() {
+  qInstallMessageHandler(qtHandler);
+  for (const HeldMessage& message : *held) {
+    const QMessageLogContext context(nullptr, 0, nullptr, message.category.constData());
+    qtHandler(message.type, context, message.text);
+  }
+  delete held;
+  held = nullptr;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
   if (const int status = statusWithoutWindow(argc, argv); status >= 0) return status;
 
+  held = new QList<HeldMessage>;
+  qtHandler = qInstallMessageHandler(holdOrStop);
   QApplication application(argc, argv);
+  releaseHeld();
   prepareApplication();
   createWindows();
   FormGenerale->show();

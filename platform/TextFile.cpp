@@ -8,7 +8,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QStringList>
@@ -21,10 +20,14 @@
 #include <utility>
 #include <variant>
 
-#include "CodePage.h"
 #include "Console.h"
+#include "TextFileCommon.h"
 
 namespace {
+
+using textfile::cannotCreate;
+using textfile::notARegularFile;
+using textfile::writeFailed;
 
 SystemWrite& systemWrite() {
   static SystemWrite write = ::write;
@@ -47,27 +50,6 @@ struct Failure {
 
   QString why() const { return reason.isEmpty() ? systemReason(error) : reason; }
 };
-
-QString cannotCreate(const QString& fileName, const QString& reason) {
-  return QString::fromUtf8("Ne peut cr\u00E9er le fichier %1 : %2").arg(fileName, reason);
-}
-
-QString writeFailed(const QString& fileName, const QString& reason) {
-  return QString::fromUtf8(
-             "Erreur d'\u00E9criture dans le fichier %1 : %2. Le fichier n'a pas \u00E9t\u00E9 "
-             "enregistr\u00E9 ; s'il existait d\u00E9j\u00E0, il est rest\u00E9 tel quel.")
-      .arg(fileName, reason);
-}
-
-QString unencodable(const QString& fileName, const QString& line, qsizetype at, qsizetype lineNo) {
-  const QString character = characterName(line, at);
-  return QString::fromUtf8(
-             "Le caract\u00E8re %1 de la ligne %2 n'existe pas dans le jeu de caract\u00E8res "
-             "Windows-1252 : le fichier %3 n'a pas \u00E9t\u00E9 \u00E9crit.")
-      .arg(character)
-      .arg(lineNo + 1)
-      .arg(fileName);
-}
 
 // ---------------------------------------------------------------------------
 // POSIX: the name resolved through descriptors, the file written beside its
@@ -130,8 +112,7 @@ std::variant<Target, Failure> resolve(const std::string& fileName) {
       return Target{std::move(folder), std::move(name), true, standing.st_mode};
     if (S_ISDIR(standing.st_mode)) return Failure{TextFileError::CannotCreate, EISDIR};
     if (!S_ISLNK(standing.st_mode))
-      return Failure{TextFileError::CannotCreate, 0,
-                     QString::fromUtf8("ce n'est pas un fichier ordinaire")};
+      return Failure{TextFileError::CannotCreate, 0, notARegularFile()};
     if (links == MaxLinks) return Failure{TextFileError::CannotCreate, ELOOP};
     std::string target(PATH_MAX, '\0');
     const ssize_t length = readlinkat(folder.get(), name.c_str(), target.data(), target.size());
@@ -380,24 +361,12 @@ QString writeTextFile(const QByteArray& systemName, const QString& shownName, co
     if (error) *error = kind;
     return message;
   };
-  // Everything is converted before the file is touched: a character the code
-  // page lacks must never turn into a silent substitute. In one go: a
-  // converter per line costs more than the conversion itself.
-  QString crlf = text;
-  crlf.replace(u'\n', QStringLiteral("\r\n"));
-  qsizetype bad = -1;
-  const auto encoded = toCp1252(crlf, &bad);
-  if (!encoded) {
-    // The line that holds the culprit, and where in it, in the text given.
-    const qsizetype at = bad - crlf.first(bad).count(u'\n');
-    const qsizetype lineNo = text.first(at).count(u'\n');
-    const qsizetype start = text.lastIndexOf(u'\n', at) + 1;
-    const qsizetype end = text.indexOf(u'\n', at);
-    const QString line = text.mid(start, end < 0 ? -1 : end - start);
-    return failed(TextFileError::Unencodable, unencodable(shownName, line, at - start, lineNo));
-  }
+  const auto encoded = textfile::encodeForFile(text, shownName);
+  if (const QString* message = std::get_if<QString>(&encoded))
+    return failed(TextFileError::Unencodable, *message);
+  const std::string& file = std::get<std::string>(encoded);
   const QByteArray bytes =
-      QByteArray::fromRawData(encoded->data(), static_cast<qsizetype>(encoded->size()));
+      QByteArray::fromRawData(file.data(), static_cast<qsizetype>(file.size()));
   if (systemName.isEmpty() || systemName.contains('\0'))
     return failed(TextFileError::CannotCreate, cannotCreate(shownName, systemReason(ENOENT)));
 
@@ -406,13 +375,6 @@ QString writeTextFile(const QByteArray& systemName, const QString& shownName, co
   return failed(failure->kind, failure->kind == TextFileError::CannotCreate
                                    ? cannotCreate(shownName, failure->why())
                                    : writeFailed(shownName, failure->why()));
-}
-
-QString absoluteFileName(const QString& fileName) {
-  if (fileName.isEmpty() || QDir::isAbsolutePath(fileName)) return fileName;
-  QString folder = QDir::currentPath();
-  if (!folder.endsWith(u'/')) folder += u'/';
-  return folder + fileName;
 }
 
 SystemSync setSystemSync(SystemSync sync) {

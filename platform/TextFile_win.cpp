@@ -20,11 +20,15 @@
 #include <string>
 #include <variant>
 
-#include "CodePage.h"
 #include "Console.h"
 #include "TextFile.h"
+#include "TextFileCommon.h"
 
 namespace {
+
+using textfile::cannotCreate;
+using textfile::notARegularFile;
+using textfile::writeFailed;
 
 SystemWrite& systemWrite() {
   static SystemWrite write = [](int fd, const void* data, std::size_t size) -> ssize_t {
@@ -80,28 +84,6 @@ QString reasonOfWindowsError(DWORD error) {
   }
 }
 
-QString cannotCreate(const QString& fileName, const QString& reason) {
-  return QString::fromUtf8("Ne peut cr\u00E9er le fichier %1 : %2").arg(fileName, reason);
-}
-
-QString writeFailed(const QString& fileName, QString reason) {
-  if (reason.isEmpty()) reason = QString::fromUtf8("raison inconnue");
-  return QString::fromUtf8(
-             "Erreur d'\u00E9criture dans le fichier %1 : %2. Le fichier n'a pas \u00E9t\u00E9 "
-             "enregistr\u00E9 ; s'il existait d\u00E9j\u00E0, il est rest\u00E9 tel quel.")
-      .arg(fileName, reason);
-}
-
-QString unencodable(const QString& fileName, const QString& line, qsizetype at, qsizetype lineNo) {
-  const QString character = characterName(line, at);
-  return QString::fromUtf8(
-             "Le caract\u00E8re %1 de la ligne %2 n'existe pas dans le jeu de caract\u00E8res "
-             "Windows-1252 : le fichier %3 n'a pas \u00E9t\u00E9 \u00E9crit.")
-      .arg(character)
-      .arg(lineNo + 1)
-      .arg(fileName);
-}
-
 std::wstring wide(const QString& text) { return text.toStdWString(); }
 
 // Why Windows would not store a part of a path under that name, or nothing:
@@ -139,15 +121,13 @@ QString hostileReason(const QString& part) {
   return {};
 }
 
-const QString notARegularFile = QString::fromUtf8("ce n'est pas un fichier ordinaire");
-
 // The full path of the name in the system's \\?\ form, or why there is none:
 // the name is not one Windows keeps as given, or lies outside the drives and
 // shares (a device path such as \\.\pipe\x).
 std::variant<std::wstring, QString> systemPath(const QString& fileName) {
   QString native = QDir::toNativeSeparators(fileName);
   if (native.startsWith(QLatin1String("\\\\?\\")) || native.startsWith(QLatin1String("\\\\.\\")))
-    return notARegularFile;
+    return notARegularFile();
   QStringList parts = native.split(u'\\');
   // A drive ("C:") is the one place a colon belongs.
   if (!parts.isEmpty() && parts.first().size() == 2 && parts.first().at(1) == u':' &&
@@ -168,7 +148,7 @@ std::variant<std::wstring, QString> systemPath(const QString& fileName) {
   if (full.rfind(L"\\\\", 0) == 0 && full.rfind(L"\\\\.\\", 0) != 0 &&
       full.rfind(L"\\\\?\\", 0) != 0)
     return L"\\\\?\\UNC\\" + full.substr(2);
-  return notARegularFile;
+  return notARegularFile();
 }
 
 // Where a link leads, in the \\?\ form; nothing when it leads nowhere.
@@ -236,18 +216,10 @@ QString writeTextFile(const QString& name, const QString& text, TextFileError* e
     if (error) *error = kind;
     return message;
   };
-  QString crlf = text;
-  crlf.replace(u'\n', QStringLiteral("\r\n"));
-  qsizetype bad = -1;
-  const auto encoded = toCp1252(crlf, &bad);
-  if (!encoded) {
-    const qsizetype at = bad - crlf.first(bad).count(u'\n');
-    const qsizetype lineNo = text.first(at).count(u'\n');
-    const qsizetype start = text.lastIndexOf(u'\n', at) + 1;
-    const qsizetype end = text.indexOf(u'\n', at);
-    const QString line = text.mid(start, end < 0 ? -1 : end - start);
-    return failed(TextFileError::Unencodable, unencodable(fileName, line, at - start, lineNo));
-  }
+  const auto encoded = textfile::encodeForFile(text, fileName);
+  if (const QString* message = std::get_if<QString>(&encoded))
+    return failed(TextFileError::Unencodable, *message);
+  const std::string& bytes = std::get<std::string>(encoded);
 
   auto path = systemPath(fileName);
   if (const QString* why = std::get_if<QString>(&path))
@@ -269,7 +241,7 @@ QString writeTextFile(const QString& name, const QString& text, TextFileError* e
     return failed(TextFileError::CannotCreate,
                   cannotCreate(fileName, QString::fromUtf8("le fichier est en lecture seule")));
   if (exists && (attributes & (FILE_ATTRIBUTE_DEVICE | FILE_ATTRIBUTE_REPARSE_POINT)))
-    return failed(TextFileError::CannotCreate, cannotCreate(fileName, notARegularFile));
+    return failed(TextFileError::CannotCreate, cannotCreate(fileName, notARegularFile()));
   if (exists) {
     if (const DWORD held = replaceableError(*target); held != ERROR_SUCCESS)
       return failed(
@@ -295,8 +267,8 @@ QString writeTextFile(const QString& name, const QString& text, TextFileError* e
     return failed(TextFileError::WriteFailed, writeFailed(fileName, reason));
   };
 
-  const char* data = encoded->data();
-  qint64 left = static_cast<qint64>(encoded->size());
+  const char* data = bytes.data();
+  qint64 left = static_cast<qint64>(bytes.size());
   while (left > 0) {
     errno = 0;
     const ssize_t written = systemWrite()(fd, data, std::min<qint64>(left, TextFilePiece));
@@ -343,13 +315,6 @@ SystemWrite setSystemWrite(SystemWrite write) {
 QString writeTextFile(const QByteArray& systemName, const QString&, const QString& text,
                       TextFileError* error) {
   return writeTextFile(QString::fromUtf8(systemName), text, error);
-}
-
-QString absoluteFileName(const QString& fileName) {
-  if (fileName.isEmpty() || QDir::isAbsolutePath(fileName)) return fileName;
-  QString folder = QDir::currentPath();
-  if (!folder.endsWith(u'/')) folder += u'/';
-  return folder + fileName;
 }
 
 // Windows has no unnamed temporary files of this kind; a temporary name is

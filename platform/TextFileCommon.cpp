@@ -1,0 +1,64 @@
+// SPDX-License-Identifier: MIT
+#include "TextFileCommon.h"
+
+#include <QDir>
+
+#include "CodePage.h"
+#include "TextFile.h"
+
+namespace textfile {
+
+QString cannotCreate(const QString& fileName, const QString& reason) {
+  return QString::fromUtf8("Ne peut cr\u00E9er le fichier %1 : %2").arg(fileName, reason);
+}
+
+QString writeFailed(const QString& fileName, QString reason) {
+  if (reason.isEmpty()) reason = QString::fromUtf8("raison inconnue");
+  return QString::fromUtf8(
+             "Erreur d'\u00E9criture dans le fichier %1 : %2. Le fichier n'a pas \u00E9t\u00E9 "
+             "enregistr\u00E9 ; s'il existait d\u00E9j\u00E0, il est rest\u00E9 tel quel.")
+      .arg(fileName, reason);
+}
+
+QString notARegularFile() { return QString::fromUtf8("ce n'est pas un fichier ordinaire"); }
+
+namespace {
+
+QString unencodable(const QString& fileName, const QString& line, qsizetype at, qsizetype lineNo) {
+  const QString character = characterName(line, at);
+  return QString::fromUtf8(
+             "Le caract\u00E8re %1 de la ligne %2 n'existe pas dans le jeu de caract\u00E8res "
+             "Windows-1252 : le fichier %3 n'a pas \u00E9t\u00E9 \u00E9crit.")
+      .arg(character)
+      .arg(lineNo + 1)
+      .arg(fileName);
+}
+
+}  // namespace
+
+std::variant<std::string, QString> encodeForFile(const QString& text, const QString& shownName) {
+  // A character the code page lacks must never turn into a silent
+  // substitute. In one go: a converter per line costs more than the
+  // conversion itself.
+  QString crlf = text;
+  crlf.replace(u'\n', QStringLiteral("\r\n"));
+  qsizetype bad = -1;
+  auto encoded = toCp1252(crlf, &bad);
+  if (encoded) return std::move(*encoded);
+  // The line that holds the culprit, and where in it, in the text given.
+  const qsizetype at = bad - crlf.first(bad).count(u'\n');
+  const qsizetype lineNo = text.first(at).count(u'\n');
+  const qsizetype start = text.lastIndexOf(u'\n', at) + 1;
+  const qsizetype end = text.indexOf(u'\n', at);
+  const QString line = text.mid(start, end < 0 ? -1 : end - start);
+  return unencodable(shownName, line, at - start, lineNo);
+}
+
+}  // namespace textfile
+
+QString absoluteFileName(const QString& fileName) {
+  if (fileName.isEmpty() || QDir::isAbsolutePath(fileName)) return fileName;
+  QString folder = QDir::currentPath();
+  if (!folder.endsWith(u'/')) folder += u'/';
+  return folder + fileName;
+}

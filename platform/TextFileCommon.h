@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: MIT
+// What the text-file writers of both systems share: their messages, and the
+// conversion of the text to the bytes of the file. Private to platform/:
+// not one of the headers the library exports.
+#pragma once
+
+#include <QString>
+#include <string>
+#include <variant>
+
+namespace textfile {
+
+// "Ne peut créer le fichier <name> : <reason>".
+QString cannotCreate(const QString& fileName, const QString& reason);
+
+// A write that failed once the file was begun; the old file is still whole.
+QString writeFailed(const QString& fileName, QString reason);
+
+// The reason given for a name that holds a folder's other kinds of entries.
+QString notARegularFile();
+
+// The text with each '\n' as CR LF in Windows-1252, converted whole before
+// the file is touched, or the message that names the first character the
+// code page lacks (its line, as the text gives it) in `shownName`.
+std::variant<std::string, QString> encodeForFile(const QString& text, const QString& shownName);
+
+}  // namespace textfile

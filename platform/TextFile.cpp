@@ -80,6 +80,8 @@ struct Target {
   std::string name;
   bool exists = false;
   mode_t mode = 0;
+  uid_t owner = 0;
+  gid_t group = 0;
 };
 
 // The system's own bound on links followed in one name.
@@ -109,7 +111,8 @@ std::variant<Target, Failure> resolve(const std::string& fileName) {
       return Target{std::move(folder), std::move(name), false, 0};
     }
     if (S_ISREG(standing.st_mode))
-      return Target{std::move(folder), std::move(name), true, standing.st_mode};
+      return Target{std::move(folder), std::move(name), true, standing.st_mode, standing.st_uid,
+                    standing.st_gid};
     if (S_ISDIR(standing.st_mode)) return Failure{TextFileError::CannotCreate, EISDIR};
     if (!S_ISLNK(standing.st_mode))
       return Failure{TextFileError::CannotCreate, 0, notARegularFile()};
@@ -278,7 +281,14 @@ std::optional<Failure> writePosix(const std::string& fileName, const QByteArray&
   }
 
   if (auto failure = writeAll(file.get(), bytes)) return failure;
-  // The replaced file's permissions carry over.
+  // The replaced file's owner, group and permissions carry over, as far as
+  // the system lets this user give them: a file an administrator replaces
+  // stays its owner's, a shared file keeps its group. The owner first, as
+  // changing it may clear mode bits.
+  if (target.exists && fchown(file.get(), target.owner, target.group) != 0 &&
+      fchown(file.get(), static_cast<uid_t>(-1), target.group) != 0) {
+    // Neither: the file is this user's, as a file they create would be.
+  }
   if (target.exists) fchmod(file.get(), target.mode & 0777);
 
   if (unnamed) {

@@ -363,6 +363,8 @@ class TextFileTest : public QObject {
   void reasonInTheLocaleEncoding();
   void keepsPermissions_data();
   void keepsPermissions();
+  void keepsOwner_data();
+  void keepsOwner();
 };
 
 void TextFileTest::writesLines_data() {
@@ -732,6 +734,37 @@ void TextFileTest::keepsPermissions() {
   QCOMPARE(message, QString());
   QCOMPARE(fileContents(file), QByteArray("nouveau\r\n"));
   QCOMPARE(int(standingAt(file).mode & 07777), after);
+}
+
+void TextFileTest::keepsOwner_data() {
+  QTest::addColumn<bool>("unnamed");
+  QTest::newRow("unnamed temporary file") << true;
+  QTest::newRow("no unnamed temporary files") << false;
+}
+
+// A file that an administrator replaces in someone's folder stays that
+// user's: else its owner could no longer write it.
+void TextFileTest::keepsOwner() {
+  QFETCH(bool, unnamed);
+  if (geteuid() != 0) QSKIP("giving a file to another user needs root");
+  QTemporaryDir dir;
+  const QString file = dir.filePath("MessageDLG.txt");
+  const QByteArray path = QFile::encodeName(file);
+  QVERIFY(writeBytes(file, "ancien\r\n"));
+  constexpr uid_t owner = 4321;
+  constexpr gid_t group = 4322;
+  QCOMPARE(chown(path.constData(), owner, group), 0);
+  QCOMPARE(chmod(path.constData(), 0664), 0);
+  const bool previous = setUnnamedTemporaryFiles(unnamed);
+  const QString message = writeTextFile(file, "nouveau\n");
+  setUnnamedTemporaryFiles(previous);
+  QCOMPARE(message, QString());
+  QCOMPARE(fileContents(file), QByteArray("nouveau\r\n"));
+  struct stat after {};
+  QCOMPARE(stat(path.constData(), &after), 0);
+  QCOMPARE(after.st_uid, owner);
+  QCOMPARE(after.st_gid, group);
+  QCOMPARE(int(after.st_mode & 07777), 0664);
 }
 
 QTEST_GUILESS_MAIN(TextFileTest)

@@ -20,6 +20,19 @@ foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
   list(APPEND DC_MINGW_DLLS ${found})
 endforeach()
 
+# Qt's French texts, for the programs run from the build folder (through
+# its qt.conf) and for the packages: the build machine's, of the same Qt.
+find_file(DC_QT_FRENCH qtbase_fr.qm PATHS ${QT_HOST_PATH}/share/qt6/translations
+          NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+file(COPY ${DC_QT_FRENCH} DESTINATION ${CMAKE_BINARY_DIR}/translations)
+file(WRITE ${CMAKE_BINARY_DIR}/qt.conf "[Paths]
+Prefix=Z:${DC_QT_PREFIX}
+Translations=Z:${CMAKE_BINARY_DIR}/translations
+")
+# What the installed program finds where Windows looks: its folder, as Qt's
+# deployment lays it out.
+set(CMAKE_INSTALL_BINDIR .)
+
 set(dll_dirs ${DC_QT_BIN_DIR})
 foreach(dll IN LISTS DC_MINGW_DLLS)
   cmake_path(GET dll PARENT_PATH dir)

@@ -4,6 +4,7 @@
 #   setup-debian.sh --run       to build and run the two programs
 #   setup-debian.sh --package   the same, and to build the Debian package
 #   setup-debian.sh             all of that, and the tests and benchmarks
+#   setup-debian.sh --windows   all of that, and the Windows build under Wine
 # Fast when everything is already there: only missing packages go to apt-get.
 set -euo pipefail
 
@@ -26,12 +27,22 @@ tests=(
   locales libc-l10n
 )
 
+# The Windows build (scripts/windows.sh): MinGW-w64 with POSIX threads, as Qt
+# for Windows is built; Wine (64-bit) and its fonts, for the tests; NSIS for
+# the installer.
+windows=(
+  g++-mingw-w64-x86-64-posix
+  wine wine64 fonts-wine
+  nsis
+)
+
 case ${1:-} in
   --run) packages=("${run[@]}") ;;
   --package) packages=("${run[@]}" "${package[@]}") ;;
   '') packages=("${run[@]}" "${package[@]}" "${tests[@]}") ;;
+  --windows) packages=("${run[@]}" "${package[@]}" "${tests[@]}" "${windows[@]}") ;;
   *)
-    echo "usage: $0 [--run | --package]" >&2
+    echo "usage: $0 [--run | --package | --windows]" >&2
     exit 64
     ;;
 esac
@@ -56,4 +67,4 @@ else
 fi
 export DEBIAN_FRONTEND=noninteractive
 "${sudo[@]}" apt-get update -qq
-"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+"${sudo[@]}" apt-get -o DPkg::Lock::Timeout=900 install -y -qq --no-install-recommends "${missing[@]}"

@@ -30,7 +30,8 @@ case $action in
     # Wine's services started, before the tests start in parallel; none of
     # them holds this script's output open.
     mkdir -p "$WINEPREFIX"
-    wineserver -p </dev/null >/dev/null 2>&1
+    # (Refused, and harmless, when one already serves this prefix.)
+    wineserver -p </dev/null >/dev/null 2>&1 || true
     bash "$(dirname "$0")/wine-run.sh" "$build" cmd /c exit 0 </dev/null >/dev/null 2>&1
     ;;
   stop)

@@ -60,15 +60,20 @@ fi
 out=$(mktemp "$build/wine-out-XXXXXX")
 err=$(mktemp "$build/wine-err-XXXXXX")
 report=
-trap 'rm -f "$out" "$err" ${report:+"$report"}' EXIT
+trap 'rm -f "$out" "$err" "$build"/qtest-$$-*.txt' EXIT
 status=0
 if $qtest; then
-  report=$(mktemp "$build/qtest-XXXXXX.txt")
-  wine "$@" -o "$(windows_path "$report"),txt" >"$out" 2>"$err" || status=$?
+  # Printed as it is written, so that a test stopped by a time-out shows
+  # where it stood.
+  report=$(mktemp "$build/qtest-$$-XXXXXX.txt")
+  wine "$@" -o "$(windows_path "$report"),txt" >"$out" 2>"$err" &
+  pid=$!
+  tail -n +1 -F --pid="$pid" "$report" 2>/dev/null
+  wait "$pid" || status=$?
+  report=
 else
   wine "$@" >"$out" 2>"$err" || status=$?
 fi
 cat "$out"
 cat "$err" >&2
-[ -n "$report" ] && cat "$report"
 exit "$status"

@@ -1,0 +1,65 @@
+# SPDX-License-Identifier: MIT
+# What the package checks share (sourced): the session's display, and the
+# main window of a program started under Wine, found by its title on that
+# display, looked at and closed as a user closes it.
+: "${build:?}"
+export WINEDEBUG=${WINEDEBUG:--all}
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
+# Nothing of the build folder's: only what the package holds is found.
+unset WINEPATH
+if [ -z "${DISPLAY:-}" ] && [ -s "$build/wine-display" ]; then
+  DISPLAY=$(cat "$build/wine-display")
+  export DISPLAY
+fi
+fail=0
+failed() {
+  echo "FAIL: $*"
+  fail=1
+}
+
+# main_window PROGRAM.exe SCREENSHOT.png: starts it, waits for its window
+# "DialogCrafter", saves the screen, closes the window with Alt+F4 and waits
+# for the program to end.
+main_window() {
+  local program=$1 shot=$2 pid window= i
+  wine "$program" >/dev/null 2>&1 &
+  pid=$!
+  for i in $(seq 120); do
+    window=$(xdotool search --name '^DialogCrafter$' 2>/dev/null | head -n1 || true)
+    [ -n "$window" ] && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.25
+  done
+  if [ -z "$window" ]; then
+    failed "$program opened no window \"DialogCrafter\""
+    kill "$pid" 2>/dev/null || true
+    return
+  fi
+  echo "main window of $program: X window $window"
+  sleep 1
+  import -window root "$shot" && echo "screenshot: $shot"
+  xdotool windowfocus "$window" key --window "$window" alt+F4 || true
+  for i in $(seq 40); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.25
+  done
+  if kill -0 "$pid" 2>/dev/null; then
+    failed "$program did not end when its window was closed"
+    kill "$pid" 2>/dev/null || true
+  fi
+  wait "$pid" 2>/dev/null || true
+}
+
+# The command line from the package: its version, and the README's first
+# example, Windows' way (CR LF).
+command_line() {
+  local gen=$1 version=$2 got
+  got=$(wine "$gen" --version 2>&1) || failed "$gen --version failed"
+  [ "$got" = "dialogcrafter-gen (DialogCrafter) $version"$'\r' ] ||
+    [[ $got == "dialogcrafter-gen (DialogCrafter) $version"$'\r\n'* ]] ||
+    failed "$gen --version printed: $got"
+  got=$(wine "$gen" box --buttons MB_YESNO --icon MB_ICONQUESTION --title Confirmation \
+    'Supprimer le fichier ?' 2>&1) || failed "$gen box failed: $got"
+  [ "$got" = "Application.MessageBox('Supprimer le fichier ?', 'Confirmation', MB_YESNO or \
+MB_ICONQUESTION or MB_DEFBUTTON1);"$'\r' ] || failed "$gen box printed: $got"
+}

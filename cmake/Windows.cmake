@@ -39,11 +39,13 @@ foreach(dll IN LISTS DC_MINGW_DLLS)
   list(APPEND dll_dirs ${dir})
 endforeach()
 list(REMOVE_DUPLICATES dll_dirs)
-# The fonts Qt's offscreen platform reads (it takes one folder): those the
-# Linux tests see through fontconfig.
+# The fonts Qt's offscreen platform reads (it takes one folder): those a
+# Windows system has, as Wine has them (MS Sans Serif, Tahoma, Courier...),
+# and those the Linux tests see through fontconfig.
 set(font_dir ${CMAKE_BINARY_DIR}/fonts)
 file(MAKE_DIRECTORY ${font_dir})
-file(GLOB fonts /usr/share/fonts/truetype/dejavu/*.ttf /usr/share/fonts/truetype/liberation/*.ttf)
+file(GLOB fonts /usr/share/wine/fonts/*.ttf /usr/share/fonts/truetype/dejavu/*.ttf
+     /usr/share/fonts/truetype/liberation/*.ttf)
 foreach(font IN LISTS fonts)
   cmake_path(GET font FILENAME name)
   file(CREATE_LINK ${font} ${font_dir}/${name} SYMBOLIC)

@@ -197,6 +197,10 @@ void BuildTest::showingLoadsNoSvgLibrary() {
   }});
   QVERIFY(about.run([] { FormGenerale->findChild<QAction*>("N1")->trigger(); }));
   const QByteArray maps = fileContents("/proc/self/maps");
+  // Windows has no such list, and Wine copies its DLLs in rather than
+  // mapping their files; the Windows build's Qt has no Svg to load at all.
+  if (!maps.contains("libQt6Core"))
+    QSKIP("the system lists no loaded libraries in /proc/self/maps");
   QVERIFY(maps.contains("libQt6Widgets"));
   // The animation was read, through its own image plugin alone.
   QVERIFY(maps.contains("libqgif"));

@@ -142,6 +142,9 @@ void CodePageTest::lineLists() {
 // The conversions answer as Qt's own converter does, for every byte and
 // every character of the basic plane.
 void CodePageTest::sameAsTheConverter() {
+  if (!QStringDecoder("windows-1252").isValid())
+    QSKIP("this Qt has no converter for windows-1252 to compare with (built without ICU, as "
+          "the Windows build's is)");
   std::string all;
   for (int b = 0; b < 256; ++b) {
     const char byte = static_cast<char>(b);

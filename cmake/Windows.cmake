@@ -93,3 +93,8 @@ exec bash ${PROJECT_SOURCE_DIR}/scripts/windows/crlf-command.sh ${CMAKE_BINARY_D
   file(CHMOD ${DC_WINE_BIN}/${target} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
        GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 endfunction()
+
+# The yardstick of start-up under Wine (bench/startup-wine.sh): a bare Qt
+# window, built for Windows beside the program.
+add_executable(bare_window ${PROJECT_SOURCE_DIR}/bench/bare_window.cpp)
+target_link_libraries(bare_window PRIVATE Qt6::Widgets)

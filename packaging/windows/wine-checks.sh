@@ -24,7 +24,9 @@ main_window() {
   local program=$1 shot=$2 pid window= i
   wine "$program" >/dev/null 2>&1 &
   pid=$!
-  for i in $(seq 120); do
+  # A new prefix's first window waits for Wine's desktop and font cache:
+  # tens of seconds on a loaded machine.
+  for i in $(seq 480); do
     window=$(xdotool search --name '^DialogCrafter$' 2>/dev/null | head -n1 || true)
     [ -n "$window" ] && break
     kill -0 "$pid" 2>/dev/null || break

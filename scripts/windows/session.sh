@@ -33,6 +33,25 @@ case $action in
     # (Refused, and harmless, when one already serves this prefix.)
     wineserver -p </dev/null >/dev/null 2>&1 || true
     bash "$(dirname "$0")/wine-run.sh" "$build" cmd /c exit 0 </dev/null >/dev/null 2>&1
+    # A first window, so that Wine's desktop and font cache are made before
+    # the tests, which would each wait for them (tens of seconds when the
+    # machine is loaded): the bare Qt window, closed once it shows.
+    if [ -x "$build/bare_window.exe" ] || [ -f "$build/bare_window.exe" ]; then
+      DISPLAY=$(cat "$build/wine-display") QT_QPA_PLATFORM=windows \
+        bash "$(dirname "$0")/wine-run.sh" "$build" "$build/bare_window.exe" \
+        </dev/null >/dev/null 2>&1 &
+      warm=$!
+      for _ in $(seq 600); do
+        DISPLAY=$(cat "$build/wine-display") xdotool search --name '^BareWindow$' >/dev/null 2>&1 &&
+          break
+        sleep 0.2
+      done
+      # The program itself (its wine-run.sh waits for it).
+      pkill -P "$warm" 2>/dev/null || true
+      kill "$warm" 2>/dev/null || true
+      wait "$warm" 2>/dev/null || true
+      echo "Wine's desktop is up"
+    fi
     ;;
   stop)
     wineserver -k 2>/dev/null || true

@@ -68,9 +68,13 @@ if $qtest; then
   report=$(mktemp "$build/qtest-$$-XXXXXX.txt")
   wine "$@" -o "$(windows_path "$report"),txt" >"$out" 2>"$err" &
   pid=$!
-  tail -n +1 -F --pid="$pid" "$report" 2>/dev/null
+  tail -n +1 -F "$report" 2>/dev/null &
+  printer=$!
   wait "$pid" || status=$?
-  report=
+  # The last lines, written as the program ended, printed before it stops.
+  sleep 0.5
+  kill "$printer" 2>/dev/null || true
+  wait "$printer" 2>/dev/null || true
 else
   wine "$@" >"$out" 2>"$err" || status=$?
 fi

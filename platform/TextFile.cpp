@@ -6,6 +6,7 @@
 #include <limits.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <QFile>
@@ -116,6 +117,13 @@ std::variant<Target, Failure> resolve(const std::string& fileName) {
     if (S_ISDIR(standing.st_mode)) return Failure{TextFileError::CannotCreate, EISDIR};
     if (!S_ISLNK(standing.st_mode))
       return Failure{TextFileError::CannotCreate, 0, notARegularFile()};
+    // A link of /proc (/dev/stdout leads to one) stands for a file the
+    // program has open, a pipe or a terminal, not for a name: the file it
+    // reads as would be replaced, or a name such as "pipe:[7]" made.
+    constexpr decltype(statfs::f_type) ProcFileSystem = 0x9fa0;
+    if (struct statfs system {}; fstatfs(folder.get(), &system) == 0 && system.f_type == ProcFileSystem)
+      return Failure{TextFileError::CannotCreate, 0,
+                     QString::fromUtf8("c'est un fichier ouvert, pas un nom de fichier")};
     if (links == MaxLinks) return Failure{TextFileError::CannotCreate, ELOOP};
     std::string target(PATH_MAX, '\0');
     const ssize_t length = readlinkat(folder.get(), name.c_str(), target.data(), target.size());

@@ -2,6 +2,7 @@
 // The text-file writer on its own: what it writes, and every way a save can
 // fail. Each failure leaves what stood at the name as it was (bytes, kind,
 // identity) and no temporary file beside it.
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -365,6 +366,8 @@ class TextFileTest : public QObject {
   void keepsPermissions();
   void keepsOwner_data();
   void keepsOwner();
+  void refusesOpenFiles_data();
+  void refusesOpenFiles();
 };
 
 void TextFileTest::writesLines_data() {
@@ -765,6 +768,41 @@ void TextFileTest::keepsOwner() {
   QCOMPARE(after.st_uid, owner);
   QCOMPARE(after.st_gid, group);
   QCOMPARE(int(after.st_mode & 07777), 0664);
+}
+
+void TextFileTest::refusesOpenFiles_data() {
+  QTest::addColumn<QString>("name");  // %1: a descriptor open on the log
+  QTest::newRow("/proc/self/fd") << "/proc/self/fd/%1";
+  QTest::newRow("/dev/fd") << "/dev/fd/%1";
+  QTest::newRow("a link to /proc/self/fd") << "link:/proc/self/fd/%1";
+}
+
+// A name that stands for an open file (standard output as /dev/stdout) is
+// not replaced: a log the output is appended to would lose what it held.
+void TextFileTest::refusesOpenFiles() {
+  QFETCH(QString, name);
+  QTemporaryDir dir;
+  const QString log = dir.filePath("journal.log");
+  QVERIFY(writeBytes(log, "ancien journal\n"));
+  const int fd = open(QFile::encodeName(log).constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  QVERIFY(fd >= 0);
+  QString file = name.arg(fd);
+  if (file.startsWith("link:")) {
+    const QString link = dir.filePath("sortie");
+    QCOMPARE(symlink(QFile::encodeName(file.mid(5)).constData(),
+                     QFile::encodeName(link).constData()),
+             0);
+    file = link;
+  }
+  TextFileError error = TextFileError::None;
+  const QString message = writeTextFile(file, "nouveau\n", &error);
+  close(fd);
+  QCOMPARE(error, TextFileError::CannotCreate);
+  QVERIFY2(message.contains("fichier ouvert"), qPrintable(message));
+  QCOMPARE(fileContents(log), QByteArray("ancien journal\n"));
+  QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System |
+                                      QDir::Hidden).size(),
+           name.startsWith("link:") ? 2 : 1);
 }
 
 QTEST_GUILESS_MAIN(TextFileTest)

@@ -3,21 +3,18 @@
 // in memory: what a process cannot easily be made to meet (a stream closed
 // from the start, a read that fails part-way, a write refused at any byte,
 // memory running out, a signal in the middle of -o).
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 #include <atomic>
 #include <cerrno>
-#include <csignal>
 #include <cstdlib>
 #include <new>
 
 #include "Command.h"
 #include "FileNames.h"
 #include "Files.h"
+#include "StopSignals.h"
 #include "SysExits.h"
 #include "TextFile.h"
 
@@ -174,15 +171,7 @@ void CommandTest::outputRefusedAtEveryByte() {
   }
 }
 
-void CommandTest::outputNames_data() {
-  QTest::addColumn<int>("row");
-  QTest::addColumn<bool>("unnamed");
-  for (std::size_t i = 0; i < nameCases().size(); ++i) {
-    QTest::newRow(nameCases()[i].title) << int(i) << true;
-    QTest::newRow((std::string(nameCases()[i].title) + ", no unnamed temporary files").c_str())
-        << int(i) << false;
-  }
-}
+void CommandTest::outputNames_data() { addNameRows(); }
 
 // -o writes the file the name leads to, its bytes as given, and nothing
 // else; a name that leads nowhere writable is 73 with the system's reason.
@@ -301,12 +290,7 @@ void CommandTest::outOfMemoryAtEveryAllocation() {
   QVERIFY2(k > 10, qPrintable(QString("only %1 allocations").arg(k)));
 }
 
-void CommandTest::outputStoppedBySignal_data() {
-  QTest::addColumn<int>("signal");
-  QTest::newRow("SIGTERM") << int(SIGTERM);
-  QTest::newRow("SIGINT") << int(SIGINT);
-  QTest::newRow("SIGHUP") << int(SIGHUP);
-}
+void CommandTest::outputStoppedBySignal_data() { addStopSignalRows(); }
 
 // A stop signal in the middle of -o, on a file system without unnamed
 // temporary files: the program ends by it, the old file whole and no
@@ -319,21 +303,8 @@ void CommandTest::outputStoppedBySignal() {
   QVERIFY(writeBytes(QString::fromStdString(file), "ancien fichier\r\n"));
   const auto before = folderBytes(folder.path());
   const std::string input(100000, 'a');  // several pieces
-  const pid_t child = fork();
-  QVERIFY(child >= 0);
-  if (child == 0) {
-    setUnnamedTemporaryFiles(false);
-    setSystemWrite([signal, calls = 0](int fd, const void* data, std::size_t size) mutable {
-      if (++calls == 2) std::raise(signal);
-      return ::write(fd, data, size);
-    });
-    runGenerator({"dlg", "-o", file}, input);
-    _exit(0);  // the signal was not taken: the parent says so
-  }
-  int status = 0;
-  QCOMPARE(waitpid(child, &status, 0), child);
-  QVERIFY2(WIFSIGNALED(status) && WTERMSIG(status) == signal,
-           qPrintable(QString("status %1").arg(status)));
+  const QString how = endedBySignal(signal, [&] { runGenerator({"dlg", "-o", file}, input); });
+  QVERIFY2(how.isEmpty(), qPrintable(how));
   QCOMPARE(QString::fromStdString(listing(folderBytes(folder.path()))),
            QString::fromStdString(listing(before)));
 }

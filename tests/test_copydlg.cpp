@@ -2,7 +2,6 @@
 // The generated-source window: its layout, filling it, "Copier" and
 // "Sauver" with the save dialog answered through its seam, and how a failed
 // save is reported.
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -20,8 +19,6 @@
 #include <QToolButton>
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
-#include <cstring>
 
 #include "CodePage.h"
 #include "FileNames.h"
@@ -30,8 +27,10 @@
 #include "Lines.h"
 #include "ModalScript.h"
 #include "Pictures.h"
+#include "StopSignals.h"
 #include "TextFile.h"
 #include "WindowCheck.h"
+#include "WriteSeam.h"
 #include "copyDLG.h"
 
 namespace {
@@ -540,15 +539,7 @@ void CopyDlgTest::saveFailureReportedFieldAndFileKept() {
     setSystemWrite(system);
     QVERIFY(closed);
   }
-  QCOMPARE(notice.text,
-           QString("Erreur d'écriture dans le fichier %1 : %2. Le fichier n'a pas été enregistré ; "
-                   "s'il existait déjà, il est resté tel quel.")
-               .arg(file, [] {
-                 // The system's reason, as it reads inside the sentence.
-                 QString reason = QString::fromLocal8Bit(std::strerror(ENOSPC));
-                 reason[0] = reason.at(0).toLower();
-                 return reason;
-               }()));
+  QCOMPARE(notice.text, writeErrorMessage(file, reasonText(ENOSPC)));
   QCOMPARE(notice.title, QString("DialogCrafter"));
   QCOMPARE(notice.picture, QString(PictureError));
   QCOMPARE(notice.buttons, QStringList({"OK"}));
@@ -595,12 +586,7 @@ void CopyDlgTest::saveNames() {
     QCOMPARE(notice.text, success(file));
 }
 
-void CopyDlgTest::saveStoppedBySignal_data() {
-  QTest::addColumn<int>("signal");
-  QTest::newRow("SIGTERM") << int(SIGTERM);
-  QTest::newRow("SIGINT") << int(SIGINT);
-  QTest::newRow("SIGHUP") << int(SIGHUP);
-}
+void CopyDlgTest::saveStoppedBySignal_data() { addStopSignalRows(); }
 
 // A stop signal in the middle of "Sauver", on a file system without unnamed
 // temporary files: the window's process ends by it, the old file whole and
@@ -616,21 +602,8 @@ void CopyDlgTest::saveStoppedBySignal() {
   call.Lignes = std::vector<std::string>(400, std::string(60, 'a'));  // several pieces
   dlg->setLines(GenererSourceDLG(call));
   saveAs(file);
-  const pid_t child = fork();
-  QVERIFY(child >= 0);
-  if (child == 0) {
-    setUnnamedTemporaryFiles(false);
-    setSystemWrite([signal, calls = 0](int fd, const void* data, std::size_t size) mutable {
-      if (++calls == 2) std::raise(signal);
-      return ::write(fd, data, size);
-    });
-    dlg->SpeedButton2Click();
-    _exit(0);  // the signal was not taken: the parent says so
-  }
-  int status = 0;
-  QCOMPARE(waitpid(child, &status, 0), child);
-  QVERIFY2(WIFSIGNALED(status) && WTERMSIG(status) == signal,
-           qPrintable(QString("status %1").arg(status)));
+  const QString how = endedBySignal(signal, [&] { dlg->SpeedButton2Click(); });
+  QVERIFY2(how.isEmpty(), qPrintable(how));
   QCOMPARE(QString::fromStdString(listing(folderBytes(folder.path()))),
            QString::fromStdString(listing(before)));
 }

@@ -19,6 +19,7 @@
 #include "Fiche_Generale.h"
 #include "Fonts.h"
 #include "TestParts.h"
+#include "TextEntry.h"
 #include "WindowCheck.h"
 #include "XClients.h"
 #include "XServer.h"
@@ -134,23 +135,13 @@ void PasteTest::pasteIntoEveryField() {
 
   QWidget* target = field(name);
   QVERIFY(target);
-  QWidget* window = target->window();
-  window->show();
-  QVERIFY(QTest::qWaitForWindowExposed(window));
-  if (auto* tabs = form_->findChild<QTabWidget*>("PageControl1"))
-    tabs->setCurrentIndex(name == "Memo2" || name == "TitreBox" ? 1 : 0);
-  target->setEnabled(true);
+  QVERIFY(readyToPaste(target));
   auto* memo = qobject_cast<QPlainTextEdit*>(target);
   auto* line = qobject_cast<QLineEdit*>(target);
-  if (memo) memo->clear();
-  if (line) line->clear();
   auto text = [&] {
     if (memo) return memo->toPlainText();
     return line->inputMask().isEmpty() ? line->text() : line->displayText().trimmed();
   };
-  target->activateWindow();
-  target->setFocus();
-  QTRY_VERIFY(target->hasFocus());
 
   QVERIFY(clearSelections());
   const char* selection = way == Way::Key ? "CLIPBOARD" : "PRIMARY";

@@ -10,7 +10,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
-#include <QTabWidget>
 #include <QTest>
 #include <cstdio>
 #include <cstring>
@@ -19,6 +18,7 @@
 
 #include "Fiche_Generale.h"
 #include "Fonts.h"
+#include "TextEntry.h"
 #include "WindowCheck.h"
 #include "copyDLG.h"
 // After our headers: the system's macros would rename their declarations.
@@ -26,7 +26,8 @@
 
 namespace {
 
-const wchar_t offeredText[] = L"\u00C9t\u00E9, \u041F\u0440\u0438\u0432\u0435\u0442 \U0001F600\r\nfin";
+const wchar_t offeredText[] =
+    L"\u00C9t\u00E9, \u041F\u0440\u0438\u0432\u0435\u0442 \U0001F600\r\nfin";
 
 HGLOBAL globalText(const wchar_t* text) {
   const std::size_t bytes = (std::wcslen(text) + 1) * sizeof(wchar_t);
@@ -169,22 +170,12 @@ void PasteWindowsTest::pasteIntoEveryField() {
   QFETCH(QString, name);
   QFETCH(QString, owner);
   QFETCH(QString, expected);
-  QWidget* target = name == "MCopyDLG" ? source_->findChild<QWidget*>(name)
-                                       : form_->findChild<QWidget*>(name);
+  QWidget* target =
+      name == "MCopyDLG" ? source_->findChild<QWidget*>(name) : form_->findChild<QWidget*>(name);
   QVERIFY(target);
-  QWidget* window = target->window();
-  window->show();
-  QVERIFY(QTest::qWaitForWindowExposed(window));
-  if (auto* tabs = form_->findChild<QTabWidget*>("PageControl1"))
-    tabs->setCurrentIndex(name == "Memo2" || name == "TitreBox" ? 1 : 0);
-  target->setEnabled(true);
+  QVERIFY(readyToPaste(target));
   auto* memo = qobject_cast<QPlainTextEdit*>(target);
   auto* line = qobject_cast<QLineEdit*>(target);
-  if (memo) memo->clear();
-  if (line) line->clear();
-  target->activateWindow();
-  target->setFocus();
-  QTRY_VERIFY(target->hasFocus());
 
   QVERIFY(emptyClipboard());
   Owner other;

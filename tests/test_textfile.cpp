@@ -8,7 +8,6 @@
 #include <sys/statvfs.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -28,7 +27,9 @@
 
 #include "FileNames.h"
 #include "Files.h"
+#include "StopSignals.h"
 #include "TextFile.h"
+#include "WriteSeam.h"
 
 namespace {
 
@@ -55,26 +56,14 @@ QByteArray withLineEnds(const QStringList& lines) {
   return bytes;
 }
 
-// The system's reason as it reads inside the sentence.
-QString reason(int error) {
-  QString text = QString::fromLocal8Bit(std::strerror(error));
-  text[0] = text.at(0).toLower();
-  return text;
-}
-
 const QString notARegularFile = "ce n'est pas un fichier ordinaire";
 
-QString cannotCreate(const QString& file, const QString& why) {
-  return "Ne peut créer le fichier " + file + " : " + why;
+QString cannotCreate(const QString& file, int error) {
+  return cannotCreateMessage(file, reasonText(error));
 }
 
-QString cannotCreate(const QString& file, int error) { return cannotCreate(file, reason(error)); }
-
 QString writeError(const QString& file, int error) {
-  return QString(
-             "Erreur d'écriture dans le fichier %1 : %2. Le fichier n'a pas été enregistré ; "
-             "s'il existait déjà, il est resté tel quel.")
-      .arg(file, reason(error));
+  return writeErrorMessage(file, reasonText(error));
 }
 
 QString unencodable(const QString& character, const QString& file) {
@@ -190,35 +179,6 @@ struct Scene {
   }
 };
 
-// A disk with `room` bytes left: a piece that does not fit is written in
-// part, as the system does, and the next write fails with ENOSPC.
-struct FillingDisk {
-  qint64 room;
-  qint64* taken;  // bytes the disk took in all
-  ssize_t operator()(int fd, const void* data, std::size_t size) const {
-    if (*taken >= room) {
-      errno = ENOSPC;
-      return -1;
-    }
-    const ssize_t written = ::write(fd, data, std::min<qint64>(qint64(size), room - *taken));
-    if (written > 0) *taken += written;
-    return written;
-  }
-};
-
-// Puts a write in place of the system's for as long as it lives.
-struct WriteInPlace {
-  SystemWrite previous;
-  explicit WriteInPlace(SystemWrite write) : previous(setSystemWrite(std::move(write))) {}
-  ~WriteInPlace() { setSystemWrite(std::move(previous)); }
-};
-
-struct SyncInPlace {
-  SystemSync previous;
-  explicit SyncInPlace(SystemSync sync) : previous(setSystemSync(std::move(sync))) {}
-  ~SyncInPlace() { setSystemSync(std::move(previous)); }
-};
-
 struct FailureRow {
   const char* name;
   // Builds the scene; an empty answer when it could, else why the row is skipped.
@@ -266,14 +226,14 @@ const std::vector<FailureRow>& failureRows() {
          return mkfifo(QFile::encodeName(s.file).constData(), 0644) == 0 ? QString()
                                                                          : QString("no mkfifo");
        },
-       [](const Scene& s) { return cannotCreate(s.file, notARegularFile); },
+       [](const Scene& s) { return cannotCreateMessage(s.file, notARegularFile); },
        TextFileError::CannotCreate},
       {"name is a socket",
        [](Scene& s) {
          s.file = s.dir.filePath("prise.txt");
          return s.socket.bind(s.file) ? QString() : QString("no Unix socket here");
        },
-       [](const Scene& s) { return cannotCreate(s.file, notARegularFile); },
+       [](const Scene& s) { return cannotCreateMessage(s.file, notARegularFile); },
        TextFileError::CannotCreate},
       {"name is a device",
        [](Scene& s) {
@@ -283,7 +243,7 @@ const std::vector<FailureRow>& failureRows() {
                     ? QString()
                     : QString("only root can make a device node");
        },
-       [](const Scene& s) { return cannotCreate(s.file, notARegularFile); },
+       [](const Scene& s) { return cannotCreateMessage(s.file, notARegularFile); },
        TextFileError::CannotCreate},
       {"link to a named pipe",
        [](Scene& s) {
@@ -293,7 +253,7 @@ const std::vector<FailureRow>& failureRows() {
                     ? QString()
                     : QString("no mkfifo");
        },
-       [](const Scene& s) { return cannotCreate(s.file, notARegularFile); },
+       [](const Scene& s) { return cannotCreateMessage(s.file, notARegularFile); },
        TextFileError::CannotCreate},
       {"character outside the code page",
        [](Scene& s) {
@@ -340,8 +300,6 @@ const std::vector<FailureRow>& failureRows() {
 }
 
 }  // namespace
-
-Q_DECLARE_METATYPE(SystemWrite)
 
 class TextFileTest : public QObject {
   Q_OBJECT
@@ -517,22 +475,11 @@ void TextFileTest::unusualWrites_data() {
   QTest::addColumn<SystemWrite>("write");
   QTest::addColumn<int>("error");  // 0: the save succeeds
 
-  // Each answers its first call with the odd answer, then writes for real.
-  auto once = [](ssize_t answer, int error) {
-    auto calls = std::make_shared<int>(0);
-    return SystemWrite([=](int fd, const void* data, std::size_t size) -> ssize_t {
-      if ((*calls)++ == 0) {
-        errno = error;
-        return answer;
-      }
-      return ::write(fd, data, size);
-    });
-  };
-  QTest::newRow("interrupted, then resumed") << once(-1, EINTR) << 0;
-  QTest::newRow("input/output error") << once(-1, EIO) << EIO;
-  QTest::newRow("quota exceeded") << once(-1, EDQUOT) << EDQUOT;
-  QTest::newRow("file too large") << once(-1, EFBIG) << EFBIG;
-  QTest::newRow("nothing taken, no reason") << once(0, 0) << EIO;
+  QTest::newRow("interrupted, then resumed") << oddFirstAnswer(-1, EINTR) << 0;
+  QTest::newRow("input/output error") << oddFirstAnswer(-1, EIO) << EIO;
+  QTest::newRow("quota exceeded") << oddFirstAnswer(-1, EDQUOT) << EDQUOT;
+  QTest::newRow("file too large") << oddFirstAnswer(-1, EFBIG) << EFBIG;
+  QTest::newRow("nothing taken, no reason") << oddFirstAnswer(0, 0) << EIO;
   QTest::newRow("one byte at a time")
       << SystemWrite([](int fd, const void* data, std::size_t size) {
            return ::write(fd, data, std::min<std::size_t>(size, 1));
@@ -590,15 +537,7 @@ void TextFileTest::syncFailures() {
            QStringList({"MessageDLG.txt"}));
 }
 
-void TextFileTest::names_data() {
-  QTest::addColumn<int>("row");
-  QTest::addColumn<bool>("unnamed");
-  for (std::size_t i = 0; i < nameCases().size(); ++i) {
-    QTest::newRow(nameCases()[i].title) << int(i) << true;
-    QTest::newRow((std::string(nameCases()[i].title) + ", no unnamed temporary files").c_str())
-        << int(i) << false;
-  }
-}
+void TextFileTest::names_data() { addNameRows(); }
 
 // The name leads to one file, as the system resolves it: that file gets the
 // text and nothing else in the folder changes, or nothing at all does and
@@ -656,27 +595,9 @@ void TextFileTest::stopSignals() {
   const auto before = folderBytes(folder.path());
   const QString text = textOf(linesOf(300, 60));  // several pieces
 
-  const pid_t child = fork();
-  QVERIFY(child >= 0);
-  if (child == 0) {
-    setUnnamedTemporaryFiles(unnamed);
-    if (atSync)
-      setSystemSync([signal](int) {
-        std::raise(signal);
-        return 0;
-      });
-    else
-      setSystemWrite([signal, calls = 0](int fd, const void* data, std::size_t size) mutable {
-        if (++calls == 2) std::raise(signal);
-        return ::write(fd, data, size);
-      });
-    writeTextFile(QString::fromStdString(file), text);
-    _exit(0);  // the signal was not taken: the parent says so
-  }
-  int status = 0;
-  QCOMPARE(waitpid(child, &status, 0), child);
-  QVERIFY2(WIFSIGNALED(status) && WTERMSIG(status) == signal,
-           qPrintable(QString("status %1").arg(status)));
+  const QString how = endedBySignal(
+      signal, [&] { writeTextFile(QString::fromStdString(file), text); }, unnamed, atSync);
+  QVERIFY2(how.isEmpty(), qPrintable(how));
   QCOMPARE(QString::fromStdString(listing(folderBytes(folder.path()))),
            QString::fromStdString(listing(before)));
 }
@@ -703,7 +624,7 @@ void TextFileTest::reasonInTheLocaleEncoding() {
   qunsetenv("LOCPATH");
   language.isNull() ? qunsetenv("LANGUAGE") : qputenv("LANGUAGE", language);
   if (!french) QSKIP("the C library's French messages are not installed");
-  QCOMPARE(message, cannotCreate(file, QString("permission non accordée")));
+  QCOMPARE(message, cannotCreateMessage(file, QString("permission non accordée")));
 }
 
 void TextFileTest::keepsPermissions_data() {

@@ -18,6 +18,7 @@
 #include <string>
 
 #include "TextFile.h"
+#include "WriteSeam.h"
 
 namespace {
 
@@ -65,18 +66,6 @@ QStringList entries(const QString& folder) {
   return names;
 }
 
-// The messages name the file as Windows writes a path.
-QString cannotCreate(const QString& file, const QString& reason) {
-  return "Ne peut créer le fichier " + QDir::toNativeSeparators(file) + " : " + reason;
-}
-
-QString writeError(const QString& file, const QString& reason) {
-  return QString(
-             "Erreur d'écriture dans le fichier %1 : %2. Le fichier n'a pas été enregistré ; "
-             "s'il existait déjà, il est resté tel quel.")
-      .arg(QDir::toNativeSeparators(file), reason);
-}
-
 const QString diskFull = "aucun espace disponible sur le périphérique";
 const QString ioError = "erreur d'entrée/sortie";
 const QString heldOpen = "le fichier est ouvert dans un autre programme";
@@ -93,34 +82,6 @@ QByteArray bytesOf(int lines) {
     bytes += QString("ligne %1 de l'été, à écrire\r\n").arg(i, 4).toLatin1();
   return bytes;
 }
-
-// A disk with `room` bytes left: a piece that does not fit is written in
-// part, and the next write fails as the C library reports a full disk.
-struct FillingDisk {
-  qint64 room;
-  qint64* taken;
-  ssize_t operator()(int fd, const void* data, std::size_t size) const {
-    if (*taken >= room) {
-      errno = ENOSPC;
-      return -1;
-    }
-    const int written = _write(fd, data, unsigned(std::min<qint64>(qint64(size), room - *taken)));
-    if (written > 0) *taken += written;
-    return written;
-  }
-};
-
-struct WriteInPlace {
-  SystemWrite previous;
-  explicit WriteInPlace(SystemWrite write) : previous(setSystemWrite(std::move(write))) {}
-  ~WriteInPlace() { setSystemWrite(std::move(previous)); }
-};
-
-struct SyncInPlace {
-  SystemSync previous;
-  explicit SyncInPlace(SystemSync sync) : previous(setSystemSync(std::move(sync))) {}
-  ~SyncInPlace() { setSystemSync(std::move(previous)); }
-};
 
 // Another program holding the file open: this test program started again
 // with --hold, which opens it with the given sharing and keeps it until its
@@ -202,7 +163,7 @@ void TextFileWindowsTest::hostileNames() {
   const QStringList before = entries(dir.path());
   const QString file = dir.path() + "/" + name;
   TextFileError kind = TextFileError::None;
-  QCOMPARE(writeTextFile(file, textOf(3), &kind), cannotCreate(file, reason));
+  QCOMPARE(writeTextFile(file, textOf(3), &kind), cannotCreateMessage(file, reason));
   QCOMPARE(kind, TextFileError::CannotCreate);
   QCOMPARE(entries(dir.path()), before);
   QCOMPARE(contents(dir.filePath("voisin.txt")), QByteArray("voisin\r\n"));
@@ -258,7 +219,7 @@ void TextFileWindowsTest::whatStandsAtTheName() {
   }
   const QStringList before = entries(dir.path());
   TextFileError error = TextFileError::None;
-  QCOMPARE(writeTextFile(file, textOf(3), &error), cannotCreate(file, reason));
+  QCOMPARE(writeTextFile(file, textOf(3), &error), cannotCreateMessage(file, reason));
   QCOMPARE(error, TextFileError::CannotCreate);
   QCOMPARE(entries(dir.path()), before);
   if (kind == "folder") QCOMPARE(contents(file + "/dedans.txt"), old);
@@ -288,7 +249,7 @@ void TextFileWindowsTest::fileHeldOpenByAnotherProgram() {
     Holder holder;
     QVERIFY2(holder.start(file, sharing), "the other program could not open the file");
     TextFileError error = TextFileError::None;
-    QCOMPARE(writeTextFile(file, textOf(3), &error), writeError(file, heldOpen));
+    QCOMPARE(writeTextFile(file, textOf(3), &error), writeErrorMessage(file, heldOpen));
     QCOMPARE(error, TextFileError::WriteFailed);
     QCOMPARE(entries(dir.path()), QStringList{"MessageDLG.txt"});
   }
@@ -315,7 +276,8 @@ void TextFileWindowsTest::pathsPastMaxPath() {
   QCOMPARE(entries(folder), QStringList{QString(251, u'n') + ".txt"});
   // One character more is a name no folder may hold.
   const QString tooLong = folder + "/" + QString(252, u'n') + ".txt";
-  QCOMPARE(writeTextFile(tooLong, textOf(2)), cannotCreate(tooLong, "nom de fichier trop long"));
+  QCOMPARE(writeTextFile(tooLong, textOf(2)),
+           cannotCreateMessage(tooLong, "nom de fichier trop long"));
   QCOMPARE(entries(folder), QStringList{QString(251, u'n') + ".txt"});
   QVERIFY(DeleteFileW(longForm(file).c_str()));
   for (; folder != dir.path(); folder = folder.left(folder.lastIndexOf(u'/')))
@@ -344,7 +306,7 @@ void TextFileWindowsTest::diskFullAtEveryByte() {
   const QByteArray bytes = bytesOf(lines);
   QVERIFY(bytes.size() > 2 * TextFilePiece);
   QVERIFY(put(file, old));
-  const QString full = writeError(file, diskFull);
+  const QString full = writeErrorMessage(file, diskFull);
   for (qint64 room = 0; room <= bytes.size() + 2; ++room) {
     qint64 taken = 0;
     QString message;
@@ -371,27 +333,16 @@ void TextFileWindowsTest::diskFullAtEveryByte() {
   }
 }
 
-Q_DECLARE_METATYPE(SystemWrite)
-
 void TextFileWindowsTest::unusualWrites_data() {
   QTest::addColumn<SystemWrite>("write");
   QTest::addColumn<QString>("reason");  // empty: the save succeeds
-  auto once = [](ssize_t answer, int error) {
-    auto calls = std::make_shared<int>(0);
-    return SystemWrite([=](int fd, const void* data, std::size_t size) -> ssize_t {
-      if ((*calls)++ == 0) {
-        errno = error;
-        return answer;
-      }
-      return _write(fd, data, unsigned(size));
-    });
-  };
-  QTest::newRow("interrupted, then resumed") << once(-1, EINTR) << QString();
-  QTest::newRow("input/output error") << once(-1, EIO) << ioError;
-  QTest::newRow("file too large") << once(-1, EFBIG) << "fichier trop volumineux";
-  QTest::newRow("permission") << once(-1, EACCES) << "permission non accordée";
-  QTest::newRow("an error the writer has no name for") << once(-1, 1234) << "erreur inconnue 1234";
-  QTest::newRow("nothing taken, no reason") << once(0, 0) << ioError;
+  QTest::newRow("interrupted, then resumed") << oddFirstAnswer(-1, EINTR) << QString();
+  QTest::newRow("input/output error") << oddFirstAnswer(-1, EIO) << ioError;
+  QTest::newRow("file too large") << oddFirstAnswer(-1, EFBIG) << "fichier trop volumineux";
+  QTest::newRow("permission") << oddFirstAnswer(-1, EACCES) << "permission non accordée";
+  QTest::newRow("an error the writer has no name for")
+      << oddFirstAnswer(-1, 1234) << "erreur inconnue 1234";
+  QTest::newRow("nothing taken, no reason") << oddFirstAnswer(0, 0) << ioError;
   QTest::newRow("one byte at a time")
       << SystemWrite(
              [](int fd, const void* data, std::size_t) -> ssize_t { return _write(fd, data, 1); })
@@ -410,7 +361,7 @@ void TextFileWindowsTest::unusualWrites() {
     WriteInPlace odd(write);
     message = writeTextFile(file, textOf(300));
   }
-  QCOMPARE(message, reason.isEmpty() ? QString() : writeError(file, reason));
+  QCOMPARE(message, reason.isEmpty() ? QString() : writeErrorMessage(file, reason));
   QCOMPARE(contents(file), reason.isEmpty() ? bytesOf(300) : old);
   QCOMPARE(entries(dir.path()), QStringList{"MessageDLG.txt"});
 }
@@ -441,7 +392,7 @@ void TextFileWindowsTest::syncFailures() {
     message = writeTextFile(file, textOf(300));
   }
   QCOMPARE(syncs, 1);
-  QCOMPARE(message, writeError(file, reason));
+  QCOMPARE(message, writeErrorMessage(file, reason));
   QCOMPARE(contents(file), old);
   QCOMPARE(entries(dir.path()), QStringList{"MessageDLG.txt"});
 }

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QTest>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -207,4 +208,14 @@ std::string latin1FrenchLocales() {
     return stat((folder.path() + "/fr_FR.ISO-8859-1/LC_CTYPE").c_str(), &st) == 0;
   }();
   return made ? folder.path() : std::string();
+}
+
+void addNameRows() {
+  QTest::addColumn<int>("row");
+  QTest::addColumn<bool>("unnamed");
+  for (std::size_t i = 0; i < nameCases().size(); ++i) {
+    QTest::newRow(nameCases()[i].title) << int(i) << true;
+    QTest::newRow((std::string(nameCases()[i].title) + ", no unnamed temporary files").c_str())
+        << int(i) << false;
+  }
 }

@@ -24,6 +24,11 @@ struct NameCase {
 
 const std::vector<NameCase>& nameCases();
 
+// The cases as the rows of a Qt Test table: "row", the case's index, and
+// "unnamed", whether the writer may use an unnamed temporary file; each
+// case once with and once without.
+void addNameRows();
+
 // Everything under the folder, by path relative to it (bytes, never
 // decoded): a file's bytes, a link's target, or what else stands there.
 std::map<std::string, std::string> folderBytes(const std::string& folder);

@@ -9,7 +9,25 @@
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTabWidget>
 #include <QTest>
+
+bool readyToPaste(QWidget* field) {
+  QWidget* window = field->window();
+  window->show();
+  if (!QTest::qWaitForWindowExposed(window)) return false;
+  for (QWidget* w = field->parentWidget(); w; w = w->parentWidget())
+    if (auto* tabs = qobject_cast<QTabWidget*>(w)) {
+      for (int page = 0; page < tabs->count(); ++page)
+        if (tabs->widget(page)->isAncestorOf(field)) tabs->setCurrentIndex(page);
+    }
+  field->setEnabled(true);
+  if (auto* memo = qobject_cast<QPlainTextEdit*>(field)) memo->clear();
+  if (auto* line = qobject_cast<QLineEdit*>(field)) line->clear();
+  field->activateWindow();
+  field->setFocus();
+  return QTest::qWaitFor([field] { return field->hasFocus(); });
+}
 
 QString shownText(QWidget* field) {
   if (auto* memo = qobject_cast<QPlainTextEdit*>(field)) return memo->toPlainText();

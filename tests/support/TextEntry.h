@@ -10,6 +10,12 @@
 
 class QWidget;
 
+// Readies a field to take a paste as a user would find it: its window shown
+// and exposed, the page of the tab control that holds it current, the field
+// enabled, empty and focused. False when the window is never exposed or the
+// field never takes the focus.
+bool readyToPaste(QWidget* field);
+
 // The text a field shows: a masked field's with its blank positions.
 QString shownText(QWidget* field);
 

@@ -6,7 +6,6 @@
 #pragma once
 
 #include <cstddef>
-#include <initializer_list>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -62,10 +61,6 @@ class GeneratedSource {
   // start but the first is the '\n' that ends the line before.
   GeneratedSource(std::unique_ptr<char[]> text, std::vector<std::size_t> lineStarts);
 
-  // The given lines, which hold no '\n' (a source made by hand).
-  GeneratedSource(std::initializer_list<std::string_view> lines);
-  explicit GeneratedSource(const std::vector<std::string>& lines);
-
   GeneratedSource(const GeneratedSource& other);
   GeneratedSource& operator=(const GeneratedSource& other);
   GeneratedSource(GeneratedSource&&) noexcept = default;
@@ -93,9 +88,6 @@ class GeneratedSource {
   }
 
  private:
-  template <typename Lines>
-  void take(const Lines& lines);
-
   std::unique_ptr<char[]> text_;
   std::vector<std::size_t> lineStarts_;  // empty, or one per line and the text's size
 };

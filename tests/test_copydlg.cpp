@@ -27,6 +27,7 @@
 #include "Lines.h"
 #include "ModalScript.h"
 #include "Pictures.h"
+#include "SourceLines.h"
 #include "StopSignals.h"
 #include "TextFile.h"
 #include "WindowCheck.h"
@@ -418,7 +419,7 @@ void CopyDlgTest::fillAsTheRowSays() {
   QFETCH(QString, typed);
   std::vector<std::string> fill;
   for (const QByteArray& l : lines) fill.push_back(l.toStdString());
-  dlg->setLines(GeneratedSource(fill));
+  dlg->setLines(sourceOf(fill));
   if (!edited.isNull()) {
     QTextCursor all(field()->document());
     all.select(QTextCursor::Document);
@@ -468,7 +469,7 @@ void CopyDlgTest::saveTwiceReplacesTheFile() {
   dlg->setLines(caseForm());
   Notice first, second;
   QVERIFY(pressSave(first));
-  dlg->setLines({"MessageDlg('court', mtWarning, [mbOk], 0);"});
+  dlg->setLines(sourceOf({"MessageDlg('court', mtWarning, [mbOk], 0);"}));
   QVERIFY(pressSave(second));  // one notice, no question about replacing
   QCOMPARE(fileContents(file), QByteArray("MessageDlg('court', mtWarning, [mbOk], 0);\r\n"));
   QCOMPARE(second.text, success(file));

@@ -23,6 +23,7 @@
 #include "Fiche_Generale.h"
 #include "Input.h"
 #include "ModalScript.h"
+#include "SourceLines.h"
 #include "WindowCheck.h"
 #include "about.h"
 #include "copyDLG.h"
@@ -142,7 +143,7 @@ void KeyboardTest::mainWindowKeys() {
 // "Copier" from the keyboard copies the whole field and closes the window
 // after its notice, the focus in the field with part of it selected.
 void KeyboardTest::copyKey() {
-  ClipboardDLG->setLines({"MessageDlg('un', mtWarning, [mbOk], 0);"});
+  ClipboardDLG->setLines(sourceOf({"MessageDlg('un', mtWarning, [mbOk], 0);"}));
   auto* field = ClipboardDLG->findChild<QPlainTextEdit*>("MCopyDLG");
   QGuiApplication::clipboard()->setText("avant");
   QString notice;

@@ -443,10 +443,10 @@ void ModelTest::sourceLinesAndText() {
   QVERIFY(none.begin() == none.end() && none.text().empty());
   QVERIFY(GeneratedSource(none).text().empty());
 
-  const GeneratedSource byHand{"a", "", "bc"};
+  const GeneratedSource byHand = sourceOf({"a", "", "bc"});
   compareLines(byHand, {"a", "", "bc"});
-  QVERIFY(GeneratedSource(Lines{"a", "", "bc"}) == byHand);
-  compareLines(GeneratedSource{""}, {""});
+  QVERIFY(sourceOf(Lines{"a", "", "bc"}) == byHand);
+  compareLines(sourceOf({""}), {""});
   QCOMPARE(byHand.end() - byHand.begin(), 3);
   QCOMPARE(byHand.begin()[2], std::string_view("bc"));
 

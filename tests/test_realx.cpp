@@ -17,6 +17,7 @@
 #include "Generator.h"
 #include "Lines.h"
 #include "ModalScript.h"
+#include "SourceLines.h"
 #include "WindowCheck.h"
 #include "XServer.h"
 #include "about.h"
@@ -114,7 +115,7 @@ void RealXTest::sourceWindowByKeyboard() {
   QVERIFY(QTest::qWaitForWindowExposed(&form));
   form.move(0, 0);
   auto* window = new TClipboardDLG(&form);
-  window->setLines({"MessageDlg('court', mtWarning, [mbOk], 0);"});
+  window->setLines(sourceOf({"MessageDlg('court', mtWarning, [mbOk], 0);"}));
   const QString before = window->findChild<QPlainTextEdit*>("MCopyDLG")->toPlainText();
   QRect placed;
   ModalScript script({[&](QWidget* modal) {

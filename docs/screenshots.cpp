@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 
+#include "Choices.h"
 #include "CodePage.h"
 #include "CreateWindows.h"
 #include "Fiche_Generale.h"
@@ -109,25 +110,38 @@ void printSource(const GeneratedSource& source) {
   out << "```\n";
 }
 
-void printParagraph(const char* text) { QTextStream(stdout) << QString::fromUtf8(text) << "\n\n"; }
+void printParagraph(const QString& text) { QTextStream(stdout) << text << "\n\n"; }
 
-// The three forms of one MessageDlg call, and the bare MessageBox call.
+// A choice's caption, quoted as the README's text quotes it.
+QString quoted(std::string_view caption) { return '"' + fromCp1252(caption) + '"'; }
+
+// The three forms of one MessageDlg call, and the bare MessageBox call; the
+// captions and the type named are the model's.
 void printForms() {
+  const int confirmation = 3, yesNo = 2, yesNoCancel = 3;
   const QString question = QString::fromUtf8("Enregistrer les modifications ?");
-  printParagraph("\"Standart\", the bare call, for any button set:");
-  composeDLG(question, 3, 3, "StandartDLG");
+  printParagraph(QStringLiteral("What the program writes for the message \"%1\" of\n"
+                                "type `%2`, in each output form:")
+                     .arg(question, fromCp1252(MessageTypesDLG[confirmation].constant)));
+  printParagraph(quoted(OutputForms[soStandart].caption) +
+                 QStringLiteral(", the bare call, for any button set:"));
+  composeDLG(question, confirmation, yesNoCancel, "StandartDLG");
   printSource(GenererSourceDLG(FormGenerale->LireAppelDLG()));
-  printParagraph("\n\"If..then..else\", for a set of two buttons:");
-  composeDLG(question, 3, 2, "If_DLG");
+  printParagraph('\n' + quoted(OutputForms[soIf].caption) +
+                 QStringLiteral(", for a set of two buttons:"));
+  composeDLG(question, confirmation, yesNo, "If_DLG");
   printSource(GenererSourceDLG(FormGenerale->LireAppelDLG()));
-  printParagraph("\n\"Case\", for a set of three buttons:");
-  composeDLG(question, 3, 3, "Case_DLG");
+  printParagraph('\n' + quoted(OutputForms[soCase].caption) +
+                 QStringLiteral(", for a set of three buttons:"));
+  composeDLG(question, confirmation, yesNoCancel, "Case_DLG");
   printSource(GenererSourceDLG(FormGenerale->LireAppelDLG()));
   printParagraph(
-      "\nThe `MessageBox` page writes the same forms around `Application.MessageBox`;\n"
-      "here the bare call with a title, the \"Question\" icon and the second button\n"
-      "as the default:");
-  composeBOX(QStringLiteral("Enregistrement"), question, 3, 3, "Second", "Standart");
+      QStringLiteral("\nThe `MessageBox` page writes the same forms around `Application.MessageBox`;\n"
+                     "here the bare call with a title, the %1 icon and the second button\n"
+                     "as the default:")
+          .arg(quoted(IconsBOX[confirmation].caption)));
+  composeBOX(QStringLiteral("Enregistrement"), question, confirmation, yesNoCancel, "Second",
+             "Standart");
   printSource(GenererSourceBOX(FormGenerale->LireAppelBOX()));
 }
 

@@ -7,12 +7,7 @@
 set -euo pipefail
 source_dir=$(cd "$1" && pwd)
 cd "$source_dir"
-if git rev-parse --show-toplevel >/dev/null 2>&1 &&
-   [ "$(git rev-parse --show-toplevel)" = "$source_dir" ]; then
-  files=$(git ls-files)
-else
-  files=$(find . \( -name .git -o -path './build*' \) -prune -o -type f -print | sed 's|^\./||' | sort)
-fi
+files=$(bash scripts/source-files.sh "$source_dir")
 
 # Documentation, formats without comments, pictures, and the texts that are
 # licences or Debian's own formats.

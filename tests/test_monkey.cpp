@@ -3,8 +3,10 @@
 // random keys and characters of every script, clicks anywhere, middle-button
 // pastes, pastes with and without anything on the clipboard or from an owner
 // that has exited, context menus, drops, text set through the accessibility
-// interface, page switches, previews and builds. After each step no field may hold what the
-// code page lacks, and the calls read from the pages must be what they show.
+// interface, page switches, previews and builds. After each step no field may
+// hold what the code page lacks and the calls read from the pages must be
+// what they show; a build's source window shows what the generator writes
+// for them.
 //
 // MONKEY_STEPS (default 4000) and MONKEY_SEED (default 1) choose the run; a
 // failure names the seed and the step, which replay it. A run of any length
@@ -149,12 +151,15 @@ class Monkey : public QObject {
   void step();
   void inModal();
   QString checkFields();
+  QString checkSourceWindow(const QPlainTextEdit* source) const;
 
   std::mt19937 random_;
   RoundWatchdog watchdog_;
   QTimer closer_;
   int modalActions_ = 0;
+  QString sourceWrong_;  // what the source window showed wrong, found from the closing timer
   int windowsClosed_ = 0;
+  int sourcesChecked_ = 0;
   int seed_ = 1;
   int done_ = 0;  // steps of the session run so far
 };
@@ -206,6 +211,10 @@ void Monkey::inModal() {
   if (!modal) return;
   // In the source window, a few keys and pastes into its field first.
   auto* source = modal->findChild<QPlainTextEdit*>("MCopyDLG");
+  if (source && modalActions_ == 0 && sourceWrong_.isEmpty()) {
+    ++sourcesChecked_;
+    sourceWrong_ = checkSourceWindow(source);
+  }
   if (source && modalActions_ < 3) {
     ++modalActions_;
     source->setFocus();
@@ -361,6 +370,19 @@ QString Monkey::checkFields() {
   return {};
 }
 
+// What is wrong with the source window as a build opens it, before the
+// monkey types in it: it shows the source of one page's call as the pages
+// stand (a build on either page; they cannot change while it is up), every
+// character as the generator wrote it.
+QString Monkey::checkSourceWindow(const QPlainTextEdit* source) const {
+  QString shown = source->document()->toRawText();
+  shown.replace(QChar::ParagraphSeparator, u'\n').replace(QChar::LineSeparator, u'\n');
+  if (shown == fromCp1252(GenererSourceDLG(FormGenerale->LireAppelDLG()).text()) ||
+      shown == fromCp1252(GenererSourceBOX(FormGenerale->LireAppelBOX()).text()))
+    return {};
+  return "the source window shows what neither page's call gives: " + shown.left(200);
+}
+
 // One session in rounds, each with its own time limit; the window and the
 // random sequence go on from round to round.
 void Monkey::randomSession_data() {
@@ -387,15 +409,17 @@ void Monkey::randomSession() {
     ++done_;
     step();
     QCoreApplication::processEvents();
-    const QString wrong = checkFields();
+    const QString wrong = sourceWrong_.isEmpty() ? checkFields() : sourceWrong_;
     if (!wrong.isEmpty())
       QFAIL(qPrintable(QString("seed %1, step %2: %3").arg(seed_).arg(done_).arg(wrong)));
     if (!FormGenerale->isVisible()) FormGenerale->show();
   }
-  qInfo("seed %d: %d steps, %d dialogs opened and closed, messages of %lld and %lld characters",
-        seed_, done_, windowsClosed_,
-        qlonglong(FormGenerale->findChild<QPlainTextEdit*>("Memo1")->toPlainText().size()),
-        qlonglong(FormGenerale->findChild<QPlainTextEdit*>("Memo2")->toPlainText().size()));
+  qInfo(
+      "seed %d: %d steps, %d dialogs opened and closed (%d source windows checked), messages "
+      "of %lld and %lld characters",
+      seed_, done_, windowsClosed_, sourcesChecked_,
+      qlonglong(FormGenerale->findChild<QPlainTextEdit*>("Memo1")->toPlainText().size()),
+      qlonglong(FormGenerale->findChild<QPlainTextEdit*>("Memo2")->toPlainText().size()));
 }
 
 int main(int argc, char** argv) {

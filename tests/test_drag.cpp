@@ -111,16 +111,20 @@ void DragTest::noSecondDragAfterADragOut() {
   // cancelled, so that the test fails instead of hanging.
   bool stuck = false;
   int dragging = 0;
+  int still = 0;  // ticks in a row without a drag
   QTimer watch;
   connect(&watch, &QTimer::timeout, [&] {
     dragging = QGuiApplication::overrideCursor() ? dragging + 1 : 0;
+    still = dragging ? 0 : still + 1;
     if (dragging > 20) {  // two seconds: a slow machine's own drag has long ended
       stuck = true;
       QDrag::cancel();  // the field starts another at its next tick
     }
   });
   watch.start(100);
-  QTest::qWait(2500);  // the field's own timer ticks every 100 ms
+  // Until ten of the field's own ticks (every 100 ms) have started no drag,
+  // or one has been found stuck.
+  QTRY_VERIFY_WITH_TIMEOUT(stuck || still >= 10, 10000);
   // A click on the line and a key: both arrive.
   const QPoint click = line->mapToGlobal(QPoint(line->width() - 10, line->height() / 2));
   QVERIFY(runClient("xdotool", {"mousemove", pointArg(click.x()), pointArg(click.y()), "click", "1",

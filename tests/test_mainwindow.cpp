@@ -768,7 +768,6 @@ void MainWindowTest::memoLines() {
   // After the text, so that the field lays out again at the new width only
   // what it shows.
   memo->resize(width, memo->height());
-  QTest::qWait(1);
   const auto read = boxPage ? form->LireAppelBOX().Lignes : form->LireAppelDLG().Lignes;
   QCOMPARE(decodedLines(read), lines);
 }

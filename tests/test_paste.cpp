@@ -7,7 +7,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -26,12 +25,6 @@
 #include "copyDLG.h"
 
 namespace {
-
-void waitFor(const std::function<bool()>& condition) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!condition() && clock.elapsed() < 5000) QTest::qWait(10);
-}
 
 // Nobody holds either selection; false if our side has not heard so.
 bool clearSelections() {
@@ -158,8 +151,7 @@ void PasteTest::pasteIntoEveryField() {
     QVERIFY(xclip.waitForStarted(5000));
     xclip.write(owner == Owner::Text ? offered.toUtf8() : QByteArray("\x89PNG\r\n\x1a\n", 8));
     xclip.closeWriteChannel();
-    waitFor([&] { return selectionHeld(selection); });
-    QVERIFY(selectionHeld(selection));
+    QVERIFY(QTest::qWaitFor([&] { return selectionHeld(selection); }, 5000));
   }
 
   if (way == Way::Key) {

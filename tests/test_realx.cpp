@@ -196,8 +196,9 @@ void RealXTest::dragOntoAField() {
   QTest::mousePress(window, Qt::LeftButton, {}, from);
   for (int step = 1; step <= 3; ++step)
     QTest::mouseMove(window, from + QPoint(step * QApplication::startDragDistance(), 0));
+  // Released within the drag's own loop, which the moves above wait out: the
+  // drop, taken or refused, and the move out of Memo1 are done.
   QTRY_VERIFY(released);
-  QTest::qWait(100);
   QCOMPARE(fieldText(), moved ? dragged : QString());
   QCOMPARE(memo->toPlainText(), moved ? QString() : dragged);
 }

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
-// The three windows as the program makes them: "Construire" on each page
-// shows the source of that page's controls alone, a second build replaces
-// the first, "Copier" takes the field as edited to the clipboard and closes;
-// and what making and showing them loads: no part of Qt Svg, no font but the
-// windows' own.
+// The three windows as the program makes them at start-up: "Construire" on
+// each page shows the source of that page's controls alone, a second build
+// replaces the first, "Copier" takes the field as edited to the clipboard
+// and closes; what making and showing them loads: no part of Qt Svg, no font
+// but the windows' own; and the name that ties them to the menu entry, whose
+// drawing is their icon.
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>

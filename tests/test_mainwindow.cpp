@@ -130,6 +130,9 @@ void MainWindowTest::initialControls_data() {
   const QString boxLines = decodedLines(initialCallBOX().Lignes).join('\n');
   const QString title = fromCp1252(initialCallBOX().Titre);
   const QString context = fromCp1252(initialCallDLG().Contexte).leftJustified(4, ' ');
+  // The output forms' and default buttons' captions are the model's tables'
+  // (itemsFromTheTables holds the window's own against them).
+  const auto caption = [](const auto& entry) { return fromCp1252(entry.caption); };
   row("DCFormFill2", "TDCFormFill", "Panel1", {2, 2, 510, 390}, "Pittsburg");
   row("Label1", "QLabel", "Panel1", {32, 10, 128, 13}, "Votre message (multiligne) :");
   row("Memo1", "CodePageMemo", "Panel1", {31, 32, 452, 61}, lines);
@@ -139,9 +142,11 @@ void MainWindowTest::initialControls_data() {
       "Bouton d'Aide -- valeur de contexte d'aide :", true, 0);
   row("context", "TMaskEdit", "Panel1", {267, 277, 86, 21}, context);
   row("SortieDLG", "QGroupBox", "Panel1", {391, 212, 92, 91}, "");
-  row("StandartDLG", "QRadioButton", "SortieDLG", {6, 15, 70, 17}, "Standart", true, 1);
-  row("If_DLG", "QRadioButton", "SortieDLG", {6, 40, 80, 17}, "If..then..else", false, 0);
-  row("Case_DLG", "QRadioButton", "SortieDLG", {6, 65, 50, 17}, "Case", false, 0);
+  row("StandartDLG", "QRadioButton", "SortieDLG", {6, 15, 70, 17}, caption(OutputForms[soStandart]),
+      true, 1);
+  row("If_DLG", "QRadioButton", "SortieDLG", {6, 40, 80, 17}, caption(OutputForms[soIf]), false, 0);
+  row("Case_DLG", "QRadioButton", "SortieDLG", {6, 65, 50, 17}, caption(OutputForms[soCase]), false,
+      0);
   row("VoirDLG", "TSpeedButton", "Panel1", {392, 122, 90, 30}, "Visionner");
   row("ConstruireDLG", "TSpeedButton", "Panel1", {392, 182, 90, 30}, "Construire");
   row("warning", "PictureWidget", "Panel1", {77, 226, 32, 32}, "");
@@ -157,14 +162,18 @@ void MainWindowTest::initialControls_data() {
   row("RadioStyleBox", "TRadioGroup", "Panel2", {31, 176, 122, 97}, " Style ");
   row("RadioBoutonsBOX", "TRadioGroup", "Panel2", {181, 176, 182, 127}, " Boutons ");
   row("GroupSortie", "QGroupBox", "Panel2", {391, 272, 92, 91}, "");
-  row("Standart", "QRadioButton", "GroupSortie", {6, 15, 70, 17}, "Standart", true, 1);
-  row("IF_", "QRadioButton", "GroupSortie", {6, 40, 80, 17}, "If..then..else", false, 0);
-  row("Case_", "QRadioButton", "GroupSortie", {6, 65, 50, 17}, "Case", false, 0);
+  row("Standart", "QRadioButton", "GroupSortie", {6, 15, 70, 17}, caption(OutputForms[soStandart]),
+      true, 1);
+  row("IF_", "QRadioButton", "GroupSortie", {6, 40, 80, 17}, caption(OutputForms[soIf]), false, 0);
+  row("Case_", "QRadioButton", "GroupSortie", {6, 65, 50, 17}, caption(OutputForms[soCase]), false,
+      0);
   row("GroupDefaut", "QGroupBox", "Panel2", {31, 326, 242, 37},
       QString::fromUtf8(" Bouton par défaut "));
-  row("Premier", "QRadioButton", "GroupDefaut", {10, 13, 63, 17}, "Premier", true, 1);
-  row("Second", "QRadioButton", "GroupDefaut", {83, 13, 72, 17}, "Second", true, 0);
-  row("Troisieme", "QRadioButton", "GroupDefaut", {163, 13, 72, 17}, QString::fromUtf8("Troisième"),
+  row("Premier", "QRadioButton", "GroupDefaut", {10, 13, 63, 17}, caption(DefaultButtons[0]), true,
+      1);
+  row("Second", "QRadioButton", "GroupDefaut", {83, 13, 72, 17}, caption(DefaultButtons[1]), true,
+      0);
+  row("Troisieme", "QRadioButton", "GroupDefaut", {163, 13, 72, 17}, caption(DefaultButtons[2]),
       true, 0);
   row("SpeedButton2", "TSpeedButton", "Panel2", {392, 182, 90, 30}, "Visionner");
   row("SpeedButton3", "TSpeedButton", "Panel2", {392, 242, 90, 30}, "Construire");

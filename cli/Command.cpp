@@ -99,8 +99,8 @@ std::variant<std::string, Failure> toModel(std::string_view utf8, const Where& w
 
 // The most the message may hold, from the arguments or standard input: far
 // more than a dialog shows, little enough that no input makes the program
-// hold much more (4 MiB of one-letter lines, the worst, about 90 MB; of
-// long lines, about 25 MB).
+// hold much more (one-letter lines cost the most; docs/performance.md gives
+// the peak).
 constexpr std::size_t MaxMessageBytes = 4 << 20;
 
 Failure tooLong() {

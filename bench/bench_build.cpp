@@ -39,17 +39,17 @@ QString messageOf(qsizetype characters) {
       "Continuer ?", "L'écran va s'éteindre.", "Déjà fait.",
   };
   std::mt19937 random(7);  // the same text on every run
-  auto pick = [&](auto& table) { return QString::fromUtf8(table[random() % std::size(table)]); };
+  auto anyOf = [&](auto& table) { return QString::fromUtf8(table[random() % std::size(table)]); };
   QString text;
   text.reserve(characters + 1024);
   while (text.size() < characters) {
     if (!text.isEmpty()) text += '\n';
     const unsigned kind = random() % 10;
     if (kind < 4) {
-      text += pick(shortLines);
+      text += anyOf(shortLines);
     } else if (kind < 9) {
       const unsigned count = 2 + random() % 7;  // about 150 to 700 characters
-      for (unsigned i = 0; i < count; ++i) text += (i ? " " : "") + pick(sentences);
+      for (unsigned i = 0; i < count; ++i) text += (i ? " " : "") + anyOf(sentences);
     }  // else an empty line
   }
   text.truncate(characters);
@@ -128,25 +128,25 @@ void WholePath(benchmark::State& state) {
 void QtLayout(benchmark::State& state) {
   const QString text = messageOf(state.range(0));
   const CodePageMemo* memo = windows().memo;
-  QPlainTextEdit plain;
-  plain.setFont(memo->font());
-  plain.setFrameStyle(memo->frameStyle());
-  plain.setVerticalScrollBarPolicy(memo->verticalScrollBarPolicy());
-  plain.setHorizontalScrollBarPolicy(memo->horizontalScrollBarPolicy());
-  plain.setLineWrapMode(memo->lineWrapMode());
-  plain.resize(memo->size());
-  plain.show();
+  QPlainTextEdit qtField;
+  qtField.setFont(memo->font());
+  qtField.setFrameStyle(memo->frameStyle());
+  qtField.setVerticalScrollBarPolicy(memo->verticalScrollBarPolicy());
+  qtField.setHorizontalScrollBarPolicy(memo->horizontalScrollBarPolicy());
+  qtField.setLineWrapMode(memo->lineWrapMode());
+  qtField.resize(memo->size());
+  qtField.show();
   QApplication::processEvents();
-  if (plain.viewport()->width() != memo->viewport()->width()) {
+  if (qtField.viewport()->width() != memo->viewport()->width()) {
     state.SkipWithError("the plain field is not as wide as Memo1");
     return;
   }
   for (auto _ : state) {
     state.PauseTiming();
-    plain.setPlainText(text);
+    qtField.setPlainText(text);
     state.ResumeTiming();
-    QAbstractTextDocumentLayout* layout = plain.document()->documentLayout();
-    for (QTextBlock block = plain.document()->begin(); block.isValid(); block = block.next())
+    QAbstractTextDocumentLayout* layout = qtField.document()->documentLayout();
+    for (QTextBlock block = qtField.document()->begin(); block.isValid(); block = block.next())
       benchmark::DoNotOptimize(layout->blockBoundingRect(block));
   }
   setUp(state);

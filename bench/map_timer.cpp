@@ -93,14 +93,14 @@ int main(int argc, char** argv) {
 
   const Clock::time_point deadline = start + std::chrono::seconds(20);
   bool mapped = false;
-  Clock::time_point at;
+  Clock::time_point mappedAt;
   while (!mapped) {
     while (!mapped && XPending(display)) {
       XEvent event;
       XNextEvent(display, &event);
       if (event.type == MapNotify && !event.xmap.override_redirect &&
           titleOf(display, event.xmap.window) == wanted) {
-        at = Clock::now();
+        mappedAt = Clock::now();
         mapped = true;
       }
     }
@@ -122,7 +122,7 @@ int main(int argc, char** argv) {
   const long kb = peakResidentKb(pid);
   kill(pid, SIGTERM);
   waitpid(pid, nullptr, 0);
-  const double ms = std::chrono::duration<double, std::milli>(at - start).count();
+  const double ms = std::chrono::duration<double, std::milli>(mappedAt - start).count();
   std::printf("%.1f %ld\n", ms, kb);
   XCloseDisplay(display);
   return 0;

@@ -236,27 +236,27 @@ class Writer {
   // The piece up to w, a new place to break the line, is complete: it goes
   // on the current line if it fits, else the line breaks before it.
   char* pieceEnds(Breaks& breaks, char* w) {
-    std::size_t at = static_cast<std::size_t>(w - start_.get());
-    const std::size_t length = at - breaks.last;
+    std::size_t pieceEnd = static_cast<std::size_t>(w - start_.get());
+    const std::size_t length = pieceEnd - breaks.last;
     if (breaks.pieces++ > 0 && breaks.lineLength + length > MaxLineLength) {
       w = breakAt(breaks.last, w);
-      at += BreakSize;
+      pieceEnd += BreakSize;
       breaks.lineLength = IndentContinued.size();
     }
     breaks.lineLength += length;
-    breaks.last = at;
+    breaks.last = pieceEnd;
     return w;
   }
 
-  // Ends the line at the given place by moving what follows it, up to w,
+  // Ends the line at offset `place` by moving what follows it, up to w,
   // onto a new continuation line (one piece: a literal at most), with room
   // for that already made. Returns the new end of what is written.
-  char* breakAt(std::size_t at, char* w) {
-    char* const p = start_.get() + at;
+  char* breakAt(std::size_t place, char* w) {
+    char* const p = start_.get() + place;
     std::memmove(p + BreakSize, p, static_cast<std::size_t>(w - p));
     *p = '\n';
     std::memcpy(p + 1, IndentContinued.data(), IndentContinued.size());
-    lineStarts_.push_back(at + 1);
+    lineStarts_.push_back(place + 1);
     return w + BreakSize;
   }
 

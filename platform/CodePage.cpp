@@ -184,10 +184,12 @@ QStringList fromCp1252Lines(const std::vector<std::string>& lines) {
   return converted;
 }
 
-QString characterName(const QString& text, qsizetype at) {
-  char32_t cp = text.at(at).unicode();
-  if (text.at(at).isHighSurrogate() && at + 1 < text.size() && text.at(at + 1).isLowSurrogate())
-    cp = QChar::surrogateToUcs4(text.at(at), text.at(at + 1));
+QString characterName(const QString& text, qsizetype position) {
+  const QChar first = text.at(position);
+  char32_t cp = first.unicode();
+  if (first.isHighSurrogate() && position + 1 < text.size() &&
+      text.at(position + 1).isLowSurrogate())
+    cp = QChar::surrogateToUcs4(first, text.at(position + 1));
   const QString code = QStringLiteral("U+%1").arg(uint(cp), 4, 16, QChar('0')).toUpper();
   if (!QChar::isPrint(cp)) return code;
   return QString::fromUtf8("\u00AB %1 \u00BB (%2)").arg(QString::fromUcs4(&cp, 1), code);

@@ -26,10 +26,10 @@ bool isCp1252(char32_t codePoint);
 // included).
 QString withoutUnencodable(const QString& text);
 
-// The character of the text at `at` (a pair of surrogates whole), named for
-// the user: "« c » (U+XXXX)", or its code alone where it has no glyph to show
-// (a control character, a lone surrogate).
-QString characterName(const QString& text, qsizetype at);
+// The character that starts at `position` in the text (a pair of surrogates
+// whole), named for the user: "« c » (U+XXXX)", or its code alone where it
+// has no glyph to show (a control character, a lone surrogate).
+QString characterName(const QString& text, qsizetype position);
 
 // The characters of the text that Windows-1252 cannot hold, each once, in the
 // order they come (a pair of surrogates is one character).

@@ -185,10 +185,10 @@ void CodePageMemo::keyPressEvent(QKeyEvent* event) {
   // the plain new line the user sees.
   if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
       event->modifiers() == Qt::ShiftModifier) {
-    QKeyEvent plain(event->type(), event->key(), Qt::NoModifier, event->text(),
-                    event->isAutoRepeat(), event->count());
-    TextMemo::keyPressEvent(&plain);
-    event->setAccepted(plain.isAccepted());
+    QKeyEvent unshifted(event->type(), event->key(), Qt::NoModifier, event->text(),
+                        event->isAutoRepeat(), event->count());
+    TextMemo::keyPressEvent(&unshifted);
+    event->setAccepted(unshifted.isAccepted());
     return;
   }
   TextMemo::keyPressEvent(event);

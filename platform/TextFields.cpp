@@ -39,9 +39,9 @@ namespace {
 // of the text already received instead, and what it answers is the answer.
 template <typename Drop>
 void dropText(QDropEvent* event, const QString& text, Drop drop) {
-  QMimeData plain;
-  plain.setText(text);
-  QDropEvent given(event->position(), event->possibleActions(), &plain, event->buttons(),
+  QMimeData textOnly;
+  textOnly.setText(text);
+  QDropEvent given(event->position(), event->possibleActions(), &textOnly, event->buttons(),
                    event->modifiers());
   given.setDropAction(event->dropAction());
   given.ignore();
@@ -100,9 +100,9 @@ bool TextMemo::canInsertFromMimeData(const QMimeData* source) const {
 void TextMemo::insertFromMimeData(const QMimeData* source) {
   const QString text = offeredText(source);
   if (text.isEmpty()) return;
-  QMimeData plain;
-  plain.setText(text);
-  QPlainTextEdit::insertFromMimeData(&plain);
+  QMimeData textOnly;
+  textOnly.setText(text);
+  QPlainTextEdit::insertFromMimeData(&textOnly);
 }
 
 void TextMemo::mouseMoveEvent(QMouseEvent* event) {

@@ -24,8 +24,9 @@ QString notARegularFile() { return QString::fromUtf8("ce n'est pas un fichier or
 
 namespace {
 
-QString unencodable(const QString& fileName, const QString& line, qsizetype at, qsizetype lineNo) {
-  const QString character = characterName(line, at);
+QString unencodable(const QString& fileName, const QString& line, qsizetype column,
+                    qsizetype lineNo) {
+  const QString character = characterName(line, column);
   return QString::fromUtf8(
              "Le caract\u00E8re %1 de la ligne %2 n'existe pas dans le jeu de caract\u00E8res "
              "Windows-1252 : le fichier %3 n'a pas \u00E9t\u00E9 \u00E9crit.")
@@ -46,12 +47,12 @@ std::variant<std::string, QString> encodeForFile(const QString& text, const QStr
   auto encoded = toCp1252(crlf, &bad);
   if (encoded) return std::move(*encoded);
   // The line that holds the culprit, and where in it, in the text given.
-  const qsizetype at = bad - crlf.first(bad).count(u'\n');
-  const qsizetype lineNo = text.first(at).count(u'\n');
-  const qsizetype start = text.lastIndexOf(u'\n', at) + 1;
-  const qsizetype end = text.indexOf(u'\n', at);
+  const qsizetype culprit = bad - crlf.first(bad).count(u'\n');
+  const qsizetype lineNo = text.first(culprit).count(u'\n');
+  const qsizetype start = text.lastIndexOf(u'\n', culprit) + 1;
+  const qsizetype end = text.indexOf(u'\n', culprit);
   const QString line = text.mid(start, end < 0 ? -1 : end - start);
-  return unencodable(shownName, line, at - start, lineNo);
+  return unencodable(shownName, line, culprit - start, lineNo);
 }
 
 }  // namespace textfile

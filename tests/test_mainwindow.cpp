@@ -49,7 +49,7 @@ class MainWindowTest : public QObject {
   }
   TRadioGroup* group(const QString& name) const { return child<TRadioGroup>(name); }
   QAbstractButton* button(const QString& name) const { return child<QAbstractButton>(name); }
-  void pick(const QString& groupName, int index) {
+  void clickItem(const QString& groupName, int index) {
     clickIndicator(group(groupName)->Buttons(index));
   }
   void showPage(int page) { child<QTabWidget>("PageControl1")->setCurrentIndex(page); }
@@ -430,9 +430,9 @@ void MainWindowTest::toolButtonsAreRaised() {
   showPage(page);
   auto* button = child<TSpeedButton>(name);
   QWidget* panel = button->parentWidget();
-  QToolButton plain(panel);
-  plain.setGeometry(button->geometry());
-  plain.setFocusPolicy(Qt::NoFocus);
+  QToolButton qtButton(panel);
+  qtButton.setGeometry(button->geometry());
+  qtButton.setFocusPolicy(Qt::NoFocus);
 
   auto edges = [&](QAbstractButton* shown, QAbstractButton* hidden, bool down) {
     hidden->hide();
@@ -447,12 +447,12 @@ void MainWindowTest::toolButtonsAreRaised() {
         ring << image.pixel(band, y) << image.pixel(w - 1 - band, y);
     return ring;
   };
-  const QList<QRgb> up = edges(button, &plain, false);
-  QCOMPARE(up, edges(&plain, button, false));
-  const QList<QRgb> down = edges(button, &plain, true);
-  QCOMPARE(down, edges(&plain, button, true));
+  const QList<QRgb> up = edges(button, &qtButton, false);
+  QCOMPARE(up, edges(&qtButton, button, false));
+  const QList<QRgb> down = edges(button, &qtButton, true);
+  QCOMPARE(down, edges(&qtButton, button, true));
   QVERIFY(up != down);
-  plain.hide();
+  qtButton.hide();
   button->show();
 }
 
@@ -560,7 +560,7 @@ void MainWindowTest::buttonSetRules() {
   // A set offering the prior form, other than the one to pick.
   const QList<int> offering[] = {{0, 1}, {1, 2}, {3, 5}};
   const int prior = offering[priorForm].at(offering[priorForm].at(0) == set ? 1 : 0);
-  pick(sets, prior);
+  clickItem(sets, prior);
   clickIndicator(button(formNames[priorForm]));
   QVERIFY(button(formNames[priorForm])->isChecked());
   const int priorCount = ButtonSetsBOX[prior].count;
@@ -572,7 +572,7 @@ void MainWindowTest::buttonSetRules() {
     QVERIFY(button(priorDefault)->isChecked());
   }
 
-  pick(sets, set);
+  clickItem(sets, set);
   QCOMPARE(group(sets)->ItemIndex(), set);
   QVERIFY(button(formNames[0])->isChecked());
   QVERIFY(!button(formNames[1])->isChecked());
@@ -617,7 +617,7 @@ void MainWindowTest::selectedItemAgainChangesNothing() {
   QFETCH(QString, defaultButton);
   showPage(boxPage ? 1 : 0);
   const QString sets = boxPage ? "RadioBoutonsBOX" : "RadioBoutonsDLG";
-  pick(sets, set);
+  clickItem(sets, set);
   clickIndicator(button(formButton));
   if (!defaultButton.isEmpty()) clickIndicator(button(defaultButton));
 
@@ -629,7 +629,7 @@ void MainWindowTest::selectedItemAgainChangesNothing() {
     return s;
   };
   const QStringList before = state();
-  pick(sets, set);
+  clickItem(sets, set);
   QTest::keyClick(group(sets)->Buttons(set), Qt::Key_Space);
   QCOMPARE(state(), before);
   QVERIFY(button(formButton)->isChecked());
@@ -659,8 +659,8 @@ void MainWindowTest::stylePicture() {
   const QStringList pictures = boxPage
                                    ? QStringList{"Exclamation", "Stop", "Information2", "Question"}
                                    : QStringList{"warning", "error", "information", "confirmation"};
-  pick(styles, (style + 1) % 5);
-  pick(styles, style);
+  clickItem(styles, (style + 1) % 5);
+  clickItem(styles, style);
   for (const QString& name : pictures) {
     QVERIFY2(child(name)->isVisible() == (name == picture), qPrintable(name));
     // Shown, it has its drawing, read when it first appeared.
@@ -876,8 +876,8 @@ void MainWindowTest::readDLG() {
   QFETCH(QString, typed);
   QFETCH(QByteArray, expectedContext);
   QFETCH(int, expectedForm);
-  pick("RadioStyleDLG", style);
-  pick("RadioBoutonsDLG", set);
+  clickItem("RadioStyleDLG", style);
+  clickItem("RadioBoutonsDLG", set);
   clickIndicator(button(formButton));
   if (help) clickIndicator(button("CheckAide"));
   auto* context = child<TMaskEdit>("context");
@@ -924,8 +924,8 @@ void MainWindowTest::readBOX() {
   edit->selectAll();
   QTest::keyClick(edit, Qt::Key_Delete);
   typeText(edit, title);
-  pick("RadioStyleBox", style);
-  pick("RadioBoutonsBOX", set);
+  clickItem("RadioStyleBox", style);
+  clickItem("RadioBoutonsBOX", set);
   clickIndicator(button(formButton));
   clickIndicator(button(defaultButton));
 
@@ -938,14 +938,14 @@ void MainWindowTest::readBOX() {
 // What is composed on one page never leaks into the other's call.
 void MainWindowTest::eachPageReadsItsOwnControls() {
   child<QPlainTextEdit>("Memo1")->setPlainText("page un");
-  pick("RadioStyleDLG", 2);
-  pick("RadioBoutonsDLG", 3);
+  clickItem("RadioStyleDLG", 2);
+  clickItem("RadioBoutonsDLG", 3);
   clickIndicator(button("Case_DLG"));
   showPage(1);
   child<QPlainTextEdit>("Memo2")->setPlainText("page deux");
   child<QLineEdit>("TitreBox")->setText("Titre deux");
-  pick("RadioStyleBox", 1);
-  pick("RadioBoutonsBOX", 1);
+  clickItem("RadioStyleBox", 1);
+  clickItem("RadioBoutonsBOX", 1);
   clickIndicator(button("IF_"));
   clickIndicator(button("Second"));
 

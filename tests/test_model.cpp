@@ -415,19 +415,19 @@ void ModelTest::textSurvives() {
 void ModelTest::specialByteAtEveryOffset() {
   const std::string bytes("'\x00\x1f\x01\x20\x26\x28\x7f\x80\x9f\xa0\xa7\xff", 13);
   for (std::size_t length = 1; length <= 19; ++length) {
-    for (std::size_t at = 0; at < length; ++at) {
+    for (std::size_t offset = 0; offset < length; ++offset) {
       for (const char special : bytes) {
         for (const char other : {'x', '\''}) {
           std::string line(length, 'm');
-          line[at] = special;
-          if (at + 2 < length) line[at + 2] = other;
+          line[offset] = special;
+          if (offset + 2 < length) line[offset + 2] = other;
           const Lines got = linesOf(GenererSourceDLG(withLines(dlg(0, 0), {"ab", line})));
           const Lines expected{"MessageDlg('ab'+#13+" + asPascal(line) +
                                ", mtWarning, [mbOk], 0);"};
           if (got != expected)
             QFAIL(qPrintable(QStringLiteral("byte %1 at %2 of %3")
                                  .arg(static_cast<unsigned char>(special))
-                                 .arg(at)
+                                 .arg(offset)
                                  .arg(length)));
         }
       }

@@ -136,10 +136,10 @@ void StyleTest::overflowingMenusShowTheExtension() {
   QTRY_VERIFY(extension->isVisible());
   const QImage shown = extension->grab().toImage();
   const QImage blank = [&] {
-    QToolButton plain;
-    plain.setAutoRaise(true);
-    plain.resize(extension->size());
-    return plain.grab().toImage();
+    QToolButton qtButton;
+    qtButton.setAutoRaise(true);
+    qtButton.resize(extension->size());
+    return qtButton.grab().toImage();
   }();
   QVERIFY(shown != blank);  // the picture is on it
 }

@@ -20,15 +20,15 @@ bool put(const std::string& path, const std::string& bytes) {
   return bool(file.flush());
 }
 
-bool link(const std::string& target, const std::string& at) {
-  return symlink(target.c_str(), at.c_str()) == 0;
+bool link(const std::string& target, const std::string& path) {
+  return symlink(target.c_str(), path.c_str()) == 0;
 }
 
 bool folder(const std::string& path) { return mkdir(path.c_str(), 0755) == 0; }
 
 // The usual surroundings: two files of the same name in two folders, and a
 // link to the deeper folder, so that "lnkdir/.." leads to sub.
-bool common(const std::string& f) {
+bool usual(const std::string& f) {
   return put(f + "/victim", "old victim\r\n") && folder(f + "/sub") && folder(f + "/sub/deep") &&
          put(f + "/sub/victim", "old sub/victim\r\n") && link("sub/deep", f + "/lnkdir");
 }
@@ -72,76 +72,76 @@ void walk(const std::string& root, const std::string& relative,
 
 const std::vector<NameCase>& nameCases() {
   static const std::vector<NameCase> cases{
-      {"a new name", common, "new.txt", "new.txt"},
-      {"an existing file", common, "victim", "victim"},
-      {".. after a link to a folder", common, "lnkdir/../victim", "sub/victim"},
+      {"a new name", usual, "new.txt", "new.txt"},
+      {"an existing file", usual, "victim", "victim"},
+      {".. after a link to a folder", usual, "lnkdir/../victim", "sub/victim"},
       {".. after a link to a link to a folder",
-       [](const std::string& f) { return common(f) && link("lnkdir", f + "/l2"); }, "l2/../victim",
+       [](const std::string& f) { return usual(f) && link("lnkdir", f + "/l2"); }, "l2/../victim",
        "sub/victim"},
-      {".. after a folder that is missing", common, "nodir/../victim", ""},
-      {".. after a file", common, "victim/../victim", ""},
+      {".. after a folder that is missing", usual, "nodir/../victim", ""},
+      {".. after a file", usual, "victim/../victim", ""},
       {"a link to a link to a file",
        [](const std::string& f) {
-         return common(f) && link("victim", f + "/l1") && link("l1", f + "/l0");
+         return usual(f) && link("victim", f + "/l1") && link("l1", f + "/l0");
        },
        "l0", "victim"},
       {"a relative link read from its own folder",
-       [](const std::string& f) { return common(f) && link("../victim", f + "/sub/up"); }, "sub/up",
+       [](const std::string& f) { return usual(f) && link("../victim", f + "/sub/up"); }, "sub/up",
        "victim"},
       {"a link to a name still free",
-       [](const std::string& f) { return common(f) && link("sub/made.txt", f + "/dangling"); },
+       [](const std::string& f) { return usual(f) && link("sub/made.txt", f + "/dangling"); },
        "dangling", "sub/made.txt"},
       {"a link into a missing folder",
-       [](const std::string& f) { return common(f) && link("absent/x.txt", f + "/lost"); }, "lost",
+       [](const std::string& f) { return usual(f) && link("absent/x.txt", f + "/lost"); }, "lost",
        ""},
       {"a link to itself",
-       [](const std::string& f) { return common(f) && link("loop", f + "/loop"); }, "loop", ""},
+       [](const std::string& f) { return usual(f) && link("loop", f + "/loop"); }, "loop", ""},
       {"two links to each other",
        [](const std::string& f) {
-         return common(f) && link("ping", f + "/pong") && link("pong", f + "/ping");
+         return usual(f) && link("ping", f + "/pong") && link("pong", f + "/ping");
        },
        "ping", ""},
       {"a folder link to itself on the way",
-       [](const std::string& f) { return common(f) && link("round", f + "/round"); }, "round/x.txt",
+       [](const std::string& f) { return usual(f) && link("round", f + "/round"); }, "round/x.txt",
        ""},
-      {"a link to a folder", [](const std::string& f) { return common(f); }, "lnkdir", ""},
-      {"a name ending in a slash", common, "sub/", ""},
-      {"a missing folder", common, "absent/new.txt", ""},
+      {"a link to a folder", [](const std::string& f) { return usual(f); }, "lnkdir", ""},
+      {"a name ending in a slash", usual, "sub/", ""},
+      {"a missing folder", usual, "absent/new.txt", ""},
       // The dialog shows only the file that is there, so its name is that one.
       {"bytes that are not UTF-8, beside their replacement character",
        [](const std::string& f) {
-         return common(f) && put(f + "/\xEF\xBF\xBD.inc", "old U+FFFD\r\n");
+         return usual(f) && put(f + "/\xEF\xBF\xBD.inc", "old U+FFFD\r\n");
        },
        "\xFF.inc", "\xFF.inc", false, "\xEF\xBF\xBD.inc"},
       {"an existing Latin-1 name",
        [](const std::string& f) {
-         return common(f) && put(f + "/\xE9t\xE9.txt", "old latin-1\r\n");
+         return usual(f) && put(f + "/\xE9t\xE9.txt", "old latin-1\r\n");
        },
        "\xE9t\xE9.txt", "\xE9t\xE9.txt", false, "\xE9t\xE9.txt"},
       {"a Latin-1 folder",
        [](const std::string& f) {
-         return common(f) && folder(f + "/d\xE9j\xE0") &&
+         return usual(f) && folder(f + "/d\xE9j\xE0") &&
                 put(f + "/d\xE9j\xE0/victim", "old in latin-1 folder\r\n");
        },
        "d\xE9j\xE0/victim", "d\xE9j\xE0/victim", false, "d\xE9j\xE0/victim"},
       // Two names that read the same as text: which one is meant cannot be told.
       {"two names that read the same",
        [](const std::string& f) {
-         return common(f) && put(f + "/\xFF.inc", "old FF\r\n") &&
+         return usual(f) && put(f + "/\xFF.inc", "old FF\r\n") &&
                 put(f + "/\xFE.inc", "old FE\r\n");
        },
        "\xFF.inc", "\xFF.inc", false, ""},
       {"a 255-byte existing name",
-       [](const std::string& f) { return common(f) && put(f + "/" + long255, "old long\r\n"); },
+       [](const std::string& f) { return usual(f) && put(f + "/" + long255, "old long\r\n"); },
        long255, long255},
       {"a 249-byte existing name",
-       [](const std::string& f) { return common(f) && put(f + "/" + long249, "old long\r\n"); },
+       [](const std::string& f) { return usual(f) && put(f + "/" + long249, "old long\r\n"); },
        long249, long249},
-      {"a 255-byte new name", common, "sub/" + long255, "sub/" + long255},
-      {"a 256-byte new name", common, std::string(256, 'x'), ""},
+      {"a 255-byte new name", usual, "sub/" + long255, "sub/" + long255},
+      {"a 256-byte new name", usual, std::string(256, 'x'), ""},
       {"a link to a 255-byte name through ..",
        [](const std::string& f) {
-         return common(f) && put(f + "/sub/" + long255, "old long\r\n") &&
+         return usual(f) && put(f + "/sub/" + long255, "old long\r\n") &&
                 link("../" + long255, f + "/sub/deep/far");
        },
        "lnkdir/far", "sub/" + long255},

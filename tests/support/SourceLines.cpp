@@ -13,14 +13,14 @@ GeneratedSource laidOut(const Lines& lines) {
   std::unique_ptr<char[]> text(new char[size]);
   std::vector<std::size_t> starts;
   starts.reserve(lines.size() + 1);
-  std::size_t at = 0;
+  std::size_t end = 0;  // of what is copied so far
   for (const auto& line : lines) {
-    starts.push_back(at);
-    std::memcpy(text.get() + at, line.data(), line.size());
-    at += line.size();
-    text[at++] = '\n';
+    starts.push_back(end);
+    std::memcpy(text.get() + end, line.data(), line.size());
+    end += line.size();
+    text[end++] = '\n';
   }
-  starts.push_back(at);
+  starts.push_back(end);
   return {std::move(text), std::move(starts)};
 }
 

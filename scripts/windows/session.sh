@@ -41,15 +41,22 @@ case $action in
         bash "$(dirname "$0")/wine-run.sh" "$build" "$build/bare_window.exe" \
         </dev/null >/dev/null 2>&1 &
       warm=$!
+      shown=false
       for _ in $(seq 600); do
-        DISPLAY=$(cat "$build/wine-display") xdotool search --name '^BareWindow$' >/dev/null 2>&1 &&
+        if DISPLAY=$(cat "$build/wine-display") xdotool search --name '^BareWindow$' >/dev/null 2>&1
+        then
+          shown=true
           break
+        fi
         sleep 0.2
       done
       # The program itself (its wine-run.sh waits for it).
       pkill -P "$warm" 2>/dev/null || true
       kill "$warm" 2>/dev/null || true
       wait "$warm" 2>/dev/null || true
+      # Every test after this one would fail on its windows, each after its
+      # own time-out: say it once, here.
+      $shown || { echo "Wine showed no window in 120 s: no test can open one" >&2; exit 1; }
       echo "Wine's desktop is up"
     fi
     ;;

@@ -34,6 +34,15 @@ while IFS='=' read -r name _; do
   [[ $name == QT_* ]] && export "WINE$name=${!name}"
 done < <(env)
 
+# A window needs an X server even on Qt's offscreen platform (Wine's own
+# windows); one for the whole test run is named in BUILD-DIR/wine-display.
+# Set before the prefix is made: the desktop Wine starts then stays for the
+# session, and one started without a display can make no window at all.
+if [ -z "${DISPLAY:-}" ] && [ -s "$build/wine-display" ]; then
+  DISPLAY=$(cat "$build/wine-display")
+  export DISPLAY
+fi
+
 # The prefix is made once, by whichever program comes first.
 if [ ! -f "$WINEPREFIX/.made" ]; then
   mkdir -p "$WINEPREFIX"
@@ -45,13 +54,6 @@ if [ ! -f "$WINEPREFIX/.made" ]; then
       touch "$WINEPREFIX/.made"
     fi
   ) 9>"$WINEPREFIX.lock"
-fi
-
-# A window needs an X server even on Qt's offscreen platform (Wine's own
-# windows); one for the whole test run is named in BUILD-DIR/wine-display.
-if [ -z "${DISPLAY:-}" ] && [ -s "$build/wine-display" ]; then
-  DISPLAY=$(cat "$build/wine-display")
-  export DISPLAY
 fi
 
 # Wine starts its server and services from the first program of a session,

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The file format of the pictures: the paint commands Qt's SVG renderer
 // issues for a drawing, recorded at build time by record_picture and replayed
-// by Pictures.cpp, so that the program draws exactly what the renderer would
+// by Picture.cpp, so that the program draws exactly what the renderer would
 // without linking it.
 //
 // A file is a QDataStream (version PictureStreamVersion): PictureMagic, the

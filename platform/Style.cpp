@@ -13,7 +13,7 @@
 #include <QProxyStyle>
 #include <QStyleOption>
 
-#include "Pictures.h"
+#include "PictureIcons.h"
 
 namespace {
 class DeferredIconStyle final : public QProxyStyle {

@@ -14,6 +14,7 @@
 #include "Fiche_Generale.h"
 #include "Fonts.h"
 #include "ModalScript.h"
+#include "PictureWidget.h"
 #include "Pictures.h"
 #include "WindowCheck.h"
 #include "copyDLG.h"

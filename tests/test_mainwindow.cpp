@@ -31,6 +31,7 @@
 #include "Input.h"
 #include "Lines.h"
 #include "MaskEdit.h"
+#include "PictureWidget.h"
 #include "Pictures.h"
 #include "RadioGroup.h"
 #include "SpeedButton.h"

@@ -15,6 +15,9 @@
 
 #include "Drawings.h"
 #include "Files.h"
+#include "Picture.h"
+#include "PictureIcons.h"
+#include "PictureWidget.h"
 #include "Pictures.h"
 #include "WindowCheck.h"
 

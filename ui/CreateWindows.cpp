@@ -9,7 +9,6 @@
 
 #include "Fiche_Generale.h"
 #include "Fonts.h"
-#include "Pictures.h"
 #include "QtFrench.h"
 #include "Style.h"
 #include "about.h"

@@ -8,6 +8,8 @@
 #include "Fonts.h"
 #include "Forms.h"
 #include "Generator.h"
+#include "PictureIcons.h"
+#include "PictureWidget.h"
 #include "Pictures.h"
 #include "Preview.h"
 #include "about.h"

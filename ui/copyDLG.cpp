@@ -11,7 +11,7 @@
 #include "Dialogs.h"
 #include "Fonts.h"
 #include "Forms.h"
-#include "Pictures.h"
+#include "PictureIcons.h"
 #include "TextFile.h"
 
 TClipboardDLG* ClipboardDLG = nullptr;

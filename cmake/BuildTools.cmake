@@ -5,6 +5,34 @@
 # cross-building, neither could run here if built for the target, and the
 # target's Qt has no Svg: they are built natively, from this same source,
 # by a configuration of its own with DC_TOOLS_ONLY.
+
+# Draws the desktop icon's drawing (packaging/dialogcrafter.svg) into DIR at
+# each of SIZES, as SIZE.png, or as bare pixels (SIZE.argb) with RAW; sets
+# OUTPUTS to the files made. A sanitized build's render_icon is not checked
+# for leaks: it is a tool of the build, not what the tests look at.
+function(dc_draw_icon outputs dir)
+  cmake_parse_arguments(ARG "RAW" "COMMENT" "SIZES" ${ARGN})
+  set(extension png)
+  set(raw)
+  if(ARG_RAW)
+    set(extension argb)
+    set(raw --raw)
+  endif()
+  set(files)
+  foreach(size IN LISTS ARG_SIZES)
+    list(APPEND files ${dir}/${size}.${extension})
+  endforeach()
+  set(drawing ${PROJECT_SOURCE_DIR}/packaging/dialogcrafter.svg)
+  add_custom_command(
+    OUTPUT ${files}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}
+    COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0
+            $<TARGET_FILE:render_icon> ${raw} ${drawing} ${dir} ${ARG_SIZES}
+    DEPENDS render_icon $<TARGET_FILE:render_icon> ${drawing}
+    COMMENT "${ARG_COMMENT}")
+  set(${outputs} ${files} PARENT_SCOPE)
+endfunction()
+
 if(NOT CMAKE_CROSSCOMPILING)
   add_executable(record_picture ${PROJECT_SOURCE_DIR}/tools/record_picture.cpp
                                 ${PROJECT_SOURCE_DIR}/platform/PictureCommands.h)

@@ -374,11 +374,7 @@ QString writeTextFile(const QString& fileName, const QString& text, TextFileErro
 
 QString writeTextFile(const QByteArray& systemName, const QString& shownName, const QString& text,
                       TextFileError* error) {
-  if (error) *error = TextFileError::None;
-  const auto failed = [error](TextFileError kind, QString message) {
-    if (error) *error = kind;
-    return message;
-  };
+  const textfile::FailureReport failed(error);
   const auto encoded = textfile::encodeForFile(text, shownName);
   if (const QString* message = std::get_if<QString>(&encoded))
     return failed(TextFileError::Unencodable, *message);

@@ -8,7 +8,26 @@
 #include <string>
 #include <variant>
 
+#include "TextFile.h"
+
 namespace textfile {
+
+// How a writer tells its caller why it failed: the message it returns, and
+// the kind in *error where the caller asks for it (error may be null). Made
+// as the write starts, it sets the kind to None.
+class FailureReport {
+ public:
+  explicit FailureReport(TextFileError* error) : error_(error) {
+    if (error_) *error_ = TextFileError::None;
+  }
+  QString operator()(TextFileError kind, QString message) const {
+    if (error_) *error_ = kind;
+    return message;
+  }
+
+ private:
+  TextFileError* error_;
+};
 
 // "Ne peut créer le fichier <name> : <reason>".
 QString cannotCreate(const QString& fileName, const QString& reason);

@@ -211,11 +211,7 @@ bool moveOver(const std::wstring& from, const std::wstring& to, DWORD* error) {
 QString writeTextFile(const QString& name, const QString& text, TextFileError* error) {
   // Named in the messages as Windows writes a path.
   const QString fileName = QDir::toNativeSeparators(name);
-  if (error) *error = TextFileError::None;
-  const auto failed = [error](TextFileError kind, QString message) {
-    if (error) *error = kind;
-    return message;
-  };
+  const textfile::FailureReport failed(error);
   const auto encoded = textfile::encodeForFile(text, fileName);
   if (const QString* message = std::get_if<QString>(&encoded))
     return failed(TextFileError::Unencodable, *message);

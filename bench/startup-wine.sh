@@ -36,18 +36,8 @@ for _ in $(seq "$runs"); do
   label >>"$work/label"
 done
 
-median() { sort -n | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2}'; }
-ms() { cut -d' ' -f1 "$work/$1" | median; }
-kb() { cut -d' ' -f2 "$work/$1" | median; }
+. "$here/bench/startup-report.sh"
 echo "under Wine ($(wine --version)), median of $runs runs each, alternating, on $DISPLAY"
-printf '%-26s %10s %14s\n' "" "start (ms)" "peak RSS (kB)"
-printf '%-26s %10s %14s\n' "DialogCrafter" "$(ms ours)" "$(kb ours)" \
-  "bare window, one label" "$(ms label)" "$(kb label)"
-awk -v a="$(ms ours)" -v b="$(ms label)" -v c="$(kb ours)" -v d="$(kb label)" \
-  'BEGIN {printf "%-26s %10.2f %14.2f\n", "ratio to the labelled one", a / b, c / d}'
-paste -d' ' <(cut -d' ' -f1 "$work/ours") <(cut -d' ' -f1 "$work/label") |
-  awk '{print $1 / $2}' | sort -n |
-  awk '{a[NR] = $1} END {
-    printf "%-26s %10.2f   (middle half %.2f-%.2f)\n", "paired, to the labelled", \
-      (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2, a[int(NR / 4) + 1], a[int(3 * NR / 4)]
-  }'
+rows DialogCrafter ours "bare window, one label" label
+ratio label "ratio to the labelled one"
+paired label "paired, to the labelled"

@@ -48,30 +48,12 @@ for _ in $(seq "$runs"); do
   "$timer" DialogCrafter "$plain" >> "$work/plain"
 done
 
-median() { sort -n | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2}'; }
-ms() { cut -d' ' -f1 "$work/$1" | median; }
-kb() { cut -d' ' -f2 "$work/$1" | median; }
+. "$(dirname "$0")/startup-report.sh"
 echo "median of $runs runs each, alternating, on $display"
-printf '%-26s %10s %14s\n' "" "start (ms)" "peak RSS (kB)"
-printf '%-26s %10s %14s\n' "DialogCrafter" "$(ms ours)" "$(kb ours)" \
-  "bare window" "$(ms bare)" "$(kb bare)" "bare window, one label" "$(ms label)" "$(kb label)" \
-  "its table, Qt's controls" "$(ms plain)" "$(kb plain)"
-ratio() {
-  awk -v a="$(ms ours)" -v b="$(ms "$1")" -v c="$(kb ours)" -v d="$(kb "$1")" -v t="$2" \
-    'BEGIN {printf "%-26s %10.2f %14.2f\n", t, a / b, c / d}'
-}
+rows DialogCrafter ours "bare window" bare "bare window, one label" label \
+  "its table, Qt's controls" plain
 ratio bare "ratio to the bare window"
 ratio label "ratio to the labelled one"
 ratio plain "ratio to Qt's controls"
-# Load on a shared machine drifts during the runs: the ratio of each run to
-# the labelled run beside it is steadier than the ratio of the medians.
-paired() {
-  paste -d' ' <(cut -d' ' -f1 "$work/ours") <(cut -d' ' -f1 "$work/$1") |
-    awk '{print $1 / $2}' | sort -n |
-    awk -v t="$2" '{a[NR] = $1} END {
-      printf "%-26s %10.2f   (middle half %.2f-%.2f)\n", t, \
-        (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2, a[int(NR / 4) + 1], a[int(3 * NR / 4)]
-    }'
-}
 paired label "paired, to the labelled"
 paired plain "paired, to Qt's controls"

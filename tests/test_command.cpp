@@ -2,7 +2,9 @@
 // dialogcrafter-gen run in-process through runGenerator, its standard streams
 // in memory: what a process cannot easily be made to meet (a stream closed
 // from the start, a read that fails part-way, a write refused at any byte,
-// memory running out, a signal in the middle of -o).
+// memory running out, a signal in the middle of -o). The names -o may be
+// given and the stop signals are POSIX's, tested where they exist; Windows'
+// names are test_textfile_win's.
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
@@ -12,11 +14,14 @@
 #include <new>
 
 #include "Command.h"
-#include "FileNames.h"
+#include "Console.h"
 #include "Files.h"
-#include "StopSignals.h"
 #include "SysExits.h"
 #include "TextFile.h"
+#ifndef Q_OS_WIN
+#include "FileNames.h"
+#include "StopSignals.h"
+#endif
 
 // Every allocation through operator new counts down while armed; the one at
 // zero fails as when memory runs out.
@@ -101,7 +106,8 @@ void CommandTest::memoryRun() {
   const GeneratorRun fromArgs = runGenerator({"dlg", "un", "deux"});
   QCOMPARE(text(fromArgs.err), QString());
   QCOMPARE(fromArgs.status, 0);
-  QCOMPARE(text(fromArgs.out), QString("MessageDlg('un'+#13+'deux', mtWarning, [mbOk], 0);\n"));
+  QCOMPARE(text(fromArgs.out), text(withSystemLineEnds(
+                                   "MessageDlg('un'+#13+'deux', mtWarning, [mbOk], 0);\n")));
   const GeneratorRun fromInput = runGenerator({"dlg"}, "un\r\ndeux\r\n");
   QCOMPARE(fromInput.status, 0);
   QCOMPARE(fromInput.out, fromArgs.out);
@@ -137,7 +143,8 @@ void CommandTest::closedStreams() {
   std::vector<std::string> arguments;
   for (const QString& a : args) arguments.push_back(a.toStdString());
   QCOMPARE(runGenerator(arguments, memory.streams()), EX_IOERR);
-  QCOMPARE(text(memory.err), "dialogcrafter-gen : " + message + "\n");
+  QCOMPARE(text(memory.err),
+           text(withSystemLineEnds("dialogcrafter-gen : " + message.toStdString() + "\n")));
   QCOMPARE(memory.out, std::string());
 }
 
@@ -171,11 +178,19 @@ void CommandTest::outputRefusedAtEveryByte() {
   }
 }
 
-void CommandTest::outputNames_data() { addNameRows(); }
+void CommandTest::outputNames_data() {
+#ifdef Q_OS_WIN
+  QSKIP("the names here are POSIX's (links, modes, bytes that are not UTF-8); Windows' own "
+        "names are test_textfile_win's");
+#else
+  addNameRows();
+#endif
+}
 
 // -o writes the file the name leads to, its bytes as given, and nothing
 // else; a name that leads nowhere writable is 73 with the system's reason.
 void CommandTest::outputNames() {
+#ifndef Q_OS_WIN
   QFETCH(int, row);
   QFETCH(bool, unnamed);
   const NameCase& c = nameCases()[row];
@@ -198,15 +213,16 @@ void CommandTest::outputNames() {
     QCOMPARE(text(run.err), QString());
     QCOMPARE(run.status, 0);
   }
+#endif
 }
 
 // The message is held up to its documented bound, and no further: not from
 // input that never ends either.
 void CommandTest::messageBound() {
   constexpr std::size_t limit = 4 << 20;
-  const std::string tooLong =
+  const std::string tooLong = withSystemLineEnds(
       "dialogcrafter-gen : le message dépasse 4194304 octets (4 Mio), la limite de "
-      "dialogcrafter-gen\n";
+      "dialogcrafter-gen\n");
   std::string input(limit, 'a');
   for (std::size_t i = 100; i < limit; i += 100) input[i] = '\n';
   const GeneratorRun whole = runGenerator({"dlg"}, input);
@@ -280,8 +296,8 @@ void CommandTest::outOfMemoryAtEveryAllocation() {
       break;
     }
     QVERIFY2(run.status == EX_OSERR, qPrintable(QString("K=%1: %2").arg(k).arg(run.status)));
-    QCOMPARE(text(run.err),
-             QString("dialogcrafter-gen : mémoire insuffisante, rien n'a été écrit\n"));
+    QCOMPARE(text(run.err), text(withSystemLineEnds(
+                                "dialogcrafter-gen : mémoire insuffisante, rien n'a été écrit\n")));
     QCOMPARE(run.out, std::string());
     QCOMPARE(fileContents(file), QByteArray("old"));
     QCOMPARE(QDir(directory.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"out.txt"});
@@ -290,12 +306,19 @@ void CommandTest::outOfMemoryAtEveryAllocation() {
   QVERIFY2(k > 10, qPrintable(QString("only %1 allocations").arg(k)));
 }
 
-void CommandTest::outputStoppedBySignal_data() { addStopSignalRows(); }
+void CommandTest::outputStoppedBySignal_data() {
+#ifdef Q_OS_WIN
+  QSKIP("Windows has no stop signals to end a process halfway through a save");
+#else
+  addStopSignalRows();
+#endif
+}
 
 // A stop signal in the middle of -o, on a file system without unnamed
 // temporary files: the program ends by it, the old file whole and no
 // temporary file beside it.
 void CommandTest::outputStoppedBySignal() {
+#ifndef Q_OS_WIN
   QFETCH(int, signal);
   ScratchFolder folder;
   QVERIFY(!folder.path().empty());
@@ -307,6 +330,7 @@ void CommandTest::outputStoppedBySignal() {
   QVERIFY2(how.isEmpty(), qPrintable(how));
   QCOMPARE(QString::fromStdString(listing(folderBytes(folder.path()))),
            QString::fromStdString(listing(before)));
+#endif
 }
 
 QTEST_GUILESS_MAIN(CommandTest)

@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The generated-source window: its layout, filling it, "Copier" and
 // "Sauver" with the save dialog answered through its seam, and how a failed
-// save is reported.
-#include <unistd.h>
-
+// save is reported. The names a save may be given and the stop signals are
+// POSIX's, tested where they exist; Windows' names are test_textfile_win's.
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
@@ -21,15 +20,18 @@
 #include <cerrno>
 
 #include "CodePage.h"
-#include "FileNames.h"
+#include "Dialogs.h"
 #include "Files.h"
 #include "Generator.h"
 #include "Lines.h"
 #include "ModalScript.h"
 #include "Pictures.h"
 #include "SourceLines.h"
-#include "StopSignals.h"
 #include "TextFile.h"
+#ifndef Q_OS_WIN
+#include "FileNames.h"
+#include "StopSignals.h"
+#endif
 #include "WindowCheck.h"
 #include "WriteSeam.h"
 #include "copyDLG.h"
@@ -516,6 +518,9 @@ void CopyDlgTest::realSaveDialogAddsTheSuffix() {
 // The writer's own tests go through every failure; here, one of them as the
 // window reports it: a disk that fills up part-way through the file.
 void CopyDlgTest::saveFailureReportedFieldAndFileKept() {
+  if (systemShowsMessageBox())
+    QSKIP("on Windows the failure is told in the system's own box (MessageBoxW), which "
+          "test_messagebox_win reads back; the writer's failures are test_textfile_win's");
   QTemporaryDir dir;
   const QString file = dir.filePath("MessageDLG.txt");
   const QByteArray old = "ancien fichier\r\n";
@@ -532,7 +537,7 @@ void CopyDlgTest::saveFailureReportedFieldAndFileKept() {
         errno = ENOSPC;
         return ssize_t(-1);
       }
-      const ssize_t written = ::write(fd, data, std::min<std::size_t>(size, room));
+      const ssize_t written = realWrite(fd, data, std::min<std::size_t>(size, room));
       room -= written;
       return written;
     });
@@ -552,9 +557,14 @@ void CopyDlgTest::saveFailureReportedFieldAndFileKept() {
 }
 
 void CopyDlgTest::saveNames_data() {
+#ifdef Q_OS_WIN
+  QSKIP("the names here are POSIX's (links, modes, bytes that are not UTF-8); Windows' own "
+        "names are test_textfile_win's");
+#else
   QTest::addColumn<int>("row");
   for (std::size_t i = 0; i < nameCases().size(); ++i)
     QTest::newRow(nameCases()[i].title) << int(i);
+#endif
 }
 
 // "Sauver" to every kind of name the save dialog can give: the file the
@@ -563,6 +573,7 @@ void CopyDlgTest::saveNames_data() {
 // as Qt does, a byte that is not UTF-8 as U+FFFD: such a name is the file of
 // the folder it reads as.
 void CopyDlgTest::saveNames() {
+#ifndef Q_OS_WIN
   QFETCH(int, row);
   const NameCase& c = nameCases()[row];
   ScratchFolder folder;
@@ -585,14 +596,22 @@ void CopyDlgTest::saveNames() {
              qPrintable(notice.text));
   else
     QCOMPARE(notice.text, success(file));
+#endif
 }
 
-void CopyDlgTest::saveStoppedBySignal_data() { addStopSignalRows(); }
+void CopyDlgTest::saveStoppedBySignal_data() {
+#ifdef Q_OS_WIN
+  QSKIP("Windows has no stop signals to end a process halfway through a save");
+#else
+  addStopSignalRows();
+#endif
+}
 
 // A stop signal in the middle of "Sauver", on a file system without unnamed
 // temporary files: the window's process ends by it, the old file whole and
 // no temporary file beside it.
 void CopyDlgTest::saveStoppedBySignal() {
+#ifndef Q_OS_WIN
   QFETCH(int, signal);
   ScratchFolder folder;
   QVERIFY(!folder.path().empty());
@@ -607,6 +626,7 @@ void CopyDlgTest::saveStoppedBySignal() {
   QVERIFY2(how.isEmpty(), qPrintable(how));
   QCOMPARE(QString::fromStdString(listing(folderBytes(folder.path()))),
            QString::fromStdString(listing(before)));
+#endif
 }
 
 QTEST_MAIN(CopyDlgTest)

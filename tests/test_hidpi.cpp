@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPainter>
-#include <QSvgRenderer>
 #include <QTest>
 
 #include "Dialogs.h"
@@ -24,14 +23,8 @@ Q_DECLARE_METATYPE(TMsgDlgType)
 namespace {
 constexpr qreal Ratio = 2.0;
 
-// The picture's SVG file rendered straight at `size` device pixels.
-QImage drawing(const QString& picture, QSize size) {
-  QImage image(size, QImage::Format_ARGB32_Premultiplied);
-  image.fill(Qt::transparent);
-  QPainter painter(&image);
-  QSvgRenderer(drawingOf(picture)).render(&painter);
-  return image;
-}
+// The picture drawn straight at `size` device pixels.
+QImage drawing(const QString& picture, QSize size) { return referenceDrawing(picture, size); }
 
 // The widget alone, without any background, as the screen would show it.
 QImage rendered(QWidget* widget) {
@@ -95,6 +88,7 @@ void HiDpiTest::initTestCase() {
   mapWindowsFonts();
   // Without the scale the checks below would pass on plain pixels.
   QCOMPARE(qApp->devicePixelRatio(), Ratio);
+  qInfo("pictures compared with %s", qPrintable(referenceKind()));
 }
 
 void HiDpiTest::dialogPictures_data() {

@@ -40,7 +40,7 @@ QString writeTextFile(const QByteArray& systemName, const QString& shownName, co
 
 // The name made absolute against the working folder for messages, ".."
 // left in place: folding it away as text would name another file when what
-// precedes it is a link.
+// precedes it is a link; its separators the system's.
 QString absoluteFileName(const QString& fileName);
 
 // The file goes to the system in pieces of at most this many bytes (a page,

@@ -58,8 +58,11 @@ std::variant<std::string, QString> encodeForFile(const QString& text, const QStr
 }  // namespace textfile
 
 QString absoluteFileName(const QString& fileName) {
-  if (fileName.isEmpty() || QDir::isAbsolutePath(fileName)) return fileName;
+  // As the system writes a path (backslashes on Windows, where Qt's file
+  // dialog gives slashes), so that a success names the file as a failure does.
+  if (fileName.isEmpty() || QDir::isAbsolutePath(fileName))
+    return QDir::toNativeSeparators(fileName);
   QString folder = QDir::currentPath();
   if (!folder.endsWith(u'/')) folder += u'/';
-  return folder + fileName;
+  return QDir::toNativeSeparators(folder + fileName);
 }

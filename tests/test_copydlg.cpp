@@ -59,8 +59,9 @@ ModalScript::Step record(Notice& notice) {
   };
 }
 
+// The file named as the system writes a path, as in the failures' messages.
 QString success(const QString& file) {
-  return QString("Le code source a été sauvegardé en \"%1\".").arg(file);
+  return QString("Le code source a été sauvegardé en \"%1\".").arg(QDir::toNativeSeparators(file));
 }
 
 GeneratedSource caseForm() {

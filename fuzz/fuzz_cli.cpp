@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Choices.h"
 #include "Command.h"
 
 namespace {
@@ -56,50 +57,55 @@ std::string contents(const std::string& fileName) {
   return text;
 }
 
-constexpr std::array<std::string_view, 44> words{"dlg",
-                                                 "box",
-                                                 "--type",
-                                                 "--buttons",
-                                                 "--help-context",
-                                                 "--title",
-                                                 "--icon",
-                                                 "--default",
-                                                 "--form",
-                                                 "--encoding",
-                                                 "--",
-                                                 "-h",
-                                                 "--help",
-                                                 "--version",
-                                                 "--type=",
-                                                 "--buttons=",
-                                                 "mtWarning",
-                                                 "mtError",
-                                                 "MTCUSTOM",
-                                                 "mtConfirmation",
-                                                 "mbOk",
-                                                 "mbYes,mbNo",
-                                                 "[mbOk, mbCancel]",
-                                                 "mbAbort,mbRetry,mbIgnore",
-                                                 "mbHelp",
-                                                 "MB_OK",
-                                                 "MB_YESNO",
-                                                 "mb_yesnocancel",
-                                                 "MB_ICONSTOP",
-                                                 "none",
-                                                 "1",
-                                                 "2",
-                                                 "3",
-                                                 "0",
-                                                 "2147483647",
-                                                 "2147483648",
-                                                 "if",
-                                                 "case",
-                                                 "standart",
-                                                 "utf-8",
-                                                 "windows-1252",
-                                                 "l'été",
-                                                 "",
-                                                 "\xEF\xBB\xBF"};
+// The options and the words that are not a choice's own, or are one's in
+// another form (another case, a list in brackets).
+constexpr std::array<std::string_view, 28> fixedWords{
+    "dlg",
+    "box",
+    "--type",
+    "--buttons",
+    "--help-context",
+    "--title",
+    "--icon",
+    "--default",
+    "--form",
+    "--encoding",
+    "--",
+    "-h",
+    "--help",
+    "--version",
+    "--type=",
+    "--buttons=",
+    "MTCUSTOM",
+    "[mbOk, mbCancel]",
+    "mbHelp",
+    "mb_yesnocancel",
+    "0",
+    "2147483647",
+    "2147483648",
+    "utf-8",
+    "windows-1252",
+    "l'été",
+    "",
+    "\xEF\xBB\xBF"};
+
+// What an argument is picked from: the fixed words, and each choice's word
+// as the model's tables give it (a MessageDlg set as its list of buttons).
+std::vector<std::string> dictionary() {
+  std::vector<std::string> all(fixedWords.begin(), fixedWords.end());
+  for (const MessageType& type : MessageTypesDLG) all.emplace_back(type.argument);
+  for (const MessageType& icon : IconsBOX) all.emplace_back(icon.argument);
+  for (const ButtonSet& set : ButtonSetsBOX) all.emplace_back(set.constant);
+  for (const ButtonSet& set : ButtonSetsDLG) {
+    std::string list;
+    for (int i = 0; i < set.count; ++i)
+      list += (i ? "," : "") + std::string(namesOf(set.buttons[static_cast<std::size_t>(i)]).member);
+    all.push_back(list);
+  }
+  for (const DefaultButton& button : DefaultButtons) all.emplace_back(button.argument);
+  for (const OutputForm& form : OutputForms) all.emplace_back(form.argument);
+  return all;
+}
 
 // Whether the bytes are UTF-8 and free of what acts on a terminal, line
 // ends apart.
@@ -137,6 +143,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const std::vector<std::string> words = dictionary();
   FuzzedDataProvider in(data, size);
   std::vector<std::string> args;
   for (int n = in.ConsumeIntegralInRange(0, 10); n > 0; --n) {

@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <set>
@@ -97,21 +98,22 @@ std::string prose(std::size_t n) {
 
 std::vector<Snippet> snippetTable() {
   std::vector<Snippet> table;
-  const TSortie forms[] = {soStandart, soIf, soCase};
-
   // Every form on every set, with every type and Help off and on; every icon
-  // and every default button.
+  // and every default button: as many as the model's tables hold.
+  std::vector<TSortie> forms;
+  for (const OutputForm& output : OutputForms) forms.push_back(output.form);
+  const int setsDLG = int(ButtonSetsDLG.size()), setsBOX = int(ButtonSetsBOX.size());
   for (TSortie form : forms)
-    for (int set = 0; set < 6; ++set) {
-      for (int style = 0; style < 5; ++style)
+    for (int set = 0; set < std::max(setsDLG, setsBOX); ++set) {
+      for (int style = 0; set < setsDLG && style < int(MessageTypesDLG.size()); ++style)
         for (bool help : {false, true}) {
           const std::string what = "set " + std::to_string(set) + ", type " +
                                    std::to_string(style) + (help ? ", help 12" : ", no help");
           table.push_back(dlgSnippet(describe("MessageDlg", form, what), kMessage, style, set, help,
                                      "12", 12, form));
         }
-      for (int style = 0; style < 5; ++style)
-        for (int def = 1; def <= 3; ++def) {
+      for (int style = 0; set < setsBOX && style < int(IconsBOX.size()); ++style)
+        for (int def = 1; def <= int(DefaultButtons.size()); ++def) {
           const std::string what = "set " + std::to_string(set) + ", icon " +
                                    std::to_string(style) + ", default " + std::to_string(def);
           table.push_back(boxSnippet(describe("MessageBox", form, what), "Titre de la fen\xEAtre",
@@ -423,30 +425,36 @@ QByteArray hex(const std::string& s) {
 // What the run of `call` with button `press` must have printed, or an
 // explanation of how it differs.
 QByteArray checkRun(const Call& call, int press, const Run& run) {
-  static const int counts[] = {1, 2, 2, 3, 2, 3};
-  // Ordinals in TMsgDlgBtn: mbYes 0, mbNo 1, mbOK 2, mbCancel 3, mbAbort 4,
-  // mbRetry 5, mbIgnore 6, mbHelp 10.
-  static const std::vector<int> dlgButtons[] = {{2}, {2, 3}, {0, 1}, {0, 1, 3}, {4, 5}, {4, 5, 6}};
-  // MB_OK, MB_OKCANCEL, MB_YESNO, MB_YESNOCANCEL, MB_RETRYCANCEL, MB_ABORTRETRYIGNORE;
-  // MB_ICONEXCLAMATION, MB_ICONSTOP, MB_ICONINFORMATION, MB_ICONQUESTION, none;
-  // MB_DEFBUTTON1 to 3.
-  static const int boxButtons[] = {0, 1, 4, 3, 5, 2};
-  static const int boxIcons[] = {0x30, 0x10, 0x40, 0x20, 0};
-  static const int boxDefaults[] = {0, 0x100, 0x200};
+  // The ordinals of TMsgDlgBtn in the Lazarus units: mbYes 0, mbNo 1,
+  // mbOK 2, mbCancel 3, mbAbort 4, mbRetry 5, mbIgnore 6, mbHelp 10.
+  const auto ordinal = [](Button button) {
+    switch (button) {
+      case Button::Yes: return 0;
+      case Button::No: return 1;
+      case Button::OK: return 2;
+      case Button::Cancel: return 3;
+      case Button::Abort: return 4;
+      case Button::Retry: return 5;
+      case Button::Ignore: return 6;
+    }
+    return -1;
+  };
 
   if (run.calls.size() != 1)
     return "the call ran " + QByteArray::number(run.calls.size()) + " times";
   const QList<QByteArray>& got = run.calls[0];
   QList<QByteArray> expected;
-  const int count = counts[call.set];
+  const ButtonSet& set = call.box ? ButtonSetsBOX[call.set] : ButtonSetsDLG[call.set];
+  const int count = set.count;
   if (call.box) {
-    expected = {
-        "B",
-        QByteArray::number(boxButtons[call.set] | boxIcons[call.style] | boxDefaults[call.def - 1]),
-        QByteArray::number(count), hex(call.message), hex(call.title)};
+    // The flags the compiled constants hold are those the preview passes.
+    expected = {"B",
+                QByteArray::number(set.flag | IconsBOX[call.style].flag |
+                                   DefaultButtons[call.def - 1].flag),
+                QByteArray::number(count), hex(call.message), hex(call.title)};
   } else {
     int mask = call.help ? 1 << 10 : 0;
-    for (int b : dlgButtons[call.set]) mask |= 1 << b;
+    for (int i = 0; i < count; ++i) mask |= 1 << ordinal(set.buttons[std::size_t(i)]);
     expected = {"D",
                 QByteArray::number(call.style),
                 QByteArray::number(mask),
@@ -591,7 +599,7 @@ void PascalTest::snippetsPassWhatWasComposed() {
         faults += "snippet " + QByteArray::number(i) + " did not run\n";
         break;
       }
-      const int count = call.set == 0 ? 1 : (call.set == 3 || call.set == 5 ? 3 : 2);
+      const int count = (call.box ? ButtonSetsBOX : ButtonSetsDLG)[call.set].count;
       if (press >= count) break;
       const QByteArray fault = checkRun(call, press, run->second);
       if (fault.isEmpty()) continue;

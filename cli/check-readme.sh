@@ -3,7 +3,8 @@
 # Runs the terminal sessions that the README's "From the command line"
 # section shows ("    $ command" and what it prints) and checks that the
 # program prints exactly that; then runs its shell scripts (```sh blocks) on
-# a catalogue of hostile messages and checks the files they write.
+# a catalogue of hostile messages and checks the files they write; last, the
+# option values it lists and the editor commands it shows.
 set -euo pipefail
 readme=$1 bindir=$(cd "$2" && pwd)
 export PATH="$bindir:$PATH"
@@ -73,4 +74,37 @@ for n in $(cut -f1 <<<"$scripts" | sort -un); do
       { echo "inc/$name.inc begins: $first"; fail=1; }
   done <"$folder/messages.txt"
 done
+
+# The values the section lists for an option (`--form standart|if|case`)
+# are those the program takes, in its order, as its message for a value it
+# does not know names them.
+section=$(awk '/^## / { inside = ($0 == "## From the command line") } inside' "$readme")
+lists=$(grep -o -- '`--[a-z-]* [^`| ]*|[^` ]*`' <<<"$section" | tr -d '`' || true)
+[ -n "$lists" ] || { echo "no list of an option's values found in the section"; fail=1; }
+while read -r option listed; do
+  [ -n "$option" ] || continue
+  taken=
+  for command in dlg box; do
+    out=$(dialogcrafter-gen "$command" "$option" zz-not-a-value x 2>&1 || true)
+    if [[ $out == *"possibles : "* ]]; then
+      taken=$(sed -n '1s/.*possibles : //p' <<<"$out" | sed 's/ ([^)]*)//g; s/, /|/g')
+      break
+    fi
+  done
+  [ "$listed" = "$taken" ] ||
+    { echo "the README gives $option $listed, but the program takes ${taken:-no such values}"; fail=1; }
+done <<<"$lists"
+
+# The editors' commands it shows (":r !dialogcrafter-gen ...") run, on a
+# line of message where the command reads its input.
+commands=$(sed -n 's/^    :[^!]*!\(dialogcrafter-gen .*\)$/\1/p' <<<"$section")
+[ -n "$commands" ] || { echo "no editor command found in the section"; fail=1; }
+while IFS= read -r command; do
+  if ! out=$(cd "$scratch" && printf 'Une ligne\n' | bash -c "$command" 2>&1) ||
+     ! [[ $out == MessageDlg* || $out == Application.MessageBox* ]]; then
+    echo "The README's editor command $command gives:"
+    echo "$out"
+    fail=1
+  fi
+done <<<"$commands"
 exit $fail

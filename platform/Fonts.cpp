@@ -11,6 +11,15 @@ void mapWindowsFonts() {
   QFont::insertSubstitution("MS Sans Serif", "Liberation Sans");
   QFont::insertSubstitution("Arial", "Liberation Sans");
   QFont::insertSubstitution("Courier", "Liberation Mono");
+  // The desktop's font on Windows, which MessageDlg, the notices and Qt's
+  // own dialogs are drawn in: the families the system maps these names to,
+  // then installed ones of the same kind. Qt lists only the fonts the system
+  // registers as files; Wine registers neither Tahoma nor its own MS Sans
+  // Serif that way, and without these Qt drew in the first family it listed,
+  // a mathematical serif one.
+  for (const char* shell : {"MS Shell Dlg", "MS Shell Dlg 2"})
+    QFont::insertSubstitutions(
+        shell, {"Tahoma", "Microsoft Sans Serif", "Segoe UI", "Liberation Sans", "DejaVu Sans"});
 }
 
 bool hasFormMetrics(const QFont& font) {

@@ -5,7 +5,8 @@
 
 #include <QFont>
 
-// Registers the substitutions once at start-up ("Courier", "Arial").
+// Registers the substitutions once at start-up ("Courier", "Arial", and
+// the names Windows gives its desktop's font, "MS Shell Dlg").
 void mapWindowsFonts();
 
 // The font a window's table names, at its size in pixels (Designer files

@@ -19,6 +19,7 @@ class FontsTest : public QObject {
   void formMetrics_data();
   void formMetrics();
   void systemFormFontIsTheOneDrawn();
+  void desktopFontIsDrawnInItsFamily();
   void applicationFontComesBack();
 };
 
@@ -112,6 +113,24 @@ void FontsTest::substitutionsAreInstalled() {
     font.setPixelSize(11);
     QCOMPARE(QFontInfo(font).family(), QString(installed));
   }
+}
+
+// The desktop's font, which the previews of MessageDlg, the notices and Qt's
+// own dialogs use, is drawn in its family or in one given for it; never in
+// whatever family the font database happens to list first.
+void FontsTest::desktopFontIsDrawnInItsFamily() {
+  if (QGuiApplication::platformName() != QLatin1String("windows"))
+    QSKIP(
+        "only the Windows platform gives the desktop's font by a name that the font list may "
+        "lack (elsewhere the system's font configuration resolves it); "
+        "test_fonts_windows_platform runs this there");
+  mapWindowsFonts();
+  const QFont desktop = QGuiApplication::font();
+  const QString drawn = QFontInfo(desktop).family();
+  const QStringList given = QStringList{desktop.family()} + QFont::substitutes(desktop.family());
+  QVERIFY2(given.contains(drawn, Qt::CaseInsensitive),
+           qPrintable(QString("\"%1\" is drawn in \"%2\", not in one of %3")
+                          .arg(desktop.family(), drawn, given.join(", "))));
 }
 
 // The form's font is the application's while windows are made, and after

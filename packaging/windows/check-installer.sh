@@ -31,7 +31,7 @@ snapshot >"$build/installer-before.txt"
 wine "$setup" /S
 wineserver -w
 for file in dialogcrafter.exe dialogcrafter-gen.exe uninstall.exe Qt6Core.dll Qt6Widgets.dll \
-  platforms/qwindows.dll styles/qwindowsvistastyle.dll translations/qtbase_fr.qm; do
+  platforms/qwindows.dll styles/qwindowsvistastyle.dll translations/qtbase_fr.qm README.txt; do
   [ -f "$folder/$file" ] || failed "not installed: $file"
 done
 [ -f "$entry" ] || failed "no Start-menu entry DialogCrafter.lnk"

@@ -3,7 +3,10 @@
 // so any message can be passed; what it writes is UTF-8 (or the bytes of
 // Windows-1252) with CR LF line ends, none doubled, on standard output and
 // standard error alike; and it ends with the same statuses as elsewhere.
+#include <QDir>
+#include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "Command.h"
@@ -61,6 +64,8 @@ class ConsoleWindowsTest : public QObject {
   void standardInput_data();
   void standardInput();
   void fileOutput();
+  void fileRefused_data();
+  void fileRefused();
 };
 
 // The program started by Windows prints, and ends with, what runGenerator
@@ -84,6 +89,10 @@ void ConsoleWindowsTest::sameAsInProcess_data() {
   QTest::newRow("version") << QStringList{"--version"} << EX_OK;
   QTest::newRow("unknown option") << QStringList{"dlg", "--bogus"} << EX_USAGE;
   QTest::newRow("unknown value, accented") << QStringList{"dlg", "--type", "mtÉté"} << EX_USAGE;
+  QTest::newRow("value out of range") << QStringList{"box", "--default", "4", "x"} << EX_USAGE;
+  QTest::newRow("help context not in digits")
+      << QStringList{"dlg", "--help-context", "douze", "x"} << EX_USAGE;
+  QTest::newRow("option without its value") << QStringList{"dlg", "-o"} << EX_USAGE;
 }
 
 void ConsoleWindowsTest::sameAsInProcess() {
@@ -176,6 +185,47 @@ void ConsoleWindowsTest::fileOutput() {
   QCOMPARE(run.err, "dialogcrafter-gen : ne peut créer le fichier " +
                         QDir::toNativeSeparators(device).toUtf8() +
                         " : « nul.txt » est le nom d'un périphérique de Windows\r\n");
+}
+
+// A file that cannot be made ends the program as on Linux: 73, the
+// system's reason in French on standard error, nothing on standard output,
+// and the folder as it was.
+void ConsoleWindowsTest::fileRefused_data() {
+  QTest::addColumn<QString>("name");  // in the scratch folder
+  QTest::addColumn<QString>("reason");
+  QTest::newRow("missing folder") << "absent/sortie.txt"
+                                  << "aucun fichier ou dossier de ce type";
+  QTest::newRow("a folder") << "dossier"
+                            << "est un dossier";
+  QTest::newRow("read-only file") << "lecture seule.txt"
+                                  << "le fichier est en lecture seule";
+  QTest::newRow("device name, any case") << "Com1.txt"
+                                         << "« Com1.txt » est le nom d'un périphérique de Windows";
+}
+
+void ConsoleWindowsTest::fileRefused() {
+  QFETCH(QString, name);
+  QFETCH(QString, reason);
+  QTemporaryDir dir;
+  QVERIFY(QDir(dir.path()).mkdir("dossier"));
+  QFile readOnly(dir.filePath("lecture seule.txt"));
+  QVERIFY(readOnly.open(QIODevice::WriteOnly));
+  readOnly.write("ancien\r\n");
+  readOnly.close();
+  QVERIFY(readOnly.setPermissions(QFile::ReadOwner | QFile::ReadUser));
+  const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+
+  const QString file = QDir::toNativeSeparators(dir.filePath(name));
+  const Run run = generator({"dlg", "-o", file, "x"});
+  QCOMPARE(run.status, EX_CANTCREAT);
+  QCOMPARE(run.out, QByteArray());
+  QCOMPARE(QString::fromUtf8(run.err),
+           QString("dialogcrafter-gen : ne peut créer le fichier %1 : %2\r\n").arg(file, reason));
+  QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+  QVERIFY(readOnly.open(QIODevice::ReadOnly));
+  QCOMPARE(readOnly.readAll(), QByteArray("ancien\r\n"));
+  readOnly.close();
+  readOnly.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
 }
 
 QTEST_GUILESS_MAIN(ConsoleWindowsTest)

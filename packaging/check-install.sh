@@ -36,7 +36,9 @@ if [ -e "$build/cli/dialogcrafter-gen" ]; then
   # The installed program runs on its own, without a display.
   if [ -x "$prefix/bin/dialogcrafter-gen" ]; then
     got=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/dialogcrafter-gen" dlg ok)
-    [ "$got" = "MessageDlg('ok', mtWarning, [mbOk], 0);" ] || { echo "installed dialogcrafter-gen wrote: $got"; fail=1; }
+    built=$("$build/cli/dialogcrafter-gen" dlg ok)
+    [[ $got == "MessageDlg('ok', "* && $got == "$built" ]] ||
+      { echo "installed dialogcrafter-gen wrote: $got, the built one: $built"; fail=1; }
   fi
 fi
 if [ -e "$build/ui/dialogcrafter" ]; then

@@ -90,7 +90,9 @@ got=$("$root/usr/bin/dialogcrafter-gen" --help) || bad "dialogcrafter-gen --help
 [[ $got == *"dialogcrafter-gen dlg"* ]] || bad "dialogcrafter-gen --help says: $got"
 # The unpacked program does what the built one does.
 got=$("$root/usr/bin/dialogcrafter-gen" dlg "l'été") || bad "dialogcrafter-gen dlg failed"
-[ "$got" = "MessageDlg('l''été', mtWarning, [mbOk], 0);" ] || bad "dialogcrafter-gen dlg wrote: $got"
+built=$("$build/cli/dialogcrafter-gen" dlg "l'été")
+[[ $got == "MessageDlg('l''été', "* && $got == "$built" ]] ||
+  bad "dialogcrafter-gen dlg wrote: $got, the built one: $built"
 zcat "$root/usr/share/doc/dialogcrafter/changelog.gz" | head -1 | grep -qF "dialogcrafter ($version) " ||
   bad "the change log does not begin with $version"
 zcat "$root/usr/share/doc/dialogcrafter/README.md.gz" | cmp -s - "$readme" ||

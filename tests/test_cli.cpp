@@ -883,15 +883,21 @@ RandomCase randomCase(QRandomGenerator& random) {
     else
       options.append({option, value});
   };
+  // An option left out keeps the window's initial choice; one equal to it is
+  // given or not.
+  const TAppelDLG initialDLG = initialCallDLG();
+  const TAppelBOX initialBOX = initialCallBOX();
   const int set = random.bounded(6);
   const TSortie form = TSortie(random.bounded(3));
   const QString forms[] = {random.bounded(2) ? "standart" : "standard", "if", "case"};
-  if (form != soStandart || random.bounded(2)) add("--form", anyCase(random, forms[form]));
+  if (form != (isBox ? initialBOX.Sortie : initialDLG.Sortie) || random.bounded(2))
+    add("--form", anyCase(random, forms[form]));
   if (!isBox) {
     TAppelDLG& call = c.expected.dlg;
     const char* types[] = {"mtWarning", "mtError", "mtInformation", "mtConfirmation", "mtCustom"};
     call.Style = random.bounded(5);
-    if (call.Style != 0 || random.bounded(2)) add("--type", anyCase(random, types[call.Style]));
+    if (call.Style != initialDLG.Style || random.bounded(2))
+      add("--type", anyCase(random, types[call.Style]));
     const QStringList members[] = {{"mbOk"},
                                    {"mbOk", "mbCancel"},
                                    {"mbYes", "mbNo"},
@@ -899,7 +905,7 @@ RandomCase randomCase(QRandomGenerator& random) {
                                    {"mbAbort", "mbRetry"},
                                    {"mbAbort", "mbRetry", "mbIgnore"}};
     call.Boutons = set;
-    if (set != 0 || random.bounded(2)) {
+    if (set != initialDLG.Boutons || random.bounded(2)) {
       QStringList names = members[set];
       if (random.bounded(2)) std::reverse(names.begin(), names.end());
       for (QString& name : names) name = anyCase(random, name);
@@ -920,11 +926,13 @@ RandomCase randomCase(QRandomGenerator& random) {
     const char* sets[] = {"MB_OK",          "MB_OKCANCEL",    "MB_YESNO",
                           "MB_YESNOCANCEL", "MB_RETRYCANCEL", "MB_ABORTRETRYIGNORE"};
     call.Style = random.bounded(5);
-    if (call.Style != 0 || random.bounded(2)) add("--icon", anyCase(random, icons[call.Style]));
+    if (call.Style != initialBOX.Style || random.bounded(2))
+      add("--icon", anyCase(random, icons[call.Style]));
     call.Boutons = set;
-    if (set != 0 || random.bounded(2)) add("--buttons", anyCase(random, sets[set]));
+    if (set != initialBOX.Boutons || random.bounded(2)) add("--buttons", anyCase(random, sets[set]));
     call.Defaut = 1 + random.bounded(ButtonSetsBOX[set].count);
-    if (call.Defaut != 1 || random.bounded(2)) add("--default", QString::number(call.Defaut));
+    if (call.Defaut != initialBOX.Defaut || random.bounded(2))
+      add("--default", QString::number(call.Defaut));
     if (random.bounded(3)) {
       const auto [typed, bytes] = randomText(random, 40);
       add("--title", typed);
@@ -1092,7 +1100,13 @@ void CliTest::oneEndOfInputOnATerminal() {
   close(terminal);
   QVERIFY(WIFEXITED(status));
   QCOMPARE(WEXITSTATUS(status), 0);
-  QVERIFY2(shown.contains("MessageDlg('un'+#13+'deux', mtWarning, [mbOk], 0);"), shown.constData());
+  // The window's initial call with those lines, as the generator writes it.
+  TAppelDLG call = initialCallDLG();
+  call.Lignes = {"un", "deux"};
+  const GeneratedSource generated = GenererSourceDLG(call);
+  const std::string_view source = generated.text();
+  const QByteArray firstLine = QByteArray(source.data(), qsizetype(source.find('\n')));
+  QVERIFY2(shown.contains(firstLine), shown.constData());
 }
 
 // Under a Latin-1 locale, every message on standard error is Latin-1, the

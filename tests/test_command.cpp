@@ -13,9 +13,11 @@
 #include <cstdlib>
 #include <new>
 
+#include "Calls.h"
 #include "Command.h"
 #include "Console.h"
 #include "Files.h"
+#include "Generator.h"
 #include "SysExits.h"
 #include "TextFile.h"
 #ifndef Q_OS_WIN
@@ -106,8 +108,10 @@ void CommandTest::memoryRun() {
   const GeneratorRun fromArgs = runGenerator({"dlg", "un", "deux"});
   QCOMPARE(text(fromArgs.err), QString());
   QCOMPARE(fromArgs.status, 0);
-  QCOMPARE(text(fromArgs.out), text(withSystemLineEnds(
-                                   "MessageDlg('un'+#13+'deux', mtWarning, [mbOk], 0);\n")));
+  // The window's initial call with those lines, as the generator writes it.
+  TAppelDLG call = initialCallDLG();
+  call.Lignes = {"un", "deux"};
+  QCOMPARE(text(fromArgs.out), text(withSystemLineEnds(GenererSourceDLG(call).text())));
   const GeneratorRun fromInput = runGenerator({"dlg"}, "un\r\ndeux\r\n");
   QCOMPARE(fromInput.status, 0);
   QCOMPARE(fromInput.out, fromArgs.out);

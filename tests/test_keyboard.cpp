@@ -23,6 +23,7 @@
 #include "Fiche_Generale.h"
 #include "Input.h"
 #include "ModalScript.h"
+#include "Preview.h"
 #include "SourceLines.h"
 #include "WindowCheck.h"
 #include "about.h"
@@ -103,8 +104,9 @@ void KeyboardTest::mainWindowKeys_data() {
   const QString firstLine = fromCp1252(initialCallDLG().Lignes.at(0));
   const QString boxFirstLine = fromCp1252(initialCallBOX().Lignes.at(0));
   const QString title = fromCp1252(initialCallBOX().Titre);
-  QTest::newRow("Visionner, first page") << 0 << "Memo1" << view << "preview"
-                                         << "Avertissement";
+  const MessageDlgArguments dlg = previewArguments(initialCallDLG());
+  const QString dlgTitle = describeMessageDlg(dlg.text, dlg.type, dlg.buttons, 0).title;
+  QTest::newRow("Visionner, first page") << 0 << "Memo1" << view << "preview" << dlgTitle;
   QTest::newRow("Construire, first page") << 0 << "context" << build << "source"
                                           << "MessageDlg('" + firstLine + "'";
   QTest::newRow("Visionner, second page")

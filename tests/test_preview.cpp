@@ -133,13 +133,20 @@ void PreviewTest::outsideTheTables() {
 }
 
 void PreviewTest::showsInitialDescriptions() {
-  ModalScript dlg({[](QWidget* modal) {
-    QCOMPARE(modal->windowTitle(), QString("Avertissement"));
+  // The page's initial choices are the model's: the dialog shown is what the
+  // platform describes for them.
+  const MessageDlgArguments initial = previewArguments(initialCallDLG());
+  const DialogDescription expected =
+      describeMessageDlg(initial.text, initial.type, initial.buttons, initial.helpContext);
+  QStringList captions;
+  for (const DialogButton& button : expected.buttons) captions << button.caption;
+  ModalScript dlg({[&](QWidget* modal) {
+    QCOMPARE(modal->windowTitle(), expected.title);
     QCOMPARE(modal->findChild<QLabel*>("message")->text(),
              decodedLines(initialCallDLG().Lignes).join('\n'));
-    QCOMPARE(modal->property("picture").toString(), QString(PictureWarning));
-    QCOMPARE(buttonCaptions(modal), QStringList({"OK"}));
-    pressButton("OK")(modal);
+    QCOMPARE(modal->property("picture").toString(), expected.picture);
+    QCOMPARE(buttonCaptions(modal), captions);
+    pressButton(captions.at(0))(modal);
   }});
   QVERIFY(dlg.run([] { VisionnerDLG(initialCallDLG()); }));
 

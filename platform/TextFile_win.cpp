@@ -94,15 +94,18 @@ std::wstring wide(const QString& text) { return text.toStdWString(); }
 QString hostileReason(const QString& part) {
   if (part.isEmpty() || part == QLatin1String(".") || part == QLatin1String("..")) return {};
   if (part.size() > 255) return systemReason(ENAMETOOLONG);
+  // The characters first: the reasons below quote the part, which must then
+  // hold nothing a terminal would act on.
+  for (const QChar c : part)
+    if (c.unicode() < 0x20 || QStringView(u"<>:\"|?*").contains(c))
+      return QString::fromUtf8("un nom de fichier ne peut contenir %1 sous Windows")
+          .arg(c.unicode() < 0x20
+                   ? QStringLiteral("U+%1").arg(c.unicode(), 4, 16, QChar('0')).toUpper()
+                   : QString::fromUtf8("\u00AB %1 \u00BB").arg(c));
   if (part.endsWith(u'.') || part.endsWith(u' '))
     return QString::fromUtf8(
                "Windows \u00F4terait le point ou le blanc qui termine \u00AB %1 \u00BB")
         .arg(part);
-  for (const QChar c : part)
-    if (c.unicode() < 0x20 || QStringView(u"<>:\"|?*").contains(c))
-      return QString::fromUtf8("un nom de fichier ne peut contenir %1 sous Windows")
-          .arg(c.unicode() < 0x20 ? QStringLiteral("U+%1").arg(c.unicode(), 4, 16, QChar('0'))
-                                  : QString::fromUtf8("\u00AB %1 \u00BB").arg(c));
   QString stem = part.left(part.indexOf(u'.')).toUpper();
   while (stem.endsWith(u' ')) stem.chop(1);
   static const QStringList devices = [] {
@@ -206,18 +209,16 @@ bool moveOver(const std::wstring& from, const std::wstring& to, DWORD* error) {
   }
 }
 
-}  // namespace
-
-QString writeTextFile(const QString& name, const QString& text, TextFileError* error) {
-  // Named in the messages as Windows writes a path.
-  const QString fileName = QDir::toNativeSeparators(name);
+// The file `name`, named `fileName` in the messages.
+QString writeNamed(const QString& name, const QString& fileName, const QString& text,
+                   TextFileError* error) {
   const textfile::FailureReport failed(error);
   const auto encoded = textfile::encodeForFile(text, fileName);
   if (const QString* message = std::get_if<QString>(&encoded))
     return failed(TextFileError::Unencodable, *message);
   const std::string& bytes = std::get<std::string>(encoded);
 
-  auto path = systemPath(fileName);
+  auto path = systemPath(QDir::toNativeSeparators(name));
   if (const QString* why = std::get_if<QString>(&path))
     return failed(TextFileError::CannotCreate, cannotCreate(fileName, *why));
   std::optional<std::wstring> target = std::get<std::wstring>(std::move(path));
@@ -293,6 +294,8 @@ QString writeTextFile(const QString& name, const QString& text, TextFileError* e
   return {};
 }
 
+}  // namespace
+
 SystemSync setSystemSync(SystemSync sync) {
   static const SystemSync system = systemSync();
   SystemSync previous = std::move(systemSync());
@@ -307,10 +310,17 @@ SystemWrite setSystemWrite(SystemWrite write) {
   return previous;
 }
 
-// Names come as UTF-8 here (commandLineArguments); Windows takes UTF-16.
-QString writeTextFile(const QByteArray& systemName, const QString&, const QString& text,
+QString writeTextFile(const QString& name, const QString& text, TextFileError* error) {
+  // Named in the messages as Windows writes a path.
+  return writeNamed(name, QDir::toNativeSeparators(name), text, error);
+}
+
+// The name's bytes are UTF-8 here (the command line's, read from UTF-16);
+// the messages name it as the caller shows it, made absolute, its control
+// characters as code points.
+QString writeTextFile(const QByteArray& systemName, const QString& shownName, const QString& text,
                       TextFileError* error) {
-  return writeTextFile(QString::fromUtf8(systemName), text, error);
+  return writeNamed(QString::fromUtf8(systemName), shownName, text, error);
 }
 
 // Windows has no unnamed temporary files of this kind; a temporary name is

@@ -5,12 +5,16 @@
 // in-process, through runGenerator); and as a process with arguments and
 // standard streams, -o, a table of errors with their exit status and message
 // and nothing written, failures of every write at every byte, and the
-// program running with no display at all.
+// program running with no display at all. On Windows, where the program's
+// lines end with CR LF, what needs POSIX (a file-size limit, a terminal, a
+// shell's closed streams and bytes, its locales and libraries) is reported
+// skipped; test_console_win starts it as Windows does.
+#ifndef _WIN32
 #include <poll.h>
 #include <pty.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <sysexits.h>
+#endif
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -19,6 +23,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -28,9 +33,13 @@
 #include "Calls.h"
 #include "CodePage.h"
 #include "Command.h"
-#include "FileNames.h"
+#include "Console.h"
 #include "Files.h"
 #include "Generator.h"
+#include "SysExits.h"
+#ifndef _WIN32
+#include "FileNames.h"
+#endif
 
 namespace {
 
@@ -47,12 +56,18 @@ struct Description {
 
 enum class Encoding { Utf8, Windows1252 };
 
+// The text, whose lines end with '\n', as the program writes it to its
+// standard streams: CR LF on Windows.
+QByteArray systemLines(const QByteArray& text) {
+  return QByteArray::fromStdString(withSystemLineEnds(text.toStdString()));
+}
+
 // What the program must print for the description.
 QByteArray printed(const Description& description, Encoding encoding) {
   QByteArray bytes;
   for (const std::string_view line : description.generated())
     bytes += encoding == Encoding::Utf8
-                 ? fromCp1252(line).toUtf8() + "\n"
+                 ? systemLines(fromCp1252(line).toUtf8() + "\n")
                  : QByteArray(line.data(), static_cast<qsizetype>(line.size())) + "\r\n";
   return bytes;
 }
@@ -63,11 +78,13 @@ struct Result {
 };
 
 struct RunOptions {
-  QByteArray input = {};                     // to standard input, then closed
-  std::optional<QString> inputFile = {};     // standard input from this file instead
-  std::optional<QString> outputFile = {};    // standard output to this file instead
-  QString directory = {};                    // working directory
+  QByteArray input = {};                   // to standard input, then closed
+  std::optional<QString> inputFile = {};   // standard input from this file instead
+  std::optional<QString> outputFile = {};  // standard output to this file instead
+  QString directory = {};                  // working directory
+#ifndef _WIN32
   std::optional<rlim_t> fileSizeLimit = {};  // writes past this many bytes fail
+#endif
   std::optional<QProcessEnvironment> environment = {};
 };
 
@@ -79,6 +96,7 @@ Result run(const QString& program, const QStringList& args, const RunOptions& op
   if (options.inputFile) process.setStandardInputFile(*options.inputFile);
   if (options.outputFile) process.setStandardOutputFile(*options.outputFile);
   if (options.environment) process.setProcessEnvironment(*options.environment);
+#ifndef _WIN32
   if (options.fileSizeLimit) {
     const rlim_t limit = *options.fileSizeLimit;
     // In the child: a write past the limit fails with EFBIG instead of
@@ -89,6 +107,7 @@ Result run(const QString& program, const QStringList& args, const RunOptions& op
       setrlimit(RLIMIT_FSIZE, &bytes);
     });
   }
+#endif
   process.start();
   Result result;
   if (!process.waitForStarted(10000)) return result;
@@ -124,19 +143,35 @@ Result inProcess(const QStringList& args, const QByteArray& input = {}) {
   return {run.status, QByteArray::fromStdString(run.out), QByteArray::fromStdString(run.err)};
 }
 
+// A scratch folder for the program to work in. Windows keeps a folder that
+// was a process's working folder for a moment after the process has ended,
+// so its removal is tried again for up to a second.
+class WorkFolder : public QTemporaryDir {
+ public:
+  WorkFolder() { setAutoRemove(false); }
+  ~WorkFolder() {
+    QElapsedTimer waited;
+    waited.start();
+    while (isValid() && !QDir(path()).removeRecursively() && waited.elapsed() < 1000)
+      QThread::msleep(20);
+  }
+  WorkFolder(const WorkFolder&) = delete;
+  WorkFolder& operator=(const WorkFolder&) = delete;
+};
+
 QStringList entries(const QString& directory) {
   return QDir(directory).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
                                    QDir::Name);
 }
 
 QByteArray usage(const QString& reason) {
-  return ("dialogcrafter-gen : " + reason +
-          "\nSaisissez « dialogcrafter-gen --help » pour plus d'informations.\n")
-      .toUtf8();
+  return systemLines(("dialogcrafter-gen : " + reason +
+                      "\nSaisissez « dialogcrafter-gen --help » pour plus d'informations.\n")
+                         .toUtf8());
 }
 
 QByteArray dataError(const QString& reason) {
-  return ("dialogcrafter-gen : " + reason + "\n").toUtf8();
+  return systemLines(("dialogcrafter-gen : " + reason + "\n").toUtf8());
 }
 
 Description dlg(std::vector<std::string> lines = {"x"}) {
@@ -617,7 +652,7 @@ void CliTest::errors() {
   QFETCH(QByteArray, input);
   QFETCH(int, status);
   QFETCH(QByteArray, message);
-  QTemporaryDir directory;
+  WorkFolder directory;
   const Result result = gen(args, {.input = input, .directory = directory.path()});
   QCOMPARE(QString::fromUtf8(result.err), QString::fromUtf8(message));
   QCOMPARE(result.status, status);
@@ -628,6 +663,11 @@ void CliTest::errors() {
 // Bytes that are not UTF-8 in an argument, which QProcess cannot pass: the
 // shell's printf makes them.
 void CliTest::invalidUtf8Arguments_data() {
+#ifdef _WIN32
+  QSKIP(
+      "Windows hands a program its arguments as UTF-16, which cannot hold bytes that are not UTF-8 "
+      "(test_console_win passes a lone surrogate)");
+#else
   QTest::addColumn<QString>("arguments");  // for the shell
   QTest::addColumn<QByteArray>("message");
   QTest::newRow("a line") << "dlg ok \"$(printf 'l\\047\\351t\\351')\""
@@ -643,9 +683,11 @@ void CliTest::invalidUtf8Arguments_data() {
                                             "valeur inconnue « mt<0xFF> » pour --type ; valeurs "
                                             "possibles : mtWarning, mtError, mtInformation, "
                                             "mtConfirmation, mtCustom");
+#endif
 }
 
 void CliTest::invalidUtf8Arguments() {
+#ifndef _WIN32
   QFETCH(QString, arguments);
   QFETCH(QByteArray, message);
   const Result result =
@@ -653,6 +695,7 @@ void CliTest::invalidUtf8Arguments() {
   QCOMPARE(QString::fromUtf8(result.err), QString::fromUtf8(message));
   QCOMPARE(result.status, message.endsWith("informations.\n") ? EX_USAGE : EX_DATAERR);
   QCOMPARE(result.out, QByteArray());
+#endif
 }
 
 void CliTest::helpAndVersion_data() {
@@ -686,12 +729,14 @@ void CliTest::helpAndVersion() {
   const Result result = run(program, args, {.environment = environment});
   QCOMPARE(QString::fromUtf8(result.err), QString());
   QCOMPARE(result.status, 0);
-  QVERIFY2(QString::fromUtf8(result.out).startsWith(begins), result.out.constData());
+  QVERIFY2(
+      QString::fromUtf8(result.out).startsWith(QString::fromUtf8(systemLines(begins.toUtf8()))),
+      result.out.constData());
   QVERIFY(result.out.endsWith('\n'));
 }
 
 void CliTest::outputFileWritesTheFileBytesOnly() {
-  QTemporaryDir directory;
+  WorkFolder directory;
   const QString file = directory.filePath("Unite.inc");
   QVERIFY(writeBytes(file, "an older, longer file that must be replaced whole\r\n"));
   Description d = box({"Supprimer l'\xE9l\xE9ment ?",
@@ -726,6 +771,9 @@ void CliTest::outputFileFailures_data() {
   QTest::addColumn<QString>("target");  // in the scratch folder
   QTest::addColumn<int>("status");
   QTest::addColumn<QString>("reason");
+#ifdef _WIN32
+  QSKIP("test_console_win makes these files fail as Windows has them");
+#else
   auto system = [](int error) {
     QString reason = QString::fromLocal8Bit(std::strerror(error));
     reason[0] = reason.at(0).toLower();
@@ -736,14 +784,16 @@ void CliTest::outputFileFailures_data() {
   QTest::newRow("onto a read-only file") << "read-only.txt" << EX_CANTCREAT << system(EACCES);
   QTest::newRow("onto a named pipe")
       << "pipe" << EX_CANTCREAT << "ce n'est pas un fichier ordinaire";
+#endif
 }
 
 // The window's own reason, and whatever was there stays as it was.
 void CliTest::outputFileFailures() {
+#ifndef _WIN32
   QFETCH(QString, target);
   QFETCH(int, status);
   QFETCH(QString, reason);
-  QTemporaryDir directory;
+  WorkFolder directory;
   QVERIFY(QDir(directory.path()).mkdir("folder"));
   const QString readOnly = directory.filePath("read-only.txt");
   QVERIFY(writeBytes(readOnly, "old"));
@@ -761,12 +811,18 @@ void CliTest::outputFileFailures() {
   QCOMPARE(entries(directory.path()), before);
   QCOMPARE(fileContents(readOnly), QByteArray("old"));
   QCOMPARE(entries(directory.filePath("folder")), QStringList());
+#endif
 }
 
 // A disk that fills after K bytes, for every K: the old file stays whole,
 // no scratch file is left, and the program says so with status 74.
 void CliTest::outputFileFailsAtEveryByte() {
-  QTemporaryDir directory;
+#ifdef _WIN32
+  QSKIP(
+      "the disk is made to fill with a POSIX file-size limit (setrlimit); test_textfile_win fills "
+      "it at every byte through the writer's seam");
+#else
+  WorkFolder directory;
   const QString file = directory.filePath("out.txt");
   const QByteArray old = "the file as it was\r\n";
   QVERIFY(writeBytes(file, old));
@@ -792,12 +848,16 @@ void CliTest::outputFileFailsAtEveryByte() {
       gen(args, {.directory = directory.path(), .fileSizeLimit = rlim_t(expected.size())});
   QCOMPARE(enough.status, 0);
   QCOMPARE(fileContents(file), expected);
+#endif
 }
 
 // Standard output redirected to a file on a disk that fills after K bytes:
 // never a success with a cut-off result.
 void CliTest::standardOutputFailsAtEveryByte() {
-  QTemporaryDir directory;
+#ifdef _WIN32
+  QSKIP("the disk is made to fill with a POSIX file-size limit (setrlimit)");
+#else
+  WorkFolder directory;
   const QString file = directory.filePath("out.txt");
   Description d = dlg({"Enregistrer ?"});
   d.dlg.Boutons = 3;
@@ -818,9 +878,13 @@ void CliTest::standardOutputFailsAtEveryByte() {
     }
     QCOMPARE(fileContents(file), expected.left(k));
   }
+#endif
 }
 
 void CliTest::standardOutputFull() {
+#ifdef _WIN32
+  QSKIP("Windows has no /dev/full");
+#else
   if (!QFile::exists("/dev/full")) QSKIP("this system has no /dev/full");
   for (const QStringList& args : {QStringList{"dlg", "x"}, QStringList{"--help"}}) {
     const Result result = gen(args, {.outputFile = "/dev/full"});
@@ -829,10 +893,14 @@ void CliTest::standardOutputFull() {
                  .startsWith("dialogcrafter-gen : écriture sur la sortie standard impossible : "),
              result.err.constData());
   }
+#endif
 }
 
 void CliTest::unreadableStandardInput() {
-  QTemporaryDir directory;
+#ifdef _WIN32
+  QSKIP("Windows starts no program with a folder as its standard input");
+#endif
+  WorkFolder directory;
   const Result result = gen({"dlg"}, {.inputFile = directory.path()});
   QCOMPARE(result.status, EX_IOERR);
   QVERIFY2(QString::fromUtf8(result.err)
@@ -998,10 +1066,17 @@ void CliTest::randomDamage() {
     const qsizetype at = 1 + random.bounded(int(c.args.size()));
     if (at == c.args.size()) c.args << QString();
     c.args[at] = noise[random.bounded(int(noise.size()))];
-    QTemporaryDir directory;
+    WorkFolder directory;
     const Result result = gen(c.args, {.input = c.input, .directory = directory.path()});
     const QString shown = c.args.join(" | ");
-    QVERIFY2(result.status == 0 || result.status == EX_USAGE || result.status == EX_DATAERR,
+#ifdef _WIN32
+    // Noise after -o may be a name Windows refuses (':', '?', '*'...).
+    const bool refusedName = result.status == EX_CANTCREAT;
+#else
+    const bool refusedName = false;
+#endif
+    QVERIFY2(result.status == 0 || result.status == EX_USAGE || result.status == EX_DATAERR ||
+                 refusedName,
              qPrintable(shown + QString("\nstatus %1").arg(result.status)));
     if (result.status == 0) {
       QVERIFY2(result.err.isEmpty(), qPrintable(shown));
@@ -1017,9 +1092,11 @@ void CliTest::randomDamage() {
   }
 }
 
+#ifndef _WIN32
 namespace {
 
-// The system's reason as the program's sentences hold it.
+// The system's reason as the program's sentences hold it (the C library's
+// on POSIX systems; on Windows the writer's own French, written out).
 QString reason(int error) {
   QString text = QString::fromLocal8Bit(std::strerror(error));
   text[0] = text.at(0).toLower();
@@ -1027,20 +1104,33 @@ QString reason(int error) {
 }
 
 }  // namespace
+#endif
 
 void CliTest::fileNameShownWithCodePoints() {
-  QTemporaryDir directory;
+  WorkFolder directory;
   const Result result =
       gen({"dlg", "-o", "absent\n\x1B[2J/x.txt", "x"}, {.directory = directory.path()});
-  QCOMPARE(
-      QString::fromUtf8(result.err),
-      QString("dialogcrafter-gen : ne peut créer le fichier %1/absent<U+000A><U+001B>[2J/x.txt "
-              ": %2\n")
-          .arg(directory.path(), reason(ENOENT)));
+#ifdef _WIN32
+  const QString why = "un nom de fichier ne peut contenir U+000A sous Windows";
+#else
+  const QString why = reason(ENOENT);
+#endif
+  const QString shown =
+      QDir::toNativeSeparators(directory.path() + "/absent<U+000A><U+001B>[2J/x.txt");
+  QCOMPARE(QString::fromUtf8(result.err),
+           QString::fromUtf8(
+               systemLines(QString("dialogcrafter-gen : ne peut créer le fichier %1 : %2\n")
+                               .arg(shown, why)
+                               .toUtf8())));
   QCOMPARE(result.status, EX_CANTCREAT);
 }
 
 void CliTest::closedStandardStreams_data() {
+#ifdef _WIN32
+  QSKIP(
+      "the streams are closed by a POSIX shell; a Windows program started without them has none to "
+      "close");
+#else
   QTest::addColumn<QString>("command");  // for the shell, the program as $0
   QTest::addColumn<QByteArray>("message");
   QTest::newRow("standard input") << "exec \"$0\" dlg <&-"
@@ -1052,19 +1142,25 @@ void CliTest::closedStandardStreams_data() {
       << dataError("écriture sur la sortie standard impossible : elle est fermée");
   QTest::newRow("both") << "exec \"$0\" dlg <&- >&-"
                         << dataError("lecture de l'entrée standard impossible : elle est fermée");
+#endif
 }
 
 // Said plainly, not with the reason of a descriptor Qt opened in its place.
 void CliTest::closedStandardStreams() {
+#ifndef _WIN32
   QFETCH(QString, command);
   QFETCH(QByteArray, message);
   const Result result = run("sh", {"-c", command, QStringLiteral(GENERATOR_PATH)});
   QCOMPARE(QString::fromUtf8(result.err), QString::fromUtf8(message));
   QCOMPARE(result.status, EX_IOERR);
+#endif
 }
 
 // The message typed on a terminal ends at the first Ctrl-D.
 void CliTest::oneEndOfInputOnATerminal() {
+#ifdef _WIN32
+  QSKIP("it types on a POSIX terminal (forkpty)");
+#else
   int terminal = -1;
   const pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
   QVERIFY(child >= 0);
@@ -1107,14 +1203,20 @@ void CliTest::oneEndOfInputOnATerminal() {
   const std::string_view source = generated.text();
   const QByteArray firstLine = QByteArray(source.data(), qsizetype(source.find('\n')));
   QVERIFY2(shown.contains(firstLine), shown.constData());
+#endif
 }
 
 // Under a Latin-1 locale, every message on standard error is Latin-1, the
 // system's reason as the program's own words.
 void CliTest::messagesInTheLocaleEncoding() {
+#ifdef _WIN32
+  QSKIP(
+      "POSIX locales (localedef, LC_ALL); on Windows the program writes UTF-8, which "
+      "test_console_win reads");
+#else
   const QString locales = QString::fromStdString(latin1FrenchLocales());
   if (locales.isEmpty()) QSKIP("localedef cannot make fr_FR.ISO-8859-1 here");
-  QTemporaryDir directory;
+  WorkFolder directory;
   const QString readOnly = directory.filePath("lecture-seule.txt");
   QVERIFY(writeBytes(readOnly, "old"));
   QVERIFY(QFile::setPermissions(readOnly, QFile::ReadOwner));
@@ -1142,10 +1244,16 @@ void CliTest::messagesInTheLocaleEncoding() {
                              "crit le source"),
            help.out.left(300).constData());
   QVERIFY(!help.out.contains("\xC3"));
+#endif
 }
 
 // Nothing in the environment to reach a display, and it still works.
 void CliTest::runsWithoutADisplay() {
+#ifdef _WIN32
+  QSKIP(
+      "a display is reached through the environment on X11 and Wayland, and Windows has none to "
+      "take away");
+#else
   QProcessEnvironment bare;
   bare.insert("PATH", "/usr/bin:/bin");
   const QProcessEnvironment system = QProcessEnvironment::systemEnvironment();
@@ -1162,11 +1270,15 @@ void CliTest::runsWithoutADisplay() {
   d.boxCall.Sortie = soIf;
   d.boxCall.Titre = "Confirmation";
   QCOMPARE(result.out, printed(d, Encoding::Utf8));
+#endif
 }
 
 // The libraries the program asks the loader for: Qt Core, never the
 // graphical part of Qt nor anything that talks to a display.
 void CliTest::linksNothingOfTheDisplay() {
+#ifdef _WIN32
+  QSKIP("it reads the ELF libraries the program needs (readelf)");
+#else
   const Result result = run("readelf", {"-d", GENERATOR_PATH});
   QCOMPARE(result.status, 0);
   QStringList needed;
@@ -1177,15 +1289,20 @@ void CliTest::linksNothingOfTheDisplay() {
   for (const QString& library : needed)
     for (const char* display : {"Gui", "Widgets", "X11", "xcb", "GL", "wayland", "Svg"})
       QVERIFY2(!library.contains(display), qPrintable(library));
+#endif
 }
 
 // The desktop program draws its recorded pictures with Qt Gui alone: Qt Svg
 // is for the build.
 void CliTest::desktopProgramLinksNoSvg() {
+#ifdef _WIN32
+  QSKIP("it reads the ELF libraries the program needs (readelf); the Windows Qt has no Svg at all");
+#else
   const Result result = run("readelf", {"-d", DESKTOP_PATH});
   QCOMPARE(result.status, 0);
   QVERIFY2(result.out.contains("[libQt6Widgets.so.6]"), result.out.constData());
   QVERIFY2(!result.out.contains("Svg"), result.out.constData());
+#endif
 }
 
 QTEST_GUILESS_MAIN(CliTest)

@@ -184,8 +184,9 @@ void CommandTest::outputRefusedAtEveryByte() {
 
 void CommandTest::outputNames_data() {
 #ifdef Q_OS_WIN
-  QSKIP("the names here are POSIX's (links, modes, bytes that are not UTF-8); Windows' own "
-        "names are test_textfile_win's");
+  QSKIP(
+      "the names here are POSIX's (links, modes, bytes that are not UTF-8); Windows' own "
+      "names are test_textfile_win's");
 #else
   addNameRows();
 #endif
@@ -300,8 +301,9 @@ void CommandTest::outOfMemoryAtEveryAllocation() {
       break;
     }
     QVERIFY2(run.status == EX_OSERR, qPrintable(QString("K=%1: %2").arg(k).arg(run.status)));
-    QCOMPARE(text(run.err), text(withSystemLineEnds(
-                                "dialogcrafter-gen : mémoire insuffisante, rien n'a été écrit\n")));
+    QCOMPARE(
+        text(run.err),
+        text(withSystemLineEnds("dialogcrafter-gen : mémoire insuffisante, rien n'a été écrit\n")));
     QCOMPARE(run.out, std::string());
     QCOMPARE(fileContents(file), QByteArray("old"));
     QCOMPARE(QDir(directory.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"out.txt"});

@@ -520,8 +520,9 @@ void CopyDlgTest::realSaveDialogAddsTheSuffix() {
 // window reports it: a disk that fills up part-way through the file.
 void CopyDlgTest::saveFailureReportedFieldAndFileKept() {
   if (systemShowsMessageBox())
-    QSKIP("on Windows the failure is told in the system's own box (MessageBoxW), which "
-          "test_messagebox_win reads back; the writer's failures are test_textfile_win's");
+    QSKIP(
+        "on Windows the failure is told in the system's own box (MessageBoxW), which "
+        "test_messagebox_win reads back; the writer's failures are test_textfile_win's");
   QTemporaryDir dir;
   const QString file = dir.filePath("MessageDLG.txt");
   const QByteArray old = "ancien fichier\r\n";
@@ -559,8 +560,9 @@ void CopyDlgTest::saveFailureReportedFieldAndFileKept() {
 
 void CopyDlgTest::saveNames_data() {
 #ifdef Q_OS_WIN
-  QSKIP("the names here are POSIX's (links, modes, bytes that are not UTF-8); Windows' own "
-        "names are test_textfile_win's");
+  QSKIP(
+      "the names here are POSIX's (links, modes, bytes that are not UTF-8); Windows' own "
+      "names are test_textfile_win's");
 #else
   QTest::addColumn<int>("row");
   for (std::size_t i = 0; i < nameCases().size(); ++i)

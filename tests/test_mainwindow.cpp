@@ -473,8 +473,10 @@ void MainWindowTest::captionsFit() {
   }
   if (systemHasFormFont() && !tooWide.isEmpty()) {
     qInfo("cut: %s", qPrintable(tooWide.join(", ")));
-    QEXPECT_FAIL("", "Wine's MS Sans Serif, taken for the system's, draws some captions wider "
-                 "than the bitmap font the boxes were laid out for", Continue);
+    QEXPECT_FAIL("",
+                 "Wine's MS Sans Serif, taken for the system's, draws some captions wider "
+                 "than the bitmap font the boxes were laid out for",
+                 Continue);
   }
   QCOMPARE(tooWide, QStringList());
   for (const char* name : {"RadioStyleDLG", "RadioBoutonsDLG", "RadioStyleBox", "RadioBoutonsBOX",
@@ -779,8 +781,9 @@ void MainWindowTest::memoLines() {
   QFETCH(bool, measured);
   auto* memo = child<CodePageMemo>(boxPage ? "Memo2" : "Memo1");
   if (measured && QFontInfo(memo->font()).family() != QLatin1String("Liberation Sans"))
-    QSKIP("where this line breaks depends on the widths of Liberation Sans, which the row is "
-          "measured in; this system draws its own MS Sans Serif");
+    QSKIP(
+        "where this line breaks depends on the widths of Liberation Sans, which the row is "
+        "measured in; this system draws its own MS Sans Serif");
   if (paste) {
     showPage(boxPage ? 1 : 0);
     memo->clear();

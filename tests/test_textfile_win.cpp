@@ -150,6 +150,8 @@ void TextFileWindowsTest::hostileNames_data() {
   for (const char* c : {"<", ">", "?", "*", "|", "\""})
     QTest::newRow(c) << QString("a%1b.txt").arg(c) << forbidden(QString("« %1 »").arg(c));
   QTest::newRow("control character") << "a\tb.txt" << forbidden("U+0009");
+  // Told before the trailing dot, whose reason would quote the escape.
+  QTest::newRow("escape, then a trailing dot") << "a\x1B[2Jb." << forbidden("U+001B");
   QTest::newRow("device as a folder") << "CON/MessageDLG.txt" << device("CON");
   QTest::newRow("device with extension as a folder") << "nul.d/MessageDLG.txt" << device("nul.d");
   QTest::newRow("folder with a trailing dot") << "dossier./MessageDLG.txt" << shortened("dossier.");

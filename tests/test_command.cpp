@@ -31,6 +31,10 @@ namespace {
 std::atomic<long> allocationsLeft{-1};
 }  // namespace
 
+// These are the allocator itself: their free() pairs with their malloc(),
+// which GCC, inlining a delete where it sees a new, cannot tell.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
   if (allocationsLeft.load() >= 0 && allocationsLeft.fetch_sub(1) == 0) throw std::bad_alloc();
   if (void* p = std::malloc(size ? size : 1)) return p;
@@ -41,6 +45,7 @@ void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
 
 namespace {
 

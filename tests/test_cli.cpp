@@ -1193,6 +1193,13 @@ void CliTest::oneEndOfInputOnATerminal() {
     QFAIL(qPrintable("still reading after one end of input; the terminal shows: " +
                      QString::fromUtf8(shown)));
   }
+  // What it wrote just before it ended may not have been read yet.
+  for (pollfd ready{terminal, POLLIN, 0}; poll(&ready, 1, 100) > 0;) {
+    char buffer[4096];
+    const ssize_t got = ::read(terminal, buffer, sizeof buffer);
+    if (got <= 0) break;
+    shown.append(buffer, got);
+  }
   close(terminal);
   QVERIFY(WIFEXITED(status));
   QCOMPARE(WEXITSTATUS(status), 0);

@@ -1,17 +1,21 @@
 // SPDX-License-Identifier: MIT
 // The pictures: each recorded drawing, replayed, comes out pixel for pixel as
 // Qt's SVG renderer draws its SVG file, as a picture, a control and an icon,
-// at every device-pixel ratio the program may meet.
+// at every device-pixel ratio the program may meet. Where the tests have no
+// Qt Svg (Windows), those comparisons are reported skipped, and what needs
+// no drawing of the files runs: pictures read when first used, damaged ones.
 #include <QApplication>
 #include <QIcon>
 #include <QPainter>
 #include <QPixmap>
 #include <QProcess>
 #include <QStyle>
-#include <QSvgRenderer>
-#include <QSvgWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#ifndef _WIN32
+#include <QSvgRenderer>
+#include <QSvgWidget>
+#endif
 
 #include "Drawings.h"
 #include "Files.h"
@@ -102,11 +106,11 @@ class PicturesTest : public QObject {
 
  private slots:
   void cleanup() { checkNoWindowLeft(); }
-  void drawnAsTheRenderer_data() { eachPictureAndRatio(); }
+  void drawnAsTheRenderer_data();
   void drawnAsTheRenderer();
-  void renderedAsTheRenderer_data() { eachPictureAndRatio(); }
+  void renderedAsTheRenderer_data();
   void renderedAsTheRenderer();
-  void controlAsTheSvgControl_data() { eachPictureAndRatio(); }
+  void controlAsTheSvgControl_data();
   void controlAsTheSvgControl();
   void iconAsTheSvgIcon_data();
   void iconAsTheSvgIcon();
@@ -118,6 +122,15 @@ class PicturesTest : public QObject {
   void recorderRefusesWhatItCannotReplay();
 };
 
+#ifdef _WIN32
+#define SKIP_WITHOUT_SVG() \
+  QSKIP("it compares with Qt Svg's drawings of the files, and the Windows Qt has no Svg")
+#else
+#define SKIP_WITHOUT_SVG() \
+  do {                     \
+  } while (false)
+#endif
+
 void PicturesTest::eachPictureAndRatio() {
   QTest::addColumn<QString>("picture");
   QTest::addColumn<qreal>("ratio");
@@ -126,9 +139,23 @@ void PicturesTest::eachPictureAndRatio() {
       QTest::newRow(qPrintable(rowName(picture, ratio))) << QString(picture) << ratio;
 }
 
+void PicturesTest::drawnAsTheRenderer_data() {
+  SKIP_WITHOUT_SVG();
+  eachPictureAndRatio();
+}
+void PicturesTest::renderedAsTheRenderer_data() {
+  SKIP_WITHOUT_SVG();
+  eachPictureAndRatio();
+}
+void PicturesTest::controlAsTheSvgControl_data() {
+  SKIP_WITHOUT_SVG();
+  eachPictureAndRatio();
+}
+
 // Into an image of its size at the ratio, over nothing and over a pattern,
 // and into a rectangle of another shape inside a larger image.
 void PicturesTest::drawnAsTheRenderer() {
+#ifndef _WIN32
   QFETCH(QString, picture);
   QFETCH(qreal, ratio);
   const Picture ours = Picture::read(picture);
@@ -159,10 +186,12 @@ void PicturesTest::drawnAsTheRenderer() {
     painter.end();
     COMPARE_IMAGES(image, expected, "rectangle");
   }
+#endif
 }
 
 // The dialogs' picture, against what it was: the renderer into the pixmap.
 void PicturesTest::renderedAsTheRenderer() {
+#ifndef _WIN32
   QFETCH(QString, picture);
   QFETCH(qreal, ratio);
   const QPixmap ours = renderPicture(picture, ratio);
@@ -174,12 +203,14 @@ void PicturesTest::renderedAsTheRenderer() {
   QCOMPARE(ours.devicePixelRatio(), ratio);
   QCOMPARE(ours.size(), theirs.size());
   COMPARE_IMAGES(ours.toImage(), theirs.toImage(), "pixmap");
+#endif
 }
 
 // The control beside Qt's SVG control: the same size hint before and after
 // reading, and the same pixels drawn at the ratio, rendered as a screen's
 // backing store would (into a device of that ratio) and through a painter.
 void PicturesTest::controlAsTheSvgControl() {
+#ifndef _WIN32
   QFETCH(QString, picture);
   QFETCH(qreal, ratio);
   PictureWidget ours;
@@ -215,9 +246,11 @@ void PicturesTest::controlAsTheSvgControl() {
     painter.end();
     COMPARE_IMAGES(image, expected, "through a painter");
   }
+#endif
 }
 
 void PicturesTest::iconAsTheSvgIcon_data() {
+  SKIP_WITHOUT_SVG();
   QTest::addColumn<QString>("picture");
   for (const char* picture : ButtonPictures)
     QTest::newRow(qPrintable(QString::fromLatin1(picture).section('/', -1))) << QString(picture);
@@ -227,6 +260,7 @@ void PicturesTest::iconAsTheSvgIcon_data() {
 // more, every mode and state, every ratio, asked for its pixmap, its actual
 // size and painted into a rectangle over a pattern.
 void PicturesTest::iconAsTheSvgIcon() {
+#ifndef _WIN32
   QFETCH(QString, picture);
   const QIcon ours = iconOnFirstUse(picture);
   const QIcon theirs(drawingOf(picture));
@@ -267,9 +301,11 @@ void PicturesTest::iconAsTheSvgIcon() {
   // The disabled look is the style's, not the picture itself.
   QVERIFY(ours.pixmap(QSize(32, 32), QIcon::Disabled).toImage() !=
           ours.pixmap(QSize(32, 32), QIcon::Normal).toImage());
+#endif
 }
 
 void PicturesTest::offsetIsSeen_data() {
+  SKIP_WITHOUT_SVG();
   QTest::addColumn<QString>("picture");
   for (const char* picture : AllPictures)
     QTest::newRow(qPrintable(QString::fromLatin1(picture).section('/', -1))) << QString(picture);
@@ -278,6 +314,7 @@ void PicturesTest::offsetIsSeen_data() {
 // The comparisons above would see the drawing moved by a hundredth of a
 // pixel, at each ratio.
 void PicturesTest::offsetIsSeen() {
+#ifndef _WIN32
   QFETCH(QString, picture);
   const Picture ours = Picture::read(picture);
   QSvgRenderer renderer(drawingOf(picture));
@@ -293,6 +330,7 @@ void PicturesTest::offsetIsSeen() {
     painter.end();
     QVERIFY2(!difference(image, expected).isEmpty(), qPrintable(QString::number(ratio)));
   }
+#endif
 }
 
 // Nothing is read until it is drawn or measured: a control and an icon made
@@ -359,6 +397,7 @@ void PicturesTest::damagedFiles() {
 }
 
 void PicturesTest::recorderRefusesWhatItCannotReplay_data() {
+  SKIP_WITHOUT_SVG();
   QTest::addColumn<QByteArray>("body");
   QTest::addColumn<bool>("recorded");
   QTest::newRow("shapes")
@@ -386,6 +425,7 @@ void PicturesTest::recorderRefusesWhatItCannotReplay_data() {
 // The recorder fails the build on what the replay could not draw the same
 // way, and records the rest so that it draws as the renderer does.
 void PicturesTest::recorderRefusesWhatItCannotReplay() {
+#ifndef _WIN32
   QFETCH(QByteArray, body);
   QFETCH(bool, recorded);
   QTemporaryDir dir;
@@ -417,6 +457,7 @@ void PicturesTest::recorderRefusesWhatItCannotReplay() {
     painter.end();
     COMPARE_IMAGES(image, expected, QString::number(ratio));
   }
+#endif
 }
 
 QTEST_MAIN(PicturesTest)

@@ -16,10 +16,11 @@ void mapWindowsFonts() {
   // then installed ones of the same kind. Qt lists only the fonts the system
   // registers as files; Wine registers neither Tahoma nor its own MS Sans
   // Serif that way, and without these Qt drew in the first family it listed,
-  // a mathematical serif one.
+  // a mathematical serif one. DejaVu Sans before Liberation Sans: Wine
+  // draws no "I" nor "!" in Liberation Sans at this font's 11 pixels.
   for (const char* shell : {"MS Shell Dlg", "MS Shell Dlg 2"})
     QFont::insertSubstitutions(
-        shell, {"Tahoma", "Microsoft Sans Serif", "Segoe UI", "Liberation Sans", "DejaVu Sans"});
+        shell, {"Tahoma", "Microsoft Sans Serif", "Segoe UI", "DejaVu Sans", "Liberation Sans"});
 }
 
 bool hasFormMetrics(const QFont& font) {

@@ -3,7 +3,10 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QFontMetrics>
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QTest>
 
 #include "Fonts.h"
@@ -20,6 +23,7 @@ class FontsTest : public QObject {
   void formMetrics();
   void systemFormFontIsTheOneDrawn();
   void desktopFontIsDrawnInItsFamily();
+  void desktopFontDrawsEveryCharacter();
   void applicationFontComesBack();
 };
 
@@ -131,6 +135,40 @@ void FontsTest::desktopFontIsDrawnInItsFamily() {
   QVERIFY2(given.contains(drawn, Qt::CaseInsensitive),
            qPrintable(QString("\"%1\" is drawn in \"%2\", not in one of %3")
                           .arg(desktop.family(), drawn, given.join(", "))));
+}
+
+// Every letter, digit and sign a message may hold leaves ink in the
+// desktop's font, as the preview draws it.
+void FontsTest::desktopFontDrawsEveryCharacter() {
+  mapWindowsFonts();
+  const QFont desktop = QGuiApplication::font();
+  const QString characters = QString::fromUtf8(
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789"
+      "!?.,;:'\"()[]{}<>+-*/=%&#@|_~^$\\"
+      "ÀÂÇÈÉÊËÎÏÔÙÛÜ"
+      "àâçèéêëîïôùûü"
+      "Œœ«»€°");
+  const int size = 4 * QFontMetrics(desktop).height();
+  QString blank;
+  for (const QChar c : characters) {
+    QImage image(size, size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+      QPainter painter(&image);
+      painter.setFont(desktop);
+      painter.setPen(Qt::black);
+      painter.drawText(QRect(0, 0, size, size), Qt::AlignCenter, QString(c));
+    }
+    bool ink = false;
+    for (int y = 0; y < size && !ink; ++y)
+      for (int x = 0; x < size && !ink; ++x) ink = qGray(image.pixel(x, y)) < 192;
+    if (!ink) blank += c;
+  }
+  QVERIFY2(blank.isEmpty(),
+           qPrintable(QString("\"%1\", drawn in \"%2\" at %3 pixels, draws nothing for %4")
+                          .arg(desktop.family(), QFontInfo(desktop).family())
+                          .arg(QFontInfo(desktop).pixelSize())
+                          .arg(blank)));
 }
 
 // The form's font is the application's while windows are made, and after

@@ -19,15 +19,16 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
 
 #include "CodePage.h"
 #include "CodePageEdits.h"
 #include "CreateWindows.h"
 #include "Dialogs.h"
 #include "Fiche_Generale.h"
-#include "Files.h"
 #include "Fonts.h"
 #include "Generator.h"
+#include "Libraries.h"
 #include "Lines.h"
 #include "ModalScript.h"
 #include "RadioGroup.h"
@@ -197,15 +198,16 @@ void BuildTest::showingLoadsNoSvgLibrary() {
     modal->close();
   }});
   QVERIFY(about.run([] { FormGenerale->findChild<QAction*>("N1")->trigger(); }));
-  const QByteArray maps = fileContents("/proc/self/maps");
-  // Windows has no such list, and Wine copies its DLLs in rather than
-  // mapping their files; the Windows build's Qt has no Svg to load at all.
-  if (!maps.contains("libQt6Core"))
-    QSKIP("the system lists no loaded libraries in /proc/self/maps");
-  QVERIFY(maps.contains("libQt6Widgets"));
+  const QStringList libraries = loadedLibraries();
+  const auto loaded = [&](const char* part) {
+    return std::any_of(libraries.begin(), libraries.end(), [&](const QString& name) {
+      return name.contains(QLatin1String(part), Qt::CaseInsensitive);
+    });
+  };
+  QVERIFY2(loaded("Qt6Widgets"), qPrintable(libraries.join(' ')));
   // The animation was read, through its own image plugin alone.
-  QVERIFY(maps.contains("libqgif"));
-  for (const char* svg : {"libQt6Svg", "libqsvg"}) QVERIFY2(!maps.contains(svg), svg);
+  QVERIFY2(loaded("qgif"), qPrintable(libraries.join(' ')));
+  for (const char* svg : {"Qt6Svg", "qsvg"}) QVERIFY2(!loaded(svg), svg);
   control<QTabWidget>("PageControl1")->setCurrentIndex(0);
 }
 

@@ -21,8 +21,10 @@ failed() {
 # "DialogCrafter", saves the screen, closes the window with Alt+F4 and waits
 # for the program to end.
 main_window() {
-  local program=$1 shot=$2 pid window= i
-  wine "$program" >/dev/null 2>&1 &
+  local program=$1 shot=$2 pid window= i status log
+  # What it prints, kept to say why when no window comes.
+  log=$(mktemp "$build/main-window-XXXXXX.log")
+  wine "$program" >"$log" 2>&1 &
   pid=$!
   # A new prefix's first window waits for Wine's desktop and font cache:
   # tens of seconds on a loaded machine.
@@ -33,10 +35,19 @@ main_window() {
     sleep 0.25
   done
   if [ -z "$window" ]; then
-    failed "$program opened no window \"DialogCrafter\""
-    kill "$pid" 2>/dev/null || true
+    if kill -0 "$pid" 2>/dev/null; then
+      status="still running"
+      kill "$pid" 2>/dev/null || true
+    else
+      wait "$pid"
+      status="ended with status $?"
+    fi
+    failed "$program opened no window \"DialogCrafter\" ($status); it printed:"
+    cat "$log"
+    rm -f "$log"
     return
   fi
+  rm -f "$log"
   echo "main window of $program: X window $window"
   sleep 1
   import -window root "$shot" && echo "screenshot: $shot"

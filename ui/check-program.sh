@@ -77,7 +77,7 @@ fi
 exec 3>"$scratch/display"
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
-for _ in $(seq 100); do [ -s "$scratch/display" ] && break; sleep 0.1; done
+for _ in $(seq 300); do [ -s "$scratch/display" ] && break; sleep 0.1; done
 [ -s "$scratch/display" ] || { echo "Xvfb did not start"; exit $((fail ? 1 : 77)); }
 export DISPLAY=:$(head -1 "$scratch/display")
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
@@ -90,7 +90,8 @@ for qt_options in "" "-style Fusion" "--reverse"; do
   "$program" "${words[@]}" >"$scratch/run.log" 2>&1 &
   pid=$!
   window=
-  for _ in $(seq 100); do
+  # Up to 30 s: a loaded machine running the other tests beside this one.
+  for _ in $(seq 300); do
     window=$(xdotool search --onlyvisible --pid "$pid" --name '^DialogCrafter$' 2>/dev/null | head -1) || true
     [ -n "$window" ] && break
     kill -0 "$pid" 2>/dev/null || break

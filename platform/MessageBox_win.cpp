@@ -14,7 +14,12 @@
 
 int MessageBox(const QString& text, const QString& caption, unsigned flags) {
   QPointer<QWidget> previous = QApplication::activeWindow();
-  const HWND owner = previous ? reinterpret_cast<HWND>(previous->window()->winId()) : nullptr;
+  // A window's id is the system's handle on Qt's windows platform only; on
+  // another (offscreen) it would name no window, or someone else's, and
+  // MessageBoxW would show nothing: the box is then nobody's.
+  const bool systemWindows = QGuiApplication::platformName() == QLatin1String("windows");
+  const HWND owner =
+      previous && systemWindows ? reinterpret_cast<HWND>(previous->window()->winId()) : nullptr;
   const int result = MessageBoxW(owner, reinterpret_cast<const wchar_t*>(text.utf16()),
                                  reinterpret_cast<const wchar_t*>(caption.utf16()), flags);
   if (previous && previous->isVisible()) previous->activateWindow();

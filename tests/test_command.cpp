@@ -20,7 +20,7 @@
 #include "Generator.h"
 #include "SysExits.h"
 #include "TextFile.h"
-#ifndef Q_OS_WIN
+#ifndef _WIN32
 #include "FileNames.h"
 #include "StopSignals.h"
 #endif
@@ -188,7 +188,7 @@ void CommandTest::outputRefusedAtEveryByte() {
 }
 
 void CommandTest::outputNames_data() {
-#ifdef Q_OS_WIN
+#ifdef _WIN32
   QSKIP(
       "the names here are POSIX's (links, modes, bytes that are not UTF-8); Windows' own "
       "names are test_textfile_win's");
@@ -200,7 +200,7 @@ void CommandTest::outputNames_data() {
 // -o writes the file the name leads to, its bytes as given, and nothing
 // else; a name that leads nowhere writable is 73 with the system's reason.
 void CommandTest::outputNames() {
-#ifndef Q_OS_WIN
+#ifndef _WIN32
   QFETCH(int, row);
   QFETCH(bool, unnamed);
   const NameCase& c = nameCases()[row];
@@ -318,7 +318,7 @@ void CommandTest::outOfMemoryAtEveryAllocation() {
 }
 
 void CommandTest::outputStoppedBySignal_data() {
-#ifdef Q_OS_WIN
+#ifdef _WIN32
   QSKIP("Windows has no stop signals to end a process halfway through a save");
 #else
   addStopSignalRows();
@@ -329,7 +329,7 @@ void CommandTest::outputStoppedBySignal_data() {
 // temporary files: the program ends by it, the old file whole and no
 // temporary file beside it.
 void CommandTest::outputStoppedBySignal() {
-#ifndef Q_OS_WIN
+#ifndef _WIN32
   QFETCH(int, signal);
   ScratchFolder folder;
   QVERIFY(!folder.path().empty());

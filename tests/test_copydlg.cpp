@@ -20,7 +20,6 @@
 #include <cerrno>
 
 #include "CodePage.h"
-#include "Dialogs.h"
 #include "Files.h"
 #include "Generator.h"
 #include "Lines.h"
@@ -28,9 +27,12 @@
 #include "Pictures.h"
 #include "SourceLines.h"
 #include "TextFile.h"
-#ifndef Q_OS_WIN
+#ifndef _WIN32
 #include "FileNames.h"
 #include "StopSignals.h"
+#endif
+#ifdef _WIN32
+#include "SystemBox_win.h"
 #endif
 #include "WindowCheck.h"
 #include "WriteSeam.h"
@@ -519,10 +521,6 @@ void CopyDlgTest::realSaveDialogAddsTheSuffix() {
 // The writer's own tests go through every failure; here, one of them as the
 // window reports it: a disk that fills up part-way through the file.
 void CopyDlgTest::saveFailureReportedFieldAndFileKept() {
-  if (systemShowsMessageBox())
-    QSKIP(
-        "on Windows the failure is told in the system's own box (MessageBoxW), which "
-        "test_messagebox_win reads back; the writer's failures are test_textfile_win's");
   QTemporaryDir dir;
   const QString file = dir.filePath("MessageDLG.txt");
   const QByteArray old = "ancien fichier\r\n";
@@ -543,11 +541,25 @@ void CopyDlgTest::saveFailureReportedFieldAndFileKept() {
       room -= written;
       return written;
     });
+#ifdef _WIN32
+    // Told in the system's own box there.
+    const SystemBoxSeen box = answerSystemBox(
+        [&] { QTest::mouseClick(dlg->findChild<QToolButton*>("SpeedButton2"), Qt::LeftButton); });
+    notice = {box.title, box.text, box.stopIcon ? QString(PictureError) : QString(), box.buttons};
+    const bool closed = box.found;
+#else
     const bool closed = pressSave(notice);
+#endif
     setSystemWrite(system);
     QVERIFY(closed);
   }
-  QCOMPARE(notice.text, writeErrorMessage(file, reasonText(ENOSPC)));
+#ifdef _WIN32
+  // The writer's own French: the C library there speaks English.
+  const QString diskFull = "aucun espace disponible sur le périphérique";
+#else
+  const QString diskFull = reasonText(ENOSPC);
+#endif
+  QCOMPARE(notice.text, writeErrorMessage(file, diskFull));
   QCOMPARE(notice.title, QString("DialogCrafter"));
   QCOMPARE(notice.picture, QString(PictureError));
   QCOMPARE(notice.buttons, QStringList({"OK"}));
@@ -559,7 +571,7 @@ void CopyDlgTest::saveFailureReportedFieldAndFileKept() {
 }
 
 void CopyDlgTest::saveNames_data() {
-#ifdef Q_OS_WIN
+#ifdef _WIN32
   QSKIP(
       "the names here are POSIX's (links, modes, bytes that are not UTF-8); Windows' own "
       "names are test_textfile_win's");
@@ -576,7 +588,7 @@ void CopyDlgTest::saveNames_data() {
 // as Qt does, a byte that is not UTF-8 as U+FFFD: such a name is the file of
 // the folder it reads as.
 void CopyDlgTest::saveNames() {
-#ifndef Q_OS_WIN
+#ifndef _WIN32
   QFETCH(int, row);
   const NameCase& c = nameCases()[row];
   ScratchFolder folder;
@@ -603,7 +615,7 @@ void CopyDlgTest::saveNames() {
 }
 
 void CopyDlgTest::saveStoppedBySignal_data() {
-#ifdef Q_OS_WIN
+#ifdef _WIN32
   QSKIP("Windows has no stop signals to end a process halfway through a save");
 #else
   addStopSignalRows();
@@ -614,7 +626,7 @@ void CopyDlgTest::saveStoppedBySignal_data() {
 // temporary files: the window's process ends by it, the old file whole and
 // no temporary file beside it.
 void CopyDlgTest::saveStoppedBySignal() {
-#ifndef Q_OS_WIN
+#ifndef _WIN32
   QFETCH(int, signal);
   ScratchFolder folder;
   QVERIFY(!folder.path().empty());

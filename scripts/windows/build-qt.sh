@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Builds Qt for Windows (Core, Gui, Widgets, Test and the Windows platform
-# plugin, as DLLs) from Debian's source package of the same Qt as the host
-# tools, with MinGW-w64, and installs it into PREFIX:
+# Builds Qt for Windows (Core, Gui, Widgets, Test, Concurrent, Xml and
+# PrintSupport as DLLs, the windows, offscreen, minimal and direct2d platform
+# plugins, the Windows styles) from Debian's source package of the same Qt as
+# the host tools, with MinGW-w64, and installs it into PREFIX:
 #   scripts/windows/build-qt.sh PREFIX [WORK-DIR]
+# WORK-DIR (PREFIX.work by default, removed once Qt is installed) holds the
+# source and the build; DC_QT_JOBS sets the parallel jobs (all cores else).
 # Needs a deb-src entry for Debian's archive; one is added, beside the
 # system's own entries, when none is there (as root, or through sudo).
 set -euo pipefail
@@ -25,15 +28,31 @@ tarball=(qt6-base_"${upstream}"*.orig.tar.xz)
 if [ ! -f "${tarball[0]}" ]; then
   if ! apt-get source --print-uris qt6-base >/dev/null 2>&1; then
     echo "== adding a deb-src entry for Debian's archive"
-    list=/etc/apt/sources.list.d/debian.sources
-    [ -f "$list" ] || { echo "no $list to take the archive from" >&2; exit 1; }
-    sed 's/^Types: deb$/Types: deb-src/' "$list" |
-      "${sudo[@]}" tee /etc/apt/sources.list.d/dialogcrafter-deb-src.sources >/dev/null
+    # The system's own entries, as deb-src: deb822 in debian.sources (as
+    # containers have it), or one-line in sources.list (as the installer
+    # writes it; a CD-ROM has no sources).
+    if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+      sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
+        "${sudo[@]}" tee /etc/apt/sources.list.d/dialogcrafter-deb-src.sources >/dev/null
+    elif grep -qE '^deb[[:space:]]+(\[[^]]*\][[:space:]]+)?(https?|ftp)://' /etc/apt/sources.list 2>/dev/null; then
+      sed -nE 's/^deb([[:space:]]+(\[[^]]*\][[:space:]]+)?(https?|ftp):\/\/)/deb-src\1/p' /etc/apt/sources.list |
+        "${sudo[@]}" tee /etc/apt/sources.list.d/dialogcrafter-deb-src.list >/dev/null
+    else
+      echo "no Debian archive in /etc/apt to take its sources from: add a deb-src entry for bookworm" >&2
+      exit 1
+    fi
     "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=900 update -qq
   fi
   echo "== downloading Debian's source of Qt $version"
-  apt-get source --download-only "qt6-base=$version" >/dev/null
+  # As root, apt would try to download as _apt into a folder it cannot write.
+  apt_source=(apt-get source --download-only)
+  [ "$(id -u)" -ne 0 ] || apt_source+=(-o APT::Sandbox::User=root)
+  # Only the original tarball is used, the same for every Debian revision of
+  # this Qt: the newest one serves when the archive no longer has this one.
+  "${apt_source[@]}" "qt6-base=$version" >/dev/null ||
+    "${apt_source[@]}" qt6-base >/dev/null
   tarball=(qt6-base_"${upstream}"*.orig.tar.xz)
+  [ -f "${tarball[0]}" ] || { echo "Debian's archive has no source of Qt $upstream" >&2; exit 1; }
 fi
 source_dir=qtbase-everywhere-src-$upstream
 if [ ! -d "$source_dir" ]; then
@@ -76,4 +95,7 @@ cmake --install build-win >install.log 2>&1 || { tail -n 40 install.log; exit 1;
 # Whole or not at all: a build stopped half-way leaves no prefix behind.
 rm -rf "$prefix"
 mv "$prefix.new" "$prefix"
+# The source and the build tree (1.7 GB) go once Qt is installed; a build
+# that stopped keeps them, and starts again where it was.
+[ -n "${2:-}" ] || { cd / && rm -rf "$work"; }
 echo "== Qt $upstream for Windows in $prefix, built in $(( (SECONDS - started) / 60 )) min $(( (SECONDS - started) % 60 )) s"

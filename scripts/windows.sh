@@ -8,8 +8,9 @@
 # Qt for Windows comes from DC_QT_MINGW when it is set (its prefix, or a
 # tarball of one, unpacked under build/), else from the cache,
 # ~/.cache/dialogcrafter/qt-<version>-mingw64, else it is built there from
-# Debian's source package (scripts/windows/build-qt.sh: about 10 minutes on
-# 8 cores, over an hour on 2). DC_WINDOWS_TESTS=0 builds without testing.
+# Debian's source package (scripts/windows/build-qt.sh: 7 minutes with 8
+# jobs, 22 with 2; DC_QT_JOBS sets them, all cores by default).
+# DC_WINDOWS_TESTS=0 builds without testing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD

@@ -180,7 +180,10 @@ void PasteWindowsTest::pasteIntoEveryField() {
   QVERIFY(emptyClipboard());
   Owner other;
   if (owner != "nobody") QVERIFY2(other.start(owner), "the other program took no clipboard");
-  if (owner == "exited") QVERIFY(other.process.waitForFinished(20000));
+  // It may have ended while start() waited for its word: waitForFinished
+  // says false for a process already seen to end.
+  if (owner == "exited")
+    QVERIFY(other.process.state() == QProcess::NotRunning || other.process.waitForFinished(20000));
 
   QElapsedTimer clock;
   clock.start();

@@ -3,7 +3,7 @@
 # Installs what is missing, then builds and runs every test: once as a normal
 # build, once under the address and undefined-behaviour sanitizers, and a short
 # run of each fuzzer, the generator's and the command line's; and the Windows
-# build under Wine when a Qt for Windows is at hand (below). Each stage
+# build, its tests under Wine (below). Each stage
 # prints one line; its whole output goes to build/logs/<stage>.log, and the
 # end of it is printed if it fails.
 set -euo pipefail
@@ -67,18 +67,21 @@ fuzz() {
 stage fuzz fuzz_summary fuzz
 
 # The Windows build, cross-built and tested under Wine, with its zip and
-# installer (scripts/windows.sh), when a Qt for Windows is at hand:
-# DC_QT_MINGW (a prefix or a tarball of one, as CI gives), or the one
-# scripts/windows.sh built into ~/.cache. Building one takes long, so it is
-# never done here unasked.
-qt_cache=${XDG_CACHE_HOME:-$HOME/.cache}/dialogcrafter
+# installer (scripts/windows.sh). Its Qt for Windows comes from DC_QT_MINGW
+# (a prefix or a tarball of one, as CI gives), else from ~/.cache, else it is
+# built there once: long the first time, so DC_WINDOWS=0 leaves the whole
+# Windows part out, and says so.
 windows=
-if [ -n "${DC_QT_MINGW:-}" ] || compgen -G "$qt_cache/qt-*-mingw64/lib/cmake/Qt6" >/dev/null; then
+qt_cache=${XDG_CACHE_HOME:-$HOME/.cache}/dialogcrafter
+if [ "${DC_WINDOWS:-1}" != 0 ]; then
+  if [ -z "${DC_QT_MINGW:-}" ] && ! compgen -G "$qt_cache/qt-*-mingw64/lib/cmake/Qt6" >/dev/null; then
+    echo "== windows: no Qt for Windows yet, building one into $qt_cache first" \
+      "(once; its progress is in $logs/windows.log)"
+  fi
   stage windows tests_summary bash scripts/windows.sh
 else
   windows=" but the Windows part"
-  echo "== windows: SKIPPED, no Qt for Windows at hand (DC_QT_MINGW is not set and" \
-    "$qt_cache has none); bash scripts/windows.sh builds one there once"
+  echo "== windows: SKIPPED, as DC_WINDOWS=0 asks"
 fi
 
 echo "== all passed$windows in $((SECONDS - started)) s"

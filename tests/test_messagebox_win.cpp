@@ -17,7 +17,7 @@
 #include "WindowCheck.h"
 // After our headers: their MB_ and ID constants are declared before the
 // system's macros of the same names exist.
-#include <windows.h>
+#include "SystemWindows_win.h"
 #undef MessageBox
 
 namespace {
@@ -35,18 +35,6 @@ struct SystemBox {
   bool ownerEnabled = true;
 };
 
-QString textOf(HWND h) {
-  wchar_t buffer[4096];
-  const int n = GetWindowTextW(h, buffer, 4096);
-  return QString::fromWCharArray(buffer, n);
-}
-
-QString classOf(HWND h) {
-  wchar_t buffer[64];
-  const int n = GetClassNameW(h, buffer, 64);
-  return QString::fromWCharArray(buffer, n);
-}
-
 struct Children {
   std::vector<HWND> all;
 };
@@ -54,26 +42,6 @@ struct Children {
 BOOL CALLBACK collect(HWND h, LPARAM data) {
   reinterpret_cast<Children*>(data)->all.push_back(h);
   return TRUE;
-}
-
-// The dialog-class window of the thread, once it is up.
-HWND waitForBox(DWORD thread) {
-  for (int i = 0; i < 1000; ++i) {
-    HWND found = nullptr;
-    EnumThreadWindows(
-        thread,
-        [](HWND h, LPARAM out) {
-          if (classOf(h) == "#32770" && IsWindowVisible(h)) {
-            *reinterpret_cast<HWND*>(out) = h;
-            return FALSE;
-          }
-          return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&found));
-    if (found) return found;
-    Sleep(10);
-  }
-  return nullptr;
 }
 
 SystemBox readBox(HWND box, DWORD thread) {

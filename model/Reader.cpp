@@ -1,18 +1,1387 @@
 // SPDX-License-Identifier: MIT
 #include "Reader.h"
 
-ReadResult readCall(std::string_view) { return ReadRefusal{"pas encore", {}, true}; }
-std::variant<std::string, ReadRefusal> rewriteCall(std::string_view source, const ReadCall&,
-                                                   const TAppelDLG&) {
-  return std::string(source);
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "Generator.h"
+
+namespace {
+
+// ---- Windows-1252 and UTF-8
+
+// Windows-1252 is Latin-1 but for 0x80-0x9F; the five bytes it leaves
+// undefined stand for the C1 controls of the same number, as the windows'
+// converter reads them.
+constexpr std::array<char16_t, 32> High = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+char32_t characterOf(unsigned char byte) {
+  return byte >= 0x80 && byte < 0xA0 ? High[byte - 0x80] : byte;
 }
-std::variant<std::string, ReadRefusal> rewriteCall(std::string_view source, const ReadCall&,
-                                                   const TAppelBOX&) {
-  return std::string(source);
+
+std::optional<char> byteOf(char32_t c) {
+  if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<char>(c);
+  for (std::size_t i = 0; i < High.size(); ++i)
+    if (High[i] == c) return static_cast<char>(0x80 + i);
+  return std::nullopt;
 }
-std::string placedReason(const ReadRefusal& r) { return r.reason; }
-std::string utf8FromWindows1252(std::string_view bytes) { return std::string(bytes); }
+
+void appendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+// The character whose UTF-8 sequence starts at `at`, and its length; a
+// length of 0 when the bytes there are not UTF-8 (overlong forms and
+// surrogates included).
+std::pair<char32_t, std::size_t> decodeAt(std::string_view text, std::size_t at) {
+  const auto* b = reinterpret_cast<const unsigned char*>(text.data()) + at;
+  const std::size_t left = text.size() - at;
+  if (b[0] < 0x80) return {b[0], 1};
+  std::size_t length = 0;
+  char32_t min = 0;
+  if (b[0] >= 0xC2 && b[0] <= 0xDF)
+    length = 2, min = 0x80;
+  else if (b[0] >= 0xE0 && b[0] <= 0xEF)
+    length = 3, min = 0x800;
+  else if (b[0] >= 0xF0 && b[0] <= 0xF4)
+    length = 4, min = 0x10000;
+  if (length == 0 || length > left) return {0, 0};
+  char32_t c = b[0] & (0x7F >> length);
+  for (std::size_t k = 1; k < length; ++k) {
+    if ((b[k] & 0xC0) != 0x80) return {0, 0};
+    c = (c << 6) | (b[k] & 0x3F);
+  }
+  if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return {0, 0};
+  return {c, length};
+}
+
+std::string codePoint(char32_t c) {
+  constexpr char hex[] = "0123456789ABCDEF";
+  std::string text = "U+";
+  for (int shift = c > 0xFFFF ? 16 : 12; shift >= 0; shift -= 4) text += hex[(c >> shift) & 15];
+  return text;
+}
+
+// ---- Tokens
+
+enum class Kind { Identifier, Number, String, Symbol, Bad };
+
+// Offsets of 32 bits: a token costs 12 bytes, so that a source of
+// one-character tokens takes a dozen times its size, no more.
+struct Token {
+  Kind kind;
+  std::uint32_t begin, end;  // bytes of the source
+};
+
+struct Comment {
+  std::uint32_t begin, end;
+};
+
+constexpr std::size_t MaxSource = 0xFFFFFFFE;
+
+bool sameWord(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+bool identifierStart(unsigned char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c >= 0x80;
+}
+bool identifierPart(unsigned char c) { return identifierStart(c) || (c >= '0' && c <= '9'); }
+bool digit(unsigned char c) { return c >= '0' && c <= '9'; }
+bool hexDigit(unsigned char c) {
+  return digit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+}
+
+// The source cut into Pascal's tokens, comments apart. A string that does
+// not end on its line or a character Pascal has no use for becomes a Bad
+// token: it matters only where the call or its statement stands.
+class Lexer {
+ public:
+  explicit Lexer(std::string_view source) : s_(source) {}
+
+  void run(std::vector<Token>& tokens, std::vector<Comment>& comments) {
+    while (i_ < s_.size()) {
+      const auto c = static_cast<unsigned char>(s_[i_]);
+      if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v') {
+        ++i_;
+      } else if (c == '/' && at(1) == '/') {
+        const std::size_t start = i_;
+        while (i_ < s_.size() && s_[i_] != '\n' && s_[i_] != '\r') ++i_;
+        comments.push_back({static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(i_)});
+      } else if (c == '{' || (c == '(' && at(1) == '*')) {
+        const auto start = static_cast<std::uint32_t>(i_);
+        const auto end =
+            static_cast<std::uint32_t>(c == '{' ? skipPast("}", 1) : skipPast("*)", 2));
+        comments.push_back({start, end});
+      } else {
+        tokens.push_back(token());
+      }
+    }
+  }
+
+ private:
+  unsigned char at(std::size_t ahead) const {
+    return i_ + ahead < s_.size() ? static_cast<unsigned char>(s_[i_ + ahead]) : 0;
+  }
+
+  // Past the end mark of a comment opened here, or to the end of the source.
+  std::size_t skipPast(std::string_view mark, std::size_t opening) {
+    const std::size_t found = s_.find(mark, i_ + opening);
+    i_ = found == std::string_view::npos ? s_.size() : found + mark.size();
+    return i_;
+  }
+
+  Token token() {
+    const std::size_t start = i_;
+    const auto c = static_cast<unsigned char>(s_[i_]);
+    const auto make = [&](Kind kind) {
+      return Token{kind, static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(i_)};
+    };
+    if (c == '&' && identifierStart(at(1))) {  // an identifier named as a keyword
+      ++i_;
+      while (i_ < s_.size() && identifierPart(at(0))) ++i_;
+      return make(Kind::Identifier);
+    }
+    if (identifierStart(c)) {
+      while (i_ < s_.size() && identifierPart(at(0))) ++i_;
+      return make(Kind::Identifier);
+    }
+    if (digit(c)) {
+      while (digit(at(0))) ++i_;
+      if (at(0) == '.' && digit(at(1))) {
+        ++i_;
+        while (digit(at(0))) ++i_;
+      }
+      if ((at(0) == 'e' || at(0) == 'E') &&
+          (digit(at(1)) || ((at(1) == '+' || at(1) == '-') && digit(at(2))))) {
+        i_ += 2;
+        while (digit(at(0))) ++i_;
+      }
+      return make(Kind::Number);
+    }
+    if ((c == '$' && hexDigit(at(1))) || (c == '%' && (at(1) == '0' || at(1) == '1')) ||
+        (c == '&' && at(1) >= '0' && at(1) <= '7')) {
+      ++i_;
+      while (hexDigit(at(0))) ++i_;
+      return make(Kind::Number);
+    }
+    if (c == '\'' || c == '#') return characterString(start);
+    static constexpr std::string_view pairs[] = {":=", "<>", "<=", ">=", ".."};
+    for (const std::string_view pair : pairs) {
+      if (s_.substr(i_, 2) == pair) {
+        i_ += 2;
+        return make(Kind::Symbol);
+      }
+    }
+    if (std::string_view("()[],;:=+-*/.^@<>").find(static_cast<char>(c)) !=
+        std::string_view::npos) {
+      ++i_;
+      return make(Kind::Symbol);
+    }
+    const auto [character, length] = decodeAt(s_, i_);
+    i_ += length == 0 ? 1 : length;
+    return make(Kind::Bad);
+  }
+
+  // Quoted pieces and character codes written together, 'a'#13'b': one
+  // string in Pascal.
+  Token characterString(std::size_t start) {
+    bool bad = false;
+    while (i_ < s_.size() && (s_[i_] == '\'' || s_[i_] == '#')) {
+      if (s_[i_] == '#') {
+        ++i_;
+        if (at(0) == '$' && hexDigit(at(1))) {
+          ++i_;
+          while (hexDigit(at(0))) ++i_;
+        } else if (digit(at(0))) {
+          while (digit(at(0))) ++i_;
+        } else {
+          bad = true;
+          break;
+        }
+        continue;
+      }
+      ++i_;
+      for (;;) {
+        if (i_ >= s_.size() || s_[i_] == '\n' || s_[i_] == '\r') {
+          bad = true;  // a string ends on its line
+          break;
+        }
+        if (s_[i_] == '\'') {
+          if (at(1) == '\'') {
+            i_ += 2;
+            continue;
+          }
+          ++i_;
+          break;
+        }
+        ++i_;
+      }
+      if (bad) break;
+    }
+    return Token{bad ? Kind::Bad : Kind::String, static_cast<std::uint32_t>(start),
+                 static_cast<std::uint32_t>(i_)};
+  }
+
+  std::string_view s_;
+  std::size_t i_ = 0;
+};
+
+// ---- What the call's arguments may name
+
+struct Named {
+  std::string_view name;
+  unsigned value;
+};
+
+// MessageBox's flags, with the aliases real code uses.
+constexpr Named BoxFlags[] = {
+    {"MB_OK", 0x0},
+    {"MB_OKCANCEL", 0x1},
+    {"MB_ABORTRETRYIGNORE", 0x2},
+    {"MB_YESNOCANCEL", 0x3},
+    {"MB_YESNO", 0x4},
+    {"MB_RETRYCANCEL", 0x5},
+    {"MB_CANCELTRYCONTINUE", 0x6},
+    {"MB_ICONHAND", 0x10},
+    {"MB_ICONSTOP", 0x10},
+    {"MB_ICONERROR", 0x10},
+    {"MB_ICONQUESTION", 0x20},
+    {"MB_ICONEXCLAMATION", 0x30},
+    {"MB_ICONWARNING", 0x30},
+    {"MB_ICONASTERISK", 0x40},
+    {"MB_ICONINFORMATION", 0x40},
+    {"MB_USERICON", 0x80},
+    {"MB_DEFBUTTON1", 0x000},
+    {"MB_DEFBUTTON2", 0x100},
+    {"MB_DEFBUTTON3", 0x200},
+    {"MB_DEFBUTTON4", 0x300},
+    {"MB_APPLMODAL", 0x0000},
+    {"MB_SYSTEMMODAL", 0x1000},
+    {"MB_TASKMODAL", 0x2000},
+    {"MB_HELP", 0x4000},
+    {"MB_NOFOCUS", 0x8000},
+    {"MB_SETFOREGROUND", 0x10000},
+    {"MB_DEFAULT_DESKTOP_ONLY", 0x20000},
+    {"MB_TOPMOST", 0x40000},
+    {"MB_RIGHT", 0x80000},
+    {"MB_RTLREADING", 0x100000},
+    {"MB_SERVICE_NOTIFICATION", 0x200000},
+};
+
+// MessageDlg's buttons, by their order in TMsgDlgBtn; those DialogCrafter
+// composes map to its Button, the others to none.
+struct DlgButton {
+  std::string_view name;
+  int button;  // a Button, or -1
+};
+constexpr DlgButton DlgButtons[] = {
+    {"mbYes", static_cast<int>(Button::Yes)},
+    {"mbNo", static_cast<int>(Button::No)},
+    {"mbOK", static_cast<int>(Button::OK)},
+    {"mbCancel", static_cast<int>(Button::Cancel)},
+    {"mbAbort", static_cast<int>(Button::Abort)},
+    {"mbRetry", static_cast<int>(Button::Retry)},
+    {"mbIgnore", static_cast<int>(Button::Ignore)},
+    {"mbAll", -1},
+    {"mbNoToAll", -1},
+    {"mbYesToAll", -1},
+    {"mbHelp", -1},
+    {"mbClose", -1},
+};
+constexpr unsigned HelpBit = 1u << 10;  // mbHelp's place above
+
+// Delphi's predefined sets, as bits of DlgButtons.
+constexpr unsigned bit(std::string_view name) {
+  for (std::size_t i = 0; i < std::size(DlgButtons); ++i)
+    if (DlgButtons[i].name == name) return 1u << i;
+  return 0;
+}
+constexpr Named PredefinedSets[] = {
+    {"mbYesNo", bit("mbYes") | bit("mbNo")},
+    {"mbYesNoCancel", bit("mbYes") | bit("mbNo") | bit("mbCancel")},
+    {"mbYesAllNoAllCancel",
+     bit("mbYes") | bit("mbYesToAll") | bit("mbNo") | bit("mbNoToAll") | bit("mbCancel")},
+    {"mbOKCancel", bit("mbOK") | bit("mbCancel")},
+    {"mbAbortRetryIgnore", bit("mbAbort") | bit("mbRetry") | bit("mbIgnore")},
+    {"mbAbortIgnore", bit("mbAbort") | bit("mbIgnore")},
+};
+
+// The units and types a name of the call may be qualified with.
+constexpr std::string_view DialogsUnits[] = {"Dialogs", "Vcl.Dialogs", "FMX.Dialogs"};
+constexpr std::string_view FormsUnits[] = {"Forms", "Vcl.Forms", "FMX.Forms"};
+constexpr std::string_view TypeQualifiers[] = {"TMsgDlgType", "Dialogs", "Vcl.Dialogs",
+                                               "System.UITypes", "UITypes"};
+constexpr std::string_view ButtonQualifiers[] = {"TMsgDlgBtn", "Dialogs", "Vcl.Dialogs",
+                                                 "System.UITypes", "UITypes"};
+constexpr std::string_view FlagQualifiers[] = {"Windows", "Winapi.Windows", "LCLType"};
+constexpr std::string_view TextQualifiers[] = {"System"};
+
+template <std::size_t N>
+bool among(const std::string_view (&names)[N], std::string_view name) {
+  return std::any_of(std::begin(names), std::end(names),
+                     [&](std::string_view n) { return sameWord(n, name); });
+}
+
+// The refusal carried out of the parse, its place an offset until the end.
+struct Refused {
+  std::string reason;
+  std::size_t at;
+};
+
+// Our own comment in a branch, as the generator writes it.
+bool ourComment(std::string_view text) {
+  for (const std::string_view position : {"gauche", "central", "droit"}) {
+    const std::string comment =
+        "{ici le code pour le bouton " + std::string(position) + " enfonc\xC3\xA9}";
+    if (text == comment) return true;
+  }
+  return false;
+}
+
+constexpr int MaxNesting = 64;  // parentheses within an argument
+
+// Places of offsets, asked in increasing order, found in one pass: LF, CR
+// LF and CR each end a line.
+class Placer {
+ public:
+  explicit Placer(std::string_view source) : s_(source) {}
+
+  SourcePlace at(std::size_t offset) {
+    if (offset < i_) *this = Placer(s_);
+    for (; i_ < offset && i_ < s_.size(); ++i_) {
+      const char c = s_[i_];
+      if (c == '\n' || (c == '\r' && (i_ + 1 >= s_.size() || s_[i_ + 1] != '\n'))) {
+        ++place_.line;
+        place_.column = 1;
+      } else if (c != '\r' && (static_cast<unsigned char>(c) & 0xC0) != 0x80) {
+        ++place_.column;
+      }
+    }
+    return place_;
+  }
+
+ private:
+  std::string_view s_;
+  std::size_t i_ = 0;
+  SourcePlace place_;
+};
+
+// ---- The parse
+
+class Reader {
+ public:
+  explicit Reader(std::string_view source) : s_(source) {
+    if (source.size() <= MaxSource) Lexer(source).run(tokens_, comments_);
+  }
+
+  ReadResult read() {
+    if (s_.size() > MaxSource) return ReadRefusal{"le texte d\xC3\xA9passe 4 Gio", {}, false};
+    const std::optional<std::size_t> name = findCall(0);
+    if (!name) return ReadRefusal{"aucun appel MessageDlg ou Application.MessageBox", {}, true};
+    try {
+      ReadCall call = readAt(*name);
+      if (const std::optional<std::size_t> second = findCall(callEnd_ + 1))
+        throw Refused{"un second appel : DialogCrafter lit un appel \xC3\xA0 la fois",
+                      tokens_[*second].begin};
+      // In one pass: the branches stand in the order of the source.
+      Placer placer(s_);
+      for (std::size_t k = 0; k < call.branches.size(); ++k)
+        call.branches[k].place = placer.at(branchAt_[k]);
+      return call;
+    } catch (const Refused& refused) {
+      return ReadRefusal{refused.reason, placeOf(refused.at), false};
+    }
+  }
+
+  SourcePlace placeOf(std::size_t offset) const { return Placer(s_).at(offset); }
+
+ private:
+  // ---- Tokens
+
+  std::string_view text(const Token& t) const { return s_.substr(t.begin, t.end - t.begin); }
+  std::string_view text(std::size_t i) const { return i < tokens_.size() ? text(tokens_[i]) : ""; }
+  bool is(std::size_t i, std::string_view word) const {
+    return i < tokens_.size() && tokens_[i].kind != Kind::String && sameWord(text(i), word);
+  }
+  bool isIdentifier(std::size_t i) const {
+    return i < tokens_.size() && tokens_[i].kind == Kind::Identifier;
+  }
+  std::size_t offsetOf(std::size_t i) const {
+    return i < tokens_.size() ? tokens_[i].begin : s_.size();
+  }
+  // What a token is shown as in a reason: a word, or its first characters.
+  std::string shown(std::size_t i) const {
+    if (i >= tokens_.size()) return "la fin du texte";
+    std::string_view t = text(i);
+    if (t.size() > 40) {
+      std::size_t cut = 40;
+      while (cut > 0 && (static_cast<unsigned char>(t[cut]) & 0xC0) == 0x80) --cut;
+      return "\xC2\xAB " + std::string(t.substr(0, cut)) + "\xE2\x80\xA6 \xC2\xBB";
+    }
+    return "\xC2\xAB " + std::string(t) + " \xC2\xBB";
+  }
+
+  // A dotted name that ends at token `last` ("Vcl.Dialogs.MessageDlg"):
+  // where it starts, and its qualifier ("Vcl.Dialogs").
+  std::pair<std::size_t, std::string> qualified(std::size_t last) const {
+    std::size_t first = last;
+    while (first >= 2 && is(first - 1, ".") && isIdentifier(first - 2)) first -= 2;
+    std::string qualifier;
+    for (std::size_t i = first; i < last; i += 2) {
+      if (!qualifier.empty()) qualifier += '.';
+      qualifier += text(i);
+    }
+    return {first, qualifier};
+  }
+
+  // A dotted name from token i on: its last word, and the token after it.
+  struct Name {
+    std::string qualifier;
+    std::string_view last;
+    std::size_t next;
+  };
+  Name dottedName(std::size_t i, std::size_t end) const {
+    Name name{"", text(i), i + 1};
+    while (name.next + 1 < end && is(name.next, ".") && isIdentifier(name.next + 1)) {
+      if (!name.qualifier.empty()) name.qualifier += '.';
+      name.qualifier += name.last;
+      name.last = text(name.next + 1);
+      name.next += 2;
+    }
+    return name;
+  }
+
+  // The first call's name from token `from` on: MessageDlg, or
+  // Application.MessageBox's MessageBox, followed by "(".
+  std::optional<std::size_t> findCall(std::size_t from) const {
+    for (std::size_t i = from; i + 1 < tokens_.size(); ++i) {
+      if (!isIdentifier(i) || !is(i + 1, "(")) continue;
+      if (is(i, "MessageDlg")) {
+        const auto [first, qualifier] = qualified(i);
+        if (!qualifier.empty() && !among(DialogsUnits, qualifier)) continue;
+        if (first > 0 &&
+            (is(first - 1, "function") || is(first - 1, "procedure") || is(first - 1, ".")))
+          continue;
+        return i;
+      }
+      if (is(i, "MessageBox") && i >= 2 && is(i - 1, ".") && is(i - 2, "Application")) {
+        const auto [first, qualifier] = qualified(i - 2);
+        if (!qualifier.empty() && !among(FormsUnits, qualifier)) continue;
+        if (first > 0 && is(first - 1, ".")) continue;
+        return i;
+      }
+    }
+    return std::nullopt;
+  }
+
+  // The token that closes the bracket opened at i, or the end.
+  std::size_t closing(std::size_t open) const {
+    int depth = 0;
+    for (std::size_t i = open; i < tokens_.size(); ++i) {
+      if (is(i, "(") || is(i, "[")) ++depth;
+      if ((is(i, ")") || is(i, "]")) && --depth == 0) return i;
+    }
+    return tokens_.size();
+  }
+
+  // ---- The call
+
+  ReadCall readAt(std::size_t name) {
+    ReadCall call;
+    const bool box = is(name, "MessageBox");
+    call.page = box ? CallPage::BOX : CallPage::DLG;
+    const std::size_t first = qualified(box ? name - 2 : name).first;
+    const std::size_t open = name + 1;
+    const std::size_t close = closing(open);
+    if (close >= tokens_.size())
+      throw Refused{"l'appel n'est pas ferm\xC3\xA9 : il manque \xC2\xAB ) \xC2\xBB",
+                    tokens_[open].begin};
+    callEnd_ = close;
+    for (std::size_t i = open; i < close; ++i)
+      if (tokens_[i].kind == Kind::Bad) throw Refused{badToken(i), tokens_[i].begin};
+
+    // The arguments, split at the commas outside brackets.
+    std::vector<std::pair<std::size_t, std::size_t>> args;
+    int depth = 0;
+    std::size_t start = open + 1;
+    for (std::size_t i = open + 1; i <= close; ++i) {
+      if (is(i, "(") || is(i, "[")) ++depth;
+      if (is(i, ")") || is(i, "]")) --depth;
+      if ((depth == 0 && is(i, ",")) || i == close) {
+        args.emplace_back(start, i);
+        start = i + 1;
+      }
+    }
+    if (args.size() == 1 && args[0].first == args[0].second) args.clear();  // "()"
+    for (const auto& [a, b] : args)
+      if (a == b) throw Refused{"un argument de l'appel est vide", offsetOf(a)};
+
+    if (box)
+      readBox(call, args, tokens_[open].begin);
+    else
+      readDlg(call, args, tokens_[open].begin);
+    call.call = {tokens_[first].begin, tokens_[close].end};
+    readForm(call, first, close);
+    return call;
+  }
+
+  std::string badToken(std::size_t i) const {
+    const std::string_view t = text(i);
+    if (!t.empty() && (t[0] == '\'' || t[0] == '#'))
+      return t.back() == '#' || (t.size() >= 1 && t[0] == '#' && t.size() == 1)
+                 ? "un \xC2\xAB # \xC2\xBB sans code de caract\xC3\xA8re"
+                 : "une cha\xC3\xAEne qui ne se ferme pas sur sa ligne";
+    const auto [c, length] = decodeAt(s_, tokens_[i].begin);
+    if (length == 0)
+      return "un octet qui n'est pas du texte UTF-8 (0x" + hexByte(s_[tokens_[i].begin]) + ")";
+    return "un caract\xC3\xA8re inattendu dans l'appel, " + shown(i) + " (" + codePoint(c) + ")";
+  }
+
+  static std::string hexByte(char c) {
+    constexpr char hex[] = "0123456789ABCDEF";
+    const auto b = static_cast<unsigned char>(c);
+    return {hex[b >> 4], hex[b & 15]};
+  }
+
+  void readDlg(ReadCall& call, const std::vector<std::pair<std::size_t, std::size_t>>& args,
+               std::size_t open) {
+    if (args.size() == 5 || args.size() == 6) {
+      if (isTypeName(args[2]))
+        throw Refused{
+            "MessageDlg avec un titre en premier argument (la forme de Lazarus) : "
+            "DialogCrafter compose MessageDlg(message, type, boutons, contexte)",
+            offsetOf(args[0].first)};
+      throw Refused{args.size() == 5
+                        ? "MessageDlg avec un bouton par d\xC3\xA9"
+                          "faut (5e argument) : "
+                          "DialogCrafter compose MessageDlg(message, type, boutons, contexte)"
+                        : "MessageDlg avec un bouton par d\xC3\xA9"
+                          "faut et des libell\xC3\xA9s "
+                          "de boutons : DialogCrafter compose MessageDlg(message, type, "
+                          "boutons, contexte)",
+                    offsetOf(args[4].first)};
+    }
+    if (args.size() != 4)
+      throw Refused{
+          "MessageDlg prend ici 4 arguments (message, type, boutons, contexte), "
+          "l'appel en a " +
+              std::to_string(args.size()),
+          open};
+    TAppelDLG& dlg = call.dlg;
+    dlg.Lignes = linesOf(readText(args[0], "le message", false));
+    dlg.Style = readType(args[1]);
+    const unsigned buttons = readButtons(args[2]);
+    dlg.Aide = (buttons & HelpBit) != 0;
+    dlg.Boutons = dlgSet(buttons & ~HelpBit, args[2].first);
+    const std::string context = readContext(args[3]);
+    if (dlg.Aide) {
+      dlg.Contexte = context;
+    } else if (context.find_first_not_of('0') != std::string::npos) {
+      throw Refused{"un contexte d'aide, " + context +
+                        ", sans le bouton mbHelp : DialogCrafter n'en \xC3\xA9"
+                        "crit qu'avec lui",
+                    offsetOf(args[3].first)};
+    }
+  }
+
+  void readBox(ReadCall& call, const std::vector<std::pair<std::size_t, std::size_t>>& args,
+               std::size_t open) {
+    if (args.size() < 2 || args.size() > 3)
+      throw Refused{
+          "Application.MessageBox prend 2 ou 3 arguments (texte, titre, options), "
+          "l'appel en a " +
+              std::to_string(args.size()),
+          open};
+    TAppelBOX& box = call.box;
+    box.Lignes = linesOf(readText(args[0], "le message", true));
+    box.Titre = readText(args[1], "le titre", true);
+    const unsigned flags = args.size() == 3 ? readFlags(args[2]) : 0;
+    const std::size_t at = args.size() == 3 ? offsetOf(args[2].first) : open;
+    const auto refuse = [&](const std::string& what) {
+      throw Refused{"\xC2\xAB " + what +
+                        " \xC2\xBB : DialogCrafter ne compose pas cette option de MessageBox",
+                    at};
+    };
+    if (const unsigned rest = flags & ~0xFFFu) refuse(flagNames(rest, ~0xFFFu));
+    box.Boutons = -1;
+    for (std::size_t i = 0; i < ButtonSetsBOX.size(); ++i)
+      if (ButtonSetsBOX.entries[i].flag == (flags & 0xF)) box.Boutons = static_cast<int>(i);
+    if (box.Boutons < 0) refuse(flagNames(flags & 0xF, 0xF));
+    box.Style = -1;
+    for (std::size_t i = 0; i < IconsBOX.size(); ++i)
+      if (IconsBOX.entries[i].flag == (flags & 0xF0)) box.Style = static_cast<int>(i);
+    if (box.Style < 0) refuse(flagNames(flags & 0xF0, 0xF0));
+    box.Defaut = 0;
+    for (std::size_t i = 0; i < DefaultButtons.size(); ++i)
+      if (DefaultButtons.entries[i].flag == (flags & 0xF00)) box.Defaut = static_cast<int>(i) + 1;
+    if (box.Defaut == 0) refuse(flagNames(flags & 0xF00, 0xF00));
+    const ButtonSet& set = ButtonSetsBOX[box.Boutons];
+    if (!offersDefault(set.count, box.Defaut))
+      throw Refused{
+          "le bouton par d\xC3\xA9"
+          "faut " +
+              std::to_string(box.Defaut) + " n'existe pas : " + std::string(set.constant) +
+              (set.count == 1 ? " n'a qu'un bouton"
+                              : " n'a que " + std::to_string(set.count) + " boutons"),
+          at};
+  }
+
+  // The constants that make up the flags of a group (mask), or the number:
+  // within the groups of buttons, icons and default buttons a value names
+  // one constant; above them each bit is an option.
+  static std::string flagNames(unsigned flags, unsigned mask) {
+    const bool bits = (mask & 0xFFF) == 0;
+    std::string names;
+    for (std::size_t k = 0; k < std::size(BoxFlags); ++k) {
+      const Named& flag = BoxFlags[k];
+      if (flag.value == 0 || (flag.value & ~mask) != 0) continue;
+      if (bits ? (flags & flag.value) != flag.value : flag.value != flags) continue;
+      const bool alias = std::any_of(BoxFlags, BoxFlags + k,
+                                     [&](const Named& other) { return other.value == flag.value; });
+      if (!alias) names += (names.empty() ? "" : " or ") + std::string(flag.name);
+    }
+    if (!names.empty()) return names;
+    constexpr char hex[] = "0123456789ABCDEF";
+    std::string number;
+    for (unsigned v = flags; v; v >>= 4) number.insert(number.begin(), hex[v & 15]);
+    return "$" + number;
+  }
+
+  // ---- Texts
+
+  // Whether the argument is a message type: the third of Lazarus's form
+  // with a caption first.
+  bool isTypeName(std::pair<std::size_t, std::size_t> arg) const {
+    if (!isIdentifier(arg.first)) return false;
+    const Name name = dottedName(arg.first, arg.second);
+    return name.next == arg.second &&
+           std::any_of(MessageTypesDLG.begin(), MessageTypesDLG.end(),
+                       [&](const MessageType& type) { return sameWord(type.constant, name.last); });
+  }
+
+  // A text argument: quoted pieces, character codes and sLineBreak joined
+  // with '+', in parentheses or a PChar cast, as the model's bytes.
+  std::string readText(std::pair<std::size_t, std::size_t> arg, const std::string& what,
+                       bool casts) {
+    std::size_t i = arg.first;
+    std::string bytes;
+    sum(i, arg.second, bytes, what, casts, 0);
+    if (i != arg.second) throw Refused{unexpected(i, what), offsetOf(i)};
+    return bytes;
+  }
+
+  std::string unexpected(std::size_t i, const std::string& what) const {
+    return shown(i) + " inattendu dans " + what;
+  }
+
+  void sum(std::size_t& i, std::size_t end, std::string& bytes, const std::string& what, bool casts,
+           int depth) {
+    if (depth > MaxNesting)
+      throw Refused{
+          "trop de parenth\xC3\xA8ses imbriqu\xC3\xA9"
+          "es dans " +
+              what,
+          offsetOf(i)};
+    term(i, end, bytes, what, casts, depth);
+    while (i < end && is(i, "+")) {
+      ++i;
+      term(i, end, bytes, what, casts, depth);
+    }
+  }
+
+  void term(std::size_t& i, std::size_t end, std::string& bytes, const std::string& what,
+            bool casts, int depth) {
+    if (i >= end) throw Refused{"il manque un texte dans " + what, offsetOf(i)};
+    const Token& t = tokens_[i];
+    if (t.kind == Kind::String) {
+      decodeString(t, bytes);
+      ++i;
+      return;
+    }
+    if (is(i, "(")) {
+      const std::size_t close = closing(i);
+      ++i;
+      sum(i, std::min(close, end), bytes, what, casts, depth + 1);
+      if (i != close) throw Refused{unexpected(i, what), offsetOf(i)};
+      ++i;
+      return;
+    }
+    if (isIdentifier(i)) {
+      const Name name = dottedName(i, end);
+      if (sameWord(name.last, "sLineBreak") &&
+          (name.qualifier.empty() || among(TextQualifiers, name.qualifier))) {
+        bytes += "\r\n";
+        i = name.next;
+        return;
+      }
+      const bool cast = name.qualifier.empty() &&
+                        (sameWord(name.last, "PChar") || sameWord(name.last, "PWideChar") ||
+                         sameWord(name.last, "PAnsiChar"));
+      if (cast && casts && is(name.next, "(")) {
+        i = name.next;
+        term(i, end, bytes, what, casts, depth + 1);
+        return;
+      }
+      if (name.qualifier.empty() && sameWord(name.last, "nil"))
+        throw Refused{what +
+                          " est nil (le syst\xC3\xA8me \xC3\xA9"
+                          "crit alors \xC2\xAB Erreur \xC2\xBB) : "
+                          "DialogCrafter \xC3\xA9"
+                          "crit un texte entre apostrophes",
+                      t.begin};
+      const std::string written =
+          (name.qualifier.empty() ? "" : name.qualifier + ".") + std::string(name.last);
+      if (name.next < end && is(name.next, "("))
+        throw Refused{what + " contient un appel de fonction, \xC2\xAB " + written +
+                          "(\xE2\x80\xA6) \xC2\xBB, dont la valeur n'est connue qu'\xC3\xA0 "
+                          "l'ex\xC3\xA9"
+                          "cution : DialogCrafter ne reprend que des textes "
+                          "\xC3\xA9"
+                          "crits dans l'appel",
+                      t.begin};
+      throw Refused{what + " contient \xC2\xAB " + written +
+                        " \xC2\xBB, une variable, une constante ou une resourcestring : "
+                        "DialogCrafter ne reprend que des textes \xC3\xA9"
+                        "crits dans l'appel",
+                    t.begin};
+    }
+    throw Refused{unexpected(i, what), t.begin};
+  }
+
+  // A string token into the model's bytes: each character of a quoted piece
+  // as Windows-1252, each code as its character (a code of one byte is a
+  // byte of the code page; one of four hexadecimal digits, or above 255, is
+  // a UTF-16 unit, whose character the code page must hold).
+  void decodeString(const Token& t, std::string& bytes) {
+    std::size_t i = t.begin;
+    char16_t high = 0;  // a surrogate waiting for its pair
+    std::size_t highAt = 0;
+    const auto notHeld = [&](char32_t c, std::size_t at) {
+      std::string shownCharacter;
+      appendUtf8(shownCharacter, c);
+      const bool visible = c >= 0x20 && !(c >= 0x7F && c <= 0x9F) && c != 0x2028 && c != 0x2029;
+      throw Refused{"le caract\xC3\xA8re " +
+                        (visible ? "\xC2\xAB " + shownCharacter + " \xC2\xBB " : std::string()) +
+                        "(" + codePoint(c) +
+                        ") n'existe pas dans le jeu de caract\xC3\xA8res Windows-1252",
+                    at};
+    };
+    const auto lone = [&](std::size_t at) {
+      throw Refused{"un code de caract\xC3\xA8re UTF-16 isol\xC3\xA9 (demi-paire)", at};
+    };
+    while (i < t.end) {
+      if (s_[i] == '#') {
+        const std::size_t at = i++;
+        std::uint32_t value = 0;
+        bool wide = false;
+        bool overflow = false;
+        if (s_[i] == '$') {
+          ++i;
+          const std::size_t digits = i;
+          while (i < t.end && hexDigit(static_cast<unsigned char>(s_[i]))) {
+            const auto c = static_cast<unsigned char>(s_[i]);
+            value = value * 16 + (digit(c) ? c - '0' : (c | 0x20) - 'a' + 10);
+            if (value > 0xFFFF) overflow = true;
+            ++i;
+          }
+          wide = i - digits >= 4 || value > 0xFF;
+        } else {
+          while (i < t.end && digit(static_cast<unsigned char>(s_[i]))) {
+            value = value * 10 + static_cast<std::uint32_t>(s_[i] - '0');
+            if (value > 0xFFFF) overflow = true;
+            ++i;
+          }
+          wide = value > 0xFF;
+        }
+        if (overflow) throw Refused{"un code de caract\xC3\xA8re au-del\xC3\xA0 de $FFFF", at};
+        if (high && !(value >= 0xDC00 && value <= 0xDFFF && wide)) lone(highAt);
+        if (!wide) {
+          bytes += static_cast<char>(value);
+          continue;
+        }
+        if (value >= 0xD800 && value <= 0xDBFF) {
+          high = static_cast<char16_t>(value);
+          highAt = at;
+          continue;
+        }
+        if (value >= 0xDC00 && value <= 0xDFFF) {
+          if (!high) lone(at);
+          const char32_t c = 0x10000 + ((high - 0xD800) << 10) + (value - 0xDC00);
+          high = 0;
+          notHeld(c, highAt);
+        }
+        const std::optional<char> byte = byteOf(value);
+        if (!byte) notHeld(value, at);
+        bytes += *byte;
+        continue;
+      }
+      if (high) lone(highAt);
+      ++i;  // the opening quote
+      for (;;) {
+        if (s_[i] == '\'') {
+          if (i + 1 < t.end && s_[i + 1] == '\'') {
+            bytes += '\'';
+            i += 2;
+            continue;
+          }
+          ++i;
+          break;
+        }
+        const auto [c, length] = decodeAt(s_, i);
+        if (length == 0)
+          throw Refused{"un octet qui n'est pas du texte UTF-8 (0x" + hexByte(s_[i]) + ")", i};
+        const std::optional<char> byte = byteOf(c);
+        if (!byte) notHeld(c, i);
+        bytes += *byte;
+        i += length;
+      }
+    }
+    if (high) lone(highAt);
+  }
+
+  // The message's lines: CR, LF and CR LF end one.
+  static std::vector<std::string> linesOf(const std::string& bytes) {
+    std::vector<std::string> lines(1);
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+      const char c = bytes[i];
+      if (c == '\r' || c == '\n') {
+        if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+        lines.emplace_back();
+      } else {
+        lines.back() += c;
+      }
+    }
+    return lines;
+  }
+
+  // ---- MessageDlg's type, buttons and help context
+
+  int readType(std::pair<std::size_t, std::size_t> arg) {
+    std::size_t i = arg.first;
+    if (isIdentifier(i)) {
+      const Name name = dottedName(i, arg.second);
+      if (name.next == arg.second &&
+          (name.qualifier.empty() || among(TypeQualifiers, name.qualifier))) {
+        for (std::size_t k = 0; k < MessageTypesDLG.size(); ++k)
+          if (sameWord(MessageTypesDLG.entries[k].constant, name.last)) return static_cast<int>(k);
+      }
+    }
+    std::string types;
+    for (const MessageType& type : MessageTypesDLG)
+      types += (types.empty() ? "" : ", ") + std::string(type.constant);
+    throw Refused{"le type de dialogue " + shownArgument(arg) + " n'est pas l'un de " + types,
+                  offsetOf(i)};
+  }
+
+  // An argument as written, its blanks and line breaks as one blank.
+  std::string shownArgument(std::pair<std::size_t, std::size_t> arg) const {
+    std::string written;
+    for (std::size_t i = arg.first; i < arg.second; ++i) {
+      if (i > arg.first && tokens_[i - 1].end != tokens_[i].begin) written += ' ';
+      written += text(i);
+      if (written.size() > 60) {
+        written += "\xE2\x80\xA6";
+        break;
+      }
+    }
+    return "\xC2\xAB " + written + " \xC2\xBB";
+  }
+
+  // A set of TMsgDlgBtn: [members] and predefined sets joined with '+'.
+  unsigned readButtons(std::pair<std::size_t, std::size_t> arg) {
+    std::size_t i = arg.first;
+    unsigned bits = 0;
+    for (;;) {
+      if (is(i, "[")) {
+        const std::size_t close = std::min(closing(i), arg.second);
+        ++i;
+        while (i < close) {
+          bits |= buttonBit(i, close);
+          if (i < close && !is(i, ",")) throw Refused{unexpected(i, "les boutons"), offsetOf(i)};
+          if (i < close) ++i;
+          if (i == close && is(i - 1, ","))
+            throw Refused{unexpected(i, "les boutons"), offsetOf(i)};
+        }
+        if (!is(i, "]")) throw Refused{unexpected(i, "les boutons"), offsetOf(i)};
+        ++i;
+      } else if (isIdentifier(i)) {
+        const Name name = dottedName(i, arg.second);
+        bool known = false;
+        if (name.qualifier.empty() || among(ButtonQualifiers, name.qualifier)) {
+          for (const Named& set : PredefinedSets) {
+            if (sameWord(set.name, name.last)) {
+              bits |= set.value;
+              known = true;
+            }
+          }
+        }
+        if (!known)
+          throw Refused{"les boutons " + shownArgument({i, name.next}) +
+                            " ne sont pas un ensemble \xC3\xA9"
+                            "crit dans l'appel ([mbYes, mbNo]) "
+                            "ni un ensemble pr\xC3\xA9"
+                            "d\xC3\xA9"
+                            "fini (mbYesNo...)",
+                        offsetOf(i)};
+        i = name.next;
+      } else {
+        throw Refused{unexpected(i, "les boutons"), offsetOf(i)};
+      }
+      if (i == arg.second) return bits;
+      if (!is(i, "+")) throw Refused{unexpected(i, "les boutons"), offsetOf(i)};
+      ++i;
+    }
+  }
+
+  unsigned buttonBit(std::size_t& i, std::size_t end) {
+    if (!isIdentifier(i)) throw Refused{unexpected(i, "les boutons"), offsetOf(i)};
+    const Name name = dottedName(i, end);
+    if (name.qualifier.empty() || among(ButtonQualifiers, name.qualifier)) {
+      for (std::size_t k = 0; k < std::size(DlgButtons); ++k) {
+        if (sameWord(DlgButtons[k].name, name.last)) {
+          i = name.next;
+          return 1u << k;
+        }
+      }
+    }
+    throw Refused{shown(i) + " n'est pas un bouton de MessageDlg", offsetOf(i)};
+  }
+
+  // The set's entry in ButtonSetsDLG.
+  int dlgSet(unsigned bits, std::size_t at) const {
+    std::string sets, read;
+    for (std::size_t k = 0; k < std::size(DlgButtons); ++k)
+      if (bits & (1u << k)) read += (read.empty() ? "" : ", ") + std::string(DlgButtons[k].name);
+    for (std::size_t index = 0; index < ButtonSetsDLG.size(); ++index) {
+      const ButtonSet& set = ButtonSetsDLG.entries[index];
+      unsigned setBits = 0;
+      std::string written;
+      for (int b = 0; b < set.count; ++b) {
+        const Button button = set.buttons[static_cast<std::size_t>(b)];
+        for (std::size_t k = 0; k < std::size(DlgButtons); ++k)
+          if (DlgButtons[k].button == static_cast<int>(button)) setBits |= 1u << k;
+        written += (b ? ", " : "") + std::string(namesOf(button).member);
+      }
+      if (setBits == bits) return static_cast<int>(index);
+      sets += (sets.empty() ? "[" : ", [") + written + "]";
+    }
+    throw Refused{"l'ensemble de boutons [" + read +
+                      "] n'est pas l'un de ceux que DialogCrafter compose : " + sets,
+                  offsetOf(at)};
+  }
+
+  // A number written in the call: decimal, or hexadecimal after '$'.
+  std::optional<std::uint64_t> number(std::size_t i) const {
+    if (i >= tokens_.size() || tokens_[i].kind != Kind::Number) return std::nullopt;
+    const std::string_view t = text(i);
+    std::uint64_t value = 0;
+    const bool hex = t[0] == '$';
+    if (!hex && !std::all_of(t.begin(), t.end(), [](char c) { return digit(c); }))
+      return std::nullopt;
+    for (const char c : t.substr(hex ? 1 : 0)) {
+      const auto u = static_cast<unsigned char>(c);
+      value = value * (hex ? 16 : 10) + (digit(u) ? u - '0' : (u | 0x20) - 'a' + 10);
+      if (value > 0xFFFFFFFF) return 0xFFFFFFFFFULL;  // past any Longint
+    }
+    return value;
+  }
+
+  std::string readContext(std::pair<std::size_t, std::size_t> arg) {
+    const std::size_t i = arg.first;
+    const std::optional<std::uint64_t> value = number(i);
+    if (!value || arg.second != i + 1)
+      throw Refused{"le contexte d'aide " + shownArgument(arg) +
+                        " n'est pas un nombre \xC3\xA9"
+                        "crit dans l'appel",
+                    offsetOf(i)};
+    if (*value > 2147483647)
+      throw Refused{"le contexte d'aide " + shownArgument(arg) + " d\xC3\xA9passe 2147483647",
+                    offsetOf(i)};
+    const std::string_view t = text(i);
+    return t[0] == '$' ? std::to_string(*value) : std::string(t);  // the digits as typed
+  }
+
+  // ---- MessageBox's flags: constants and numbers joined with "or" or
+  // '+', left to right as Pascal adds them, in parentheses too.
+
+  unsigned readFlags(std::pair<std::size_t, std::size_t> arg) {
+    std::size_t i = arg.first;
+    const std::uint64_t value = flagSum(i, arg.second, 0);
+    if (i != arg.second) throw Refused{unexpected(i, "les options"), offsetOf(i)};
+    if (value > 0xFFFFFFFF)
+      throw Refused{"les options " + shownArgument(arg) + " d\xC3\xA9passent 32 bits",
+                    offsetOf(arg.first)};
+    return static_cast<unsigned>(value);
+  }
+
+  std::uint64_t flagSum(std::size_t& i, std::size_t end, int depth) {
+    if (depth > MaxNesting)
+      throw Refused{
+          "trop de parenth\xC3\xA8ses imbriqu\xC3\xA9"
+          "es dans les options",
+          offsetOf(i)};
+    std::uint64_t value = flagTerm(i, end, depth);
+    while (i < end && (is(i, "or") || is(i, "+"))) {
+      const bool plus = is(i, "+");
+      ++i;
+      const std::uint64_t next = flagTerm(i, end, depth);
+      value = plus ? std::min<std::uint64_t>(value + next, 0x1FFFFFFFFULL) : (value | next);
+    }
+    return value;
+  }
+
+  std::uint64_t flagTerm(std::size_t& i, std::size_t end, int depth) {
+    if (i >= end) throw Refused{"il manque une option", offsetOf(i)};
+    if (const std::optional<std::uint64_t> value = number(i)) {
+      ++i;
+      return *value;
+    }
+    if (is(i, "(")) {
+      const std::size_t close = std::min(closing(i), end);
+      ++i;
+      const std::uint64_t value = flagSum(i, close, depth + 1);
+      if (i != close || !is(i, ")")) throw Refused{unexpected(i, "les options"), offsetOf(i)};
+      ++i;
+      return value;
+    }
+    if (isIdentifier(i)) {
+      const Name name = dottedName(i, end);
+      if (name.qualifier.empty() || among(FlagQualifiers, name.qualifier)) {
+        for (const Named& flag : BoxFlags) {
+          if (sameWord(flag.name, name.last)) {
+            i = name.next;
+            return flag.value;
+          }
+        }
+      }
+      throw Refused{"les options contiennent " + shownArgument({i, name.next}) +
+                        ", qui n'est pas une constante de MessageBox",
+                    offsetOf(i)};
+    }
+    throw Refused{unexpected(i, "les options"), offsetOf(i)};
+  }
+
+  // ---- The form the call stands in
+
+  // Where a statement may start just after token i.
+  bool startsStatement(std::size_t i) const {
+    for (const std::string_view word : {";", "begin", "then", "else", "do", "repeat", "try",
+                                        "finally", "except", "otherwise", ":"})
+      if (is(i, word)) return true;
+    return false;
+  }
+
+  // Where a statement may end just before token i, so that another can take
+  // its place (not before "else", which the statement would then have to
+  // leave without a ';').
+  bool endsStatement(std::size_t i) const {
+    if (i >= tokens_.size()) return true;
+    for (const std::string_view word : {";", "end", "until", "except", "finally"})
+      if (is(i, word)) return true;
+    return false;
+  }
+
+  // A statement from token i on: the token after it (a ';', "else", "end"
+  // or the end), an "if" it holds taking an "else" of its own.
+  std::size_t statementEnd(std::size_t i) const {
+    int blocks = 0, brackets = 0, ifs = 0;
+    for (; i < tokens_.size(); ++i) {
+      if (tokens_[i].kind == Kind::String) continue;
+      if (is(i, "(") || is(i, "[")) ++brackets;
+      if (is(i, ")") || is(i, "]")) --brackets;
+      if (brackets > 0) continue;
+      if (is(i, "begin") || is(i, "case") || is(i, "try") || is(i, "asm") || is(i, "repeat")) {
+        ++blocks;
+        continue;
+      }
+      if (blocks > 0) {
+        if (is(i, "end") || is(i, "until")) --blocks;
+        continue;
+      }
+      if (is(i, "if")) ++ifs;
+      if (is(i, "else")) {
+        if (ifs == 0) return i;
+        --ifs;
+        continue;
+      }
+      if (is(i, ";") || is(i, "end") || is(i, "until") || is(i, "except") || is(i, "finally"))
+        return i;
+    }
+    return i;
+  }
+
+  // Whether the tokens from `from` up to `to` and the comments between the
+  // offsets given hold nothing of the user's: begin, end, ';' and our own
+  // comment.
+  bool onlyOurs(std::size_t from, std::size_t to, std::size_t begin, std::size_t end) const {
+    for (std::size_t i = from; i < to; ++i)
+      if (!is(i, "begin") && !is(i, "end") && !is(i, ";")) return false;
+    auto comment = std::lower_bound(comments_.begin(), comments_.end(), begin,
+                                    [](const Comment& c, std::size_t at) { return c.begin < at; });
+    for (; comment != comments_.end() && comment->end <= end; ++comment)
+      if (!ourComment(s_.substr(comment->begin, comment->end - comment->begin))) return false;
+    return true;
+  }
+
+  void addBranch(ReadCall& call, std::string label, std::size_t labelToken, std::size_t from,
+                 std::size_t to) {
+    const std::size_t begin = tokens_[from - 1].end;
+    const std::size_t end = offsetOf(to);
+    call.branches.push_back({std::move(label), {}, onlyOurs(from, to, begin, end)});
+    branchAt_.push_back(tokens_[labelToken].begin);
+  }
+
+  void readForm(ReadCall& call, std::size_t first, std::size_t close) {
+    const int count = call.page == CallPage::DLG ? ButtonSetsDLG[call.dlg.Boutons].count
+                                                 : ButtonSetsBOX[call.box.Boutons].count;
+    const std::size_t after = close + 1;
+    call.form = soStandart;
+    call.statement = call.call;
+    bool read = false;
+    if (first > 0 && is(first - 1, "if") && is(after, "=") && isIdentifier(after + 1) && count == 2)
+      read = readIf(call, first - 1, dottedName(after + 1, tokens_.size()));
+    else if (first > 0 && is(first - 1, "case") && is(after, "of") && count == 3)
+      read = readCase(call, first - 1, after);
+    if (!read) {
+      call.branches.clear();
+      call.form = soStandart;
+      call.statement = call.call;
+      call.standalone = (first == 0 || startsStatement(first - 1)) && endsStatement(after);
+      if (call.standalone && is(after, ";")) call.statement.end = tokens_[after].end;
+      if (!call.standalone) call.statement = call.call;
+    }
+    (call.page == CallPage::DLG ? call.dlg.Sortie : call.box.Sortie) = call.form;
+  }
+
+  bool readIf(ReadCall& call, std::size_t ifToken, const Name& result) {
+    if (!is(result.next, "then")) return false;
+    const std::size_t thenToken = result.next;
+    std::size_t end = statementEnd(thenToken + 1);
+    if (end == thenToken + 1 && !is(end, "else")) return false;
+    std::string label = result.qualifier.empty() ? "" : result.qualifier + ".";
+    label += result.last;
+    addBranch(call, label, thenToken, thenToken + 1, end);
+    if (is(end, "else")) {
+      const std::size_t elseToken = end;
+      end = statementEnd(elseToken + 1);
+      addBranch(call, "else", elseToken, elseToken + 1, end);
+    }
+    finishStatement(call, ifToken, end);
+    call.form = soIf;
+    return true;
+  }
+
+  bool readCase(ReadCall& call, std::size_t caseToken, std::size_t ofToken) {
+    std::size_t i = ofToken + 1;
+    while (i < tokens_.size() && !is(i, "end")) {
+      if (is(i, "else") || is(i, "otherwise")) {
+        const std::size_t elseToken = i++;
+        std::size_t end = i;
+        while (end < tokens_.size() && !is(end, "end")) {
+          end = statementEnd(end);
+          if (is(end, ";"))
+            ++end;
+          else if (!is(end, "end"))
+            return false;
+        }
+        addBranch(call, "else", elseToken, elseToken + 1, end);
+        i = end;
+        break;
+      }
+      const std::size_t labelStart = i;
+      while (i < tokens_.size() && !is(i, ":") && !is(i, "end") && !is(i, ";")) ++i;
+      if (!is(i, ":") || i == labelStart) return false;
+      std::string label(
+          s_.substr(tokens_[labelStart].begin, tokens_[i - 1].end - tokens_[labelStart].begin));
+      const std::size_t colon = i;
+      const std::size_t end = statementEnd(colon + 1);
+      addBranch(call, std::move(label), labelStart, colon + 1, end);
+      i = end;
+      if (is(i, ";"))
+        ++i;
+      else if (!is(i, "end") && !is(i, "else") && !is(i, "otherwise"))
+        return false;
+    }
+    if (!is(i, "end")) return false;
+    finishStatement(call, caseToken, i + 1);
+    call.form = soCase;
+    return true;
+  }
+
+  // The statement from its first token to the token before `after`, with
+  // its ';'; whether it stands alone.
+  void finishStatement(ReadCall& call, std::size_t first, std::size_t after) {
+    const bool semicolon = is(after, ";");
+    call.statement = {tokens_[first].begin, tokens_[after - (semicolon ? 0 : 1)].end};
+    call.standalone = (first == 0 || startsStatement(first - 1)) && endsStatement(after);
+  }
+
+ public:
+  // Whether a comment of the user's stands in the statement outside its
+  // branches' bodies.
+  std::optional<std::size_t> foreignComment(const ReadCall& call) const {
+    for (const Comment& comment : comments_) {
+      if (comment.begin < call.statement.begin || comment.end > call.statement.end) continue;
+      if (!ourComment(s_.substr(comment.begin, comment.end - comment.begin))) return comment.begin;
+    }
+    return std::nullopt;
+  }
+
+ private:
+  std::string_view s_;
+  std::vector<Token> tokens_;
+  std::vector<Comment> comments_;
+  std::size_t callEnd_ = 0;
+  std::vector<std::size_t> branchAt_;  // where each branch's label stands
+};
+
+// ---- Writing the call again
+
+// The line end of the source: CR LF when its first line ends so.
+std::string_view lineEndOf(std::string_view source) {
+  const std::size_t lf = source.find('\n');
+  return lf != std::string_view::npos && lf > 0 && source[lf - 1] == '\r' ? "\r\n" : "\n";
+}
+
+// Generated text, '\n' after each line, as UTF-8 with the line end given,
+// the last line end left off.
+std::string generatedText(std::string_view text, std::string_view lineEnd) {
+  if (!text.empty() && text.back() == '\n') text.remove_suffix(1);
+  std::string out;
+  out.reserve(text.size() + text.size() / 8);
+  for (const char c : text) {
+    if (c == '\n')
+      out += lineEnd;
+    else
+      appendUtf8(out, characterOf(static_cast<unsigned char>(c)));
+  }
+  return out;
+}
+
+template <typename Call>
+std::variant<std::string, ReadRefusal> rewrite(std::string_view source, const ReadCall& read,
+                                               const Call& call, CallPage page, int readSet) {
+  constexpr bool dlg = std::is_same_v<Call, TAppelDLG>;
+  const auto generate = [](const Call& c) {
+    if constexpr (dlg)
+      return GenererSourceDLG(c);
+    else
+      return GenererSourceBOX(c);
+  };
+  const std::string_view lineEnd = lineEndOf(source);
+  const bool keepStatement = page == read.page && OutputForms[call.Sortie].form == read.form &&
+                             (read.form == soStandart || call.Boutons == readSet);
+  std::string out;
+  SourceSpan replaced;
+  std::string text;
+  if (keepStatement) {
+    Call bare = call;
+    bare.Sortie = soStandart;
+    const GeneratedSource written = generate(bare);
+    // The call without the ';' that ends the bare form.
+    std::string expression = generatedText(written.text(), lineEnd);
+    if (!expression.empty() && expression.back() == ';') expression.pop_back();
+    replaced = read.call;
+    text = std::move(expression);
+  } else {
+    const Reader reader(source);
+    const SourcePlace callPlace = reader.placeOf(read.call.begin);
+    if (!read.standalone)
+      return ReadRefusal{
+          "l'appel fait partie d'une instruction de votre code : seul l'appel "
+          "peut \xC3\xAAtre r\xC3\xA9\xC3\xA9"
+          "crit, sans changer de forme, de "
+          "page ni, dans un if ou un case, de boutons",
+          callPlace, false};
+    for (const ReadBranch& branch : read.branches) {
+      if (!branch.ours)
+        return ReadRefusal{"la branche \xC2\xAB " + branch.label +
+                               " \xC2\xBB contient votre code, que changer la forme ou les "
+                               "boutons ferait perdre",
+                           branch.place, false};
+    }
+    if (const auto comment = reader.foreignComment(read))
+      return ReadRefusal{
+          "un commentaire de votre code se trouve dans l'instruction : changer "
+          "la forme ou les boutons le ferait perdre",
+          reader.placeOf(*comment), false};
+    replaced = read.statement;
+    text = generatedText(generate(call).text(), lineEnd);
+  }
+  out.reserve(source.size() + text.size());
+  out.append(source.substr(0, replaced.begin));
+  out.append(text);
+  out.append(source.substr(replaced.end));
+  return out;
+}
+
+}  // namespace
+
+ReadResult readCall(std::string_view source) { return Reader(source).read(); }
+
+std::variant<std::string, ReadRefusal> rewriteCall(std::string_view source, const ReadCall& read,
+                                                   const TAppelDLG& call) {
+  return rewrite(source, read, call, CallPage::DLG, read.dlg.Boutons);
+}
+
+std::variant<std::string, ReadRefusal> rewriteCall(std::string_view source, const ReadCall& read,
+                                                   const TAppelBOX& call) {
+  return rewrite(source, read, call, CallPage::BOX, read.box.Boutons);
+}
+
+std::string placedReason(const ReadRefusal& refusal) {
+  return "ligne " + std::to_string(refusal.place.line) + ", colonne " +
+         std::to_string(refusal.place.column) + " : " + refusal.reason;
+}
+
+std::string utf8FromWindows1252(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size() + bytes.size() / 4);
+  for (const char b : bytes) appendUtf8(out, characterOf(static_cast<unsigned char>(b)));
+  return out;
+}
+
 bool windows1252FromUtf8(std::string_view utf8, std::string& bytes) {
-  bytes = std::string(utf8);
+  bytes.clear();
+  bytes.reserve(utf8.size());
+  for (std::size_t i = 0; i < utf8.size();) {
+    const auto [c, length] = decodeAt(utf8, i);
+    if (length == 0) return false;
+    const std::optional<char> byte = byteOf(c);
+    if (!byte) return false;
+    bytes += *byte;
+    i += length;
+  }
   return true;
 }

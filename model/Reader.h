@@ -58,8 +58,8 @@ struct ReadCall {
 };
 
 struct ReadRefusal {
-  std::string reason;  // French, UTF-8: what could not be read
-  SourcePlace place;   // where
+  std::string reason;   // French, UTF-8: what could not be read
+  SourcePlace place;    // where
   bool noCall = false;  // the source holds no call at all
 };
 

@@ -1,0 +1,512 @@
+// SPDX-License-Identifier: MIT
+// The reader of existing calls: what the generator writes reads back to the
+// same description and is written again byte for byte; real code in its
+// many spellings gives the description it means, or a refusal with its
+// place; rewriting keeps every byte of the user's code.
+#include <QTest>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "Calls.h"
+#include "Generator.h"
+#include "Reader.h"
+#include "TestCalls.h"
+
+// Printed readably when a comparison fails.
+char* toString(const SourcePlace& place) {
+  return QTest::toString("ligne " + QByteArray::number(qulonglong(place.line)) + ", colonne " +
+                         QByteArray::number(qulonglong(place.column)));
+}
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+std::string utf8(const GeneratedSource& source) { return utf8FromWindows1252(source.text()); }
+
+ReadCall readOrFail(const std::string& source) {
+  ReadResult result = readCall(source);
+  if (auto* refusal = std::get_if<ReadRefusal>(&result)) {
+    QTest::qFail(("refused: " + placedReason(*refusal) + "\nsource: " + source).c_str(), __FILE__,
+                 __LINE__);
+    return {};
+  }
+  return std::get<ReadCall>(result);
+}
+
+ReadRefusal refusalOf(const std::string& source) {
+  ReadResult result = readCall(source);
+  if (auto* refusal = std::get_if<ReadRefusal>(&result)) return *refusal;
+  return {"(read, not refused)", {0, 0}, false};
+}
+
+template <typename Call>
+std::string rewritten(const std::string& source, const ReadCall& read, const Call& call) {
+  auto result = rewriteCall(source, read, call);
+  if (auto* refusal = std::get_if<ReadRefusal>(&result))
+    return "(refused: " + placedReason(*refusal) + ")";
+  return std::get<std::string>(result);
+}
+
+// Messages that exercise the generator's writing: apostrophes, control
+// characters, code-page bytes, empty lines, literals and lines past the
+// limits, many lines.
+std::vector<Lines> messages() {
+  std::string longLine;
+  for (int i = 0; i < 300; ++i) longLine += "l'\xE9t\xE9 " + std::to_string(i) + " ";
+  Lines many;
+  for (int i = 0; i < 40; ++i) many.push_back("ligne " + std::to_string(i));
+  return {
+      {"Ici votre message", "En multiligne..."},
+      {""},
+      {"", "", ""},
+      {"'", "''", "l'\xE9t\xE9"},
+      {"a\tb\x01", "#13", "  blancs  "},
+      {"\x80\x81\x9F\xA0\xFF"},
+      {longLine, "", longLine + "'"},
+      many,
+      {std::string(255, 'x') + "'" + std::string(300, 'y')},
+  };
+}
+
+}  // namespace
+
+class TestReader : public QObject {
+  Q_OBJECT
+
+ private slots:
+  // Every description the generator writes reads back to itself, and is
+  // written again byte for byte.
+  void roundTripDLG() {
+    int checked = 0;
+    for (const Lines& lines : messages()) {
+      for (int style = 0; style < static_cast<int>(MessageTypesDLG.size()); ++style) {
+        for (int set = 0; set < static_cast<int>(ButtonSetsDLG.size()); ++set) {
+          for (const TSortie form : {soStandart, soIf, soCase}) {
+            for (const auto& [help, context] : std::vector<std::pair<bool, std::string>>{
+                     {false, "0"}, {true, "0"}, {true, "0012"}, {true, "2147483647"}}) {
+              const TAppelDLG call{lines, style, set, help, context, form};
+              const std::string source = utf8(GenererSourceDLG(call));
+              const ReadCall read = readOrFail(source);
+              if (QTest::currentTestFailed()) return;
+              QCOMPARE(read.page, CallPage::DLG);
+              TAppelDLG expected = call;
+              // A form the set does not offer is the user's own if or case
+              // around a bare call.
+              if (!offersOutput(ButtonSetsDLG[set].count, form)) expected.Sortie = soStandart;
+              QCOMPARE(read.dlg, expected);
+              QCOMPARE(read.form, expected.Sortie);
+              QCOMPARE(read.standalone, offersOutput(ButtonSetsDLG[set].count, form));
+              QCOMPARE(rewritten(source, read, read.dlg), source);
+              ++checked;
+            }
+          }
+        }
+      }
+    }
+    QVERIFY(checked > 1000);
+  }
+
+  void roundTripBOX() {
+    const std::vector<std::string> titles = {"Titre de la fen\xEAtre", "", "l'\xE9t\xE9",
+                                             std::string(600, 'T'), "\t#9"};
+    for (const Lines& lines : messages()) {
+      for (const std::string& title : titles) {
+        for (int icon = 0; icon < static_cast<int>(IconsBOX.size()); ++icon) {
+          for (int set = 0; set < static_cast<int>(ButtonSetsBOX.size()); ++set) {
+            const int count = ButtonSetsBOX[set].count;
+            for (int def = 1; def <= count; ++def) {
+              for (const TSortie form : {soStandart, soIf, soCase}) {
+                const TAppelBOX call{title, lines, icon, set, def, form};
+                const std::string source = utf8(GenererSourceBOX(call));
+                const ReadCall read = readOrFail(source);
+                if (QTest::currentTestFailed()) return;
+                QCOMPARE(read.page, CallPage::BOX);
+                TAppelBOX expected = call;
+                if (!offersOutput(count, form)) expected.Sortie = soStandart;
+                QCOMPARE(read.box, expected);
+                QCOMPARE(rewritten(source, read, read.box), source);
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+
+  // The generated forms' branches hold only our comments, so a change of
+  // form or buttons writes the new statement whole, as the generator does.
+  void changedFormIsTheGeneratorsOwn() {
+    for (const TSortie from : {soStandart, soIf, soCase}) {
+      for (int set = 0; set < static_cast<int>(ButtonSetsDLG.size()); ++set) {
+        if (!offersOutput(ButtonSetsDLG[set].count, from)) continue;
+        const TAppelDLG call{{"Quitter ?"}, 3, set, false, "0", from};
+        const std::string source = utf8(GenererSourceDLG(call));
+        const ReadCall read = readOrFail(source);
+        for (int to = 0; to < static_cast<int>(ButtonSetsDLG.size()); ++to) {
+          for (const TSortie form : {soStandart, soIf, soCase}) {
+            TAppelDLG changed = read.dlg;
+            changed.Boutons = to;
+            changed.Sortie = form;
+            QCOMPARE(rewritten(source, read, changed), utf8(GenererSourceDLG(changed)));
+          }
+        }
+        // The other page's call in its place.
+        const TAppelBOX box{"T", {"Quitter ?"}, 3, 2, 1, soIf};
+        QCOMPARE(rewritten(source, read, box), utf8(GenererSourceBOX(box)));
+      }
+    }
+  }
+
+  // Real code, as projects write it: the description it gives.
+  void realCodeDLG_data() {
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<TAppelDLG>("expected");
+    QTest::addColumn<bool>("standalone");
+    const auto dlg = [](Lines lines, int style, int set, TSortie form = soStandart,
+                        bool help = false, std::string context = "0") {
+      return TAppelDLG{std::move(lines), style, set, help, std::move(context), form};
+    };
+    QTest::newRow("lower case, no blanks")
+        << "messagedlg('Fini.',mtinformation,[mbok],0);" << dlg({"Fini."}, 2, 0) << true;
+    QTest::newRow("upper case, qualified")
+        << "VCL.DIALOGS.MESSAGEDLG('A', MTERROR, [MBOK], 0)" << dlg({"A"}, 1, 0) << true;
+    QTest::newRow("Dialogs. and a statement around")
+        << "begin\n  Dialogs.MessageDlg('A', mtWarning, [mbOK], 0);\nend;" << dlg({"A"}, 0, 0)
+        << true;
+    QTest::newRow("comments everywhere")
+        << "MessageDlg( { le texte } 'Effacer ?' (* type *), mtConfirmation, // boutons\n"
+           "  [ mbYes , { oui } mbNo ], 0 { pas d'aide } );"
+        << dlg({"Effacer ?"}, 3, 2) << true;
+    QTest::newRow("members in any order")
+        << "MessageDlg('x', mtConfirmation, [mbCancel, mbNo, mbYes], 0)" << dlg({"x"}, 3, 3)
+        << true;
+    QTest::newRow("predefined set")
+        << "MessageDlg('x', mtConfirmation, mbYesNoCancel, 0)" << dlg({"x"}, 3, 3) << true;
+    QTest::newRow("predefined set, qualified, and help")
+        << "MessageDlg('x', mtWarning, System.UITypes.mbOKCancel + [mbHelp], 17)"
+        << dlg({"x"}, 0, 1, soStandart, true, "17") << true;
+    QTest::newRow("mbAbortRetryIgnore")
+        << "MessageDlg('x', mtError, mbAbortRetryIgnore, 0)" << dlg({"x"}, 1, 5) << true;
+    QTest::newRow("scoped type") << "MessageDlg('x', TMsgDlgType.mtCustom, [TMsgDlgBtn.mbOK], 0)"
+                                 << dlg({"x"}, 4, 0) << true;
+    QTest::newRow("long string split with +")
+        << "MessageDlg('Le fichier n''a pas pu '\n           + 'être enregistré.'"
+           "#13#10'Réessayer ?',\n           mtError, [mbRetry, mbAbort], 0);"
+        << dlg({"Le fichier n'a pas pu \xEAtre enregistr\xE9.",
+                "R\xE9"
+                "essayer ?"},
+               1, 4)
+        << true;
+    QTest::newRow("line ends: #13, #10, #$0D, sLineBreak, #13#10")
+        << "MessageDlg('a'#13'b'#10'c'#$0D'd' + sLineBreak + 'e'#13#10'f', mtWarning, [mbOK], 0)"
+        << dlg({"a", "b", "c", "d", "e", "f"}, 0, 0) << true;
+    QTest::newRow("#10#13 is two line ends, a last one an empty line")
+        << "MessageDlg('a'#10#13'b'#13, mtWarning, [mbOK], 0)" << dlg({"a", "", "b", ""}, 0, 0)
+        << true;
+    QTest::newRow("codes of the code page")
+        << "MessageDlg('caf'#233' '#$80' '#$20AC' '#$00E9, mtWarning, [mbOK], 0)"
+        << dlg({"caf\xE9 \x80 \x80 \xE9"}, 0, 0) << true;
+    QTest::newRow("in parentheses, System.sLineBreak")
+        << "MessageDlg(('a' + System.sLineBreak) + ('b'), mtWarning, [mbOK], 0)"
+        << dlg({"a", "b"}, 0, 0) << true;
+    QTest::newRow("hexadecimal help context") << "MessageDlg('x', mtWarning, [mbOK, mbHelp], $10)"
+                                              << dlg({"x"}, 0, 0, soStandart, true, "16") << true;
+    QTest::newRow("assignment: kept as the user's")
+        << "R := MessageDlg('x', mtWarning, [mbOK], 0);" << dlg({"x"}, 0, 0) << false;
+    QTest::newRow("<> mrYes then Exit")
+        << "if MessageDlg('Continuer ?', mtConfirmation, [mbYes, mbNo], 0) <> mrYes then Exit;"
+        << dlg({"Continuer ?"}, 3, 2) << false;
+    QTest::newRow("if on three buttons: the user's")
+        << "if MessageDlg('Quitter ?', mtConfirmation, mbYesNoCancel, 0) = mrYes then Close;"
+        << dlg({"Quitter ?"}, 3, 3) << false;
+    QTest::newRow("if-form, one statement")
+        << "if MessageDlg('Quitter ?', mtConfirmation, [mbYes, mbNo], 0) = mrYes then Close;"
+        << dlg({"Quitter ?"}, 3, 2, soIf) << true;
+    QTest::newRow("if-form, else, nested if")
+        << "If MessageDlg('Q', mtConfirmation, mbYesNo, 0) = mrYes Then\n"
+           "  if A then B else C\nelse\n  D;"
+        << dlg({"Q"}, 3, 2, soIf) << true;
+    QTest::newRow("case-form with else and blocks")
+        << "case MessageDlg('Q', mtConfirmation, [mbYes, mbNo, mbCancel], 0) of\n"
+           "  mrYes: begin Save; Close; end;\n  mrNo: Close;\nelse\n  Abort;\nend;"
+        << dlg({"Q"}, 3, 3, soCase) << true;
+    QTest::newRow("case on two buttons: the user's")
+        << "case MessageDlg('Q', mtConfirmation, [mbYes, mbNo], 0) of mrYes: X; end;"
+        << dlg({"Q"}, 3, 2) << false;
+    QTest::newRow("text around, a call in a comment or a string")
+        << "{ MessageDlg('no', mtError, [mbOK], 0) } S := 'MessageDlg(';\n"
+           "MessageDlg('yes', mtError, [mbOK], 0);"
+        << dlg({"yes"}, 1, 0) << true;
+    QTest::newRow("before else: no other statement can take its place")
+        << "if A then MessageDlg('x', mtWarning, [mbOK], 0) else B;" << dlg({"x"}, 0, 0) << false;
+  }
+
+  void realCodeDLG() {
+    QFETCH(QString, source);
+    QFETCH(TAppelDLG, expected);
+    QFETCH(bool, standalone);
+    const std::string text = source.toStdString();
+    const ReadCall read = readOrFail(text);
+    if (QTest::currentTestFailed()) return;
+    QCOMPARE(read.page, CallPage::DLG);
+    QCOMPARE(read.dlg, expected);
+    QCOMPARE(read.form, expected.Sortie);
+    QCOMPARE(read.standalone, standalone);
+    // Written again in the same form: only the call's text changes, and
+    // what it says stays.
+    const std::string again = rewritten(text, read, read.dlg);
+    QCOMPARE(text.substr(0, read.call.begin), again.substr(0, read.call.begin));
+    QVERIFY(again.ends_with(text.substr(read.call.end)));
+    QCOMPARE(readOrFail(again).dlg, expected);
+  }
+
+  void realCodeBOX_data() {
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<TAppelBOX>("expected");
+    const auto box = [](std::string title, Lines lines, int icon, int set, int def = 1,
+                        TSortie form = soStandart) {
+      return TAppelBOX{std::move(title), std::move(lines), icon, set, def, form};
+    };
+    QTest::newRow("PChar casts, flags in any order")
+        << "Application.MessageBox(PChar('Supprimer ?'), PChar('Confirmation'), "
+           "MB_ICONQUESTION or MB_YESNO);"
+        << box("Confirmation", {"Supprimer ?"}, 3, 2);
+    QTest::newRow("flags joined with +, aliases")
+        << "Application.MessageBox('x', 't', MB_ICONWARNING + MB_OKCANCEL + MB_DEFBUTTON2)"
+        << box("t", {"x"}, 0, 1, 2);
+    QTest::newRow("MB_ICONERROR, MB_ICONHAND, MB_ICONASTERISK")
+        << "Application.MessageBox('x', 't', MB_ICONERROR or MB_ICONHAND or MB_OK)"
+        << box("t", {"x"}, 1, 0);
+    QTest::newRow("a flag added twice, as the compiler adds it")
+        << "Application.MessageBox('x', 't', MB_ICONSTOP + MB_ICONSTOP)" << box("t", {"x"}, 3, 0);
+    QTest::newRow("MB_ICONASTERISK, qualified")
+        << "Forms.Application.MessageBox('x', 't', Windows.MB_ICONASTERISK)"
+        << box("t", {"x"}, 2, 0);
+    QTest::newRow("a number: 36 = MB_YESNO or MB_ICONQUESTION")
+        << "Application.MessageBox('x', 't', 36)" << box("t", {"x"}, 3, 2);
+    QTest::newRow("hexadecimal, in parentheses")
+        << "Application.MessageBox('x', 't', ($23 or MB_DEFBUTTON3))" << box("t", {"x"}, 3, 3, 3);
+    QTest::newRow("no flags: MB_OK")
+        << "Vcl.Forms.Application.MessageBox(PWideChar('x'), '')" << box("", {"x"}, 4, 0);
+    QTest::newRow("lower case, if-form")
+        << "if application.messagebox('x', 't', mb_yesno) = idyes then begin end;"
+        << box("t", {"x"}, 4, 2, 1, soIf);
+    QTest::newRow("case-form")
+        << "case Application.MessageBox('x', 't', MB_ABORTRETRYIGNORE or MB_ICONSTOP) of\n"
+           "  IDABORT: Halt;\n  IDRETRY, IDIGNORE: ;\nend"
+        << box("t", {"x"}, 1, 5, 1, soCase);
+  }
+
+  void realCodeBOX() {
+    QFETCH(QString, source);
+    QFETCH(TAppelBOX, expected);
+    const std::string text = source.toStdString();
+    const ReadCall read = readOrFail(text);
+    if (QTest::currentTestFailed()) return;
+    QCOMPARE(read.page, CallPage::BOX);
+    QCOMPARE(read.box, expected);
+    QCOMPARE(readOrFail(rewritten(text, read, read.box)).box, expected);
+  }
+
+  // What the descriptions cannot hold is refused, saying what and where.
+  void refused_data() {
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("reason");  // a part of it
+    QTest::addColumn<int>("line");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<bool>("noCall");
+    QTest::newRow("no call") << "ShowMessage('x');"
+                             << "aucun appel" << 1 << 1 << true;
+    QTest::newRow("plain text") << "Voulez-vous enregistrer l'été ?"
+                                << "aucun appel" << 1 << 1 << true;
+    QTest::newRow("another unit's MessageDlg") << "MyDialogs.MessageDlg('x', mtError, [mbOK], 0)"
+                                               << "aucun appel" << 1 << 1 << true;
+    QTest::newRow("the Windows API's MessageBox") << "MessageBox(Handle, 'x', 't', MB_OK)"
+                                                  << "aucun appel" << 1 << 1 << true;
+    QTest::newRow("Format")
+        << "MessageDlg(\n  Format(rsDelete, [Name]), mtConfirmation, [mbYes, mbNo], 0)"
+        << "appel de fonction, « Format(…) »" << 2 << 3 << false;
+    QTest::newRow("a variable after a literal")
+        << "MessageDlg('Fichier ' + Name, mtError, [mbOK], 0)"
+        << "« Name »" << 1 << 25 << false;
+    QTest::newRow("E.Message") << "MessageDlg(E.Message, mtError, [mbOK], 0)"
+                               << "« E.Message »" << 1 << 12 << false;
+    QTest::newRow("a set that is not one of the six")
+        << "MessageDlg('x', mtError, [mbYes], 0)"
+        << "[mbYes] n'est pas l'un" << 1 << 26 << false;
+    QTest::newRow("mbAbortIgnore") << "MessageDlg('x', mtError, mbAbortIgnore, 0)"
+                                   << "[mbAbort, mbIgnore]" << 1 << 26 << false;
+    QTest::newRow("mbClose") << "MessageDlg('x', mtError, [mbClose], 0)"
+                             << "[mbClose]" << 1 << 26 << false;
+    QTest::newRow("a set variable") << "MessageDlg('x', mtError, Buttons, 0)"
+                                    << "« Buttons »" << 1 << 26 << false;
+    QTest::newRow("unknown type") << "MessageDlg('x', mtQuestion, [mbOK], 0)"
+                                  << "« mtQuestion »" << 1 << 17 << false;
+    QTest::newRow("default button overload") << "MessageDlg('x', mtWarning, [mbYes, mbNo], 0, mbNo)"
+                                             << "bouton par défaut" << 1 << 46 << false;
+    QTest::newRow("Lazarus caption first") << "MessageDlg('Titre', 'x', mtWarning, [mbOK], 0)"
+                                           << "titre en premier" << 1 << 12 << false;
+    QTest::newRow("custom captions")
+        << "MessageDlg('x', mtWarning, [mbYes, mbNo], 0, mbNo, ['Oui', 'Non'])"
+        << "libellés" << 1 << 46 << false;
+    QTest::newRow("help context not a constant")
+        << "MessageDlg('x', mtWarning, [mbOK, mbHelp], HelpContext)"
+        << "« HelpContext »" << 1 << 44 << false;
+    QTest::newRow("help context without mbHelp") << "MessageDlg('x', mtWarning, [mbOK], 12)"
+                                                 << "sans le bouton mbHelp" << 1 << 36 << false;
+    QTest::newRow("help context past a Longint")
+        << "MessageDlg('x', mtWarning, [mbOK, mbHelp], 2147483648)"
+        << "2147483647" << 1 << 44 << false;
+    QTest::newRow("a character Windows-1252 lacks")
+        << "MessageDlg(\n'Czy zapisa'#$0107' zmiany?', mtWarning, [mbOK], 0)"
+        << "U+0107" << 2 << 13 << false;
+    QTest::newRow("typed beyond the code page") << "MessageDlg('Zażółć', mtWarning, [mbOK], 0)"
+                                                << "« ż » (U+017C)" << 1 << 15 << false;
+    QTest::newRow("a lone surrogate") << "MessageDlg(#$D83D'x', mtWarning, [mbOK], 0)"
+                                      << "isolé" << 1 << 12 << false;
+    QTest::newRow("a surrogate pair") << "MessageDlg(#$D83D#$DE00, mtWarning, [mbOK], 0)"
+                                      << "U+1F600" << 1 << 12 << false;
+    QTest::newRow("unclosed string") << "MessageDlg('x, mtWarning, [mbOK], 0);\n)"
+                                     << "ne se ferme pas" << 1 << 12 << false;
+    QTest::newRow("unclosed call") << "MessageDlg('x', mtWarning, [mbOK], 0"
+                                   << "il manque" << 1 << 11 << false;
+    QTest::newRow("two calls")
+        << "MessageDlg('a', mtWarning, [mbOK], 0);\nMessageDlg('b', mtWarning, [mbOK], 0);"
+        << "second appel" << 2 << 1 << false;
+    QTest::newRow("MessageBox title nil") << "Application.MessageBox('x', nil, MB_OK)"
+                                          << "nil" << 1 << 29 << false;
+    QTest::newRow("MessageBox flag the page has no control for")
+        << "Application.MessageBox('x', 't', MB_OK or MB_TOPMOST)"
+        << "MB_TOPMOST" << 1 << 34 << false;
+    QTest::newRow("MB_CANCELTRYCONTINUE")
+        << "Application.MessageBox('x', 't', MB_CANCELTRYCONTINUE)"
+        << "MB_CANCELTRYCONTINUE" << 1 << 34 << false;
+    QTest::newRow("MB_USERICON") << "Application.MessageBox('x', 't', 128)"
+                                 << "MB_USERICON" << 1 << 34 << false;
+    QTest::newRow("icons added that make none")
+        << "Application.MessageBox('x', 't', MB_ICONINFORMATION + MB_ICONSTOP)"
+        << "« $50 »" << 1 << 34 << false;
+    QTest::newRow("a default button the set lacks")
+        << "Application.MessageBox('x', 't', MB_OK or MB_DEFBUTTON2)"
+        << "n'a qu'un bouton" << 1 << 34 << false;
+    QTest::newRow("flags variable") << "Application.MessageBox('x', 't', Flags)"
+                                    << "« Flags »" << 1 << 34 << false;
+    QTest::newRow("MessageBox text variable") << "Application.MessageBox(PChar(Msg), 'x', MB_OK)"
+                                              << "« Msg »" << 1 << 30 << false;
+    QTest::newRow("deep parentheses")
+        << "MessageDlg(" + QString(100, '(') + "'x'" + QString(100, ')') + ", mtWarning, [mbOK], 0)"
+        << "parenthèses" << 1 << 77 << false;
+  }
+
+  void refused() {
+    QFETCH(QString, source);
+    QFETCH(QString, reason);
+    QFETCH(int, line);
+    QFETCH(int, column);
+    QFETCH(bool, noCall);
+    const ReadRefusal refusal = refusalOf(source.toStdString());
+    QVERIFY2(refusal.reason.find(reason.toStdString()) != std::string::npos,
+             refusal.reason.c_str());
+    QCOMPARE(refusal.place,
+             (SourcePlace{static_cast<std::size_t>(line), static_cast<std::size_t>(column)}));
+    QCOMPARE(refusal.noCall, noCall);
+    QCOMPARE(placedReason(refusal), "ligne " + std::to_string(line) + ", colonne " +
+                                        std::to_string(column) + " : " + refusal.reason);
+  }
+
+  // The user's code around the call and in its branches stays byte for
+  // byte; what would drop it is refused, naming the branch.
+  void rewriteKeepsTheUsersCode() {
+    const std::string source =
+        "  // avant\r\n  case MessageDlg('Q', mtConfirmation, [mbYes, mbNo, mbCancel], 0) of\r\n"
+        "    mrYes: begin Save; end;\r\n    mrNo: { rien };\r\n  end; // après\r\n";
+    const ReadCall read = readOrFail(source);
+    QCOMPARE(read.form, soCase);
+    QCOMPARE(read.branches.size(), std::size_t(2));
+    QCOMPARE(read.branches[0].label, std::string("mrYes"));
+    QVERIFY(!read.branches[0].ours);
+    QCOMPARE(read.branches[0].place, (SourcePlace{3, 5}));
+    QVERIFY(read.branches[1].ours == false);  // its comment is the user's
+
+    TAppelDLG changed = read.dlg;
+    changed.Lignes = {"Enregistrer ?", "Vraiment ?"};
+    changed.Style = 0;
+    const std::string again = rewritten(source, read, changed);
+    QCOMPARE(again,
+             "  // avant\r\n  case MessageDlg('Enregistrer ?'+#13+'Vraiment ?', mtWarning, "
+             "[mbYes, mbNo, mbCancel], 0) of\r\n"
+             "    mrYes: begin Save; end;\r\n    mrNo: { rien };\r\n  end; // après\r\n");
+
+    changed.Sortie = soStandart;
+    auto refused = rewriteCall(source, read, changed);
+    QVERIFY(std::holds_alternative<ReadRefusal>(refused));
+    const ReadRefusal& refusal = std::get<ReadRefusal>(refused);
+    QVERIFY2(refusal.reason.find("« mrYes »") != std::string::npos, refusal.reason.c_str());
+    QCOMPARE(refusal.place, (SourcePlace{3, 5}));
+
+    changed.Sortie = soCase;
+    changed.Boutons = 5;
+    QVERIFY(std::holds_alternative<ReadRefusal>(rewriteCall(source, read, changed)));
+    QVERIFY(std::holds_alternative<ReadRefusal>(
+        rewriteCall(source, read, TAppelBOX{"t", {"Q"}, 3, 3, 1, soCase})));
+  }
+
+  void rewriteChangesTheForm() {
+    // A bare call with text around: the new statement in its place, with
+    // the source's line ends.
+    const std::string source =
+        "begin\r\n  MessageDlg('Q', mtConfirmation, [mbYes, mbNo], 0);\r\nend;";
+    const ReadCall read = readOrFail(source);
+    QVERIFY(read.standalone);
+    TAppelDLG changed = read.dlg;
+    changed.Sortie = soIf;
+    std::string expected = utf8(GenererSourceDLG(changed));
+    expected.pop_back();
+    std::string crlf;
+    for (const char c : expected) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    QCOMPARE(rewritten(source, read, changed), "begin\r\n  " + crlf + "\r\nend;");
+
+    // An if-form whose branches hold our comments, or nothing.
+    const std::string empty =
+        "if MessageDlg('Q', mtConfirmation, [mbYes, mbNo], 0) = mrYes then begin\n"
+        "    {ici le code pour le bouton gauche enfoncé}\n  end\nelse begin end;\nX;";
+    const ReadCall readEmpty = readOrFail(empty);
+    QCOMPARE(readEmpty.form, soIf);
+    changed = readEmpty.dlg;
+    changed.Sortie = soStandart;
+    QCOMPARE(rewritten(empty, readEmpty, changed),
+             "MessageDlg('Q', mtConfirmation, [mbYes, mbNo], 0);\nX;");
+
+    // The call inside the user's own statement: only the call may change.
+    const std::string inside =
+        "if MessageDlg('Q', mtConfirmation, [mbYes, mbNo], 0) <> mrYes then Exit;";
+    const ReadCall readInside = readOrFail(inside);
+    changed = readInside.dlg;
+    changed.Boutons = 1;
+    QCOMPARE(rewritten(inside, readInside, changed),
+             "if MessageDlg('Q', mtConfirmation, [mbOk, mbCancel], 0) <> mrYes then Exit;");
+    changed.Sortie = soIf;
+    QVERIFY(std::holds_alternative<ReadRefusal>(rewriteCall(inside, readInside, changed)));
+    QVERIFY(std::holds_alternative<ReadRefusal>(
+        rewriteCall(inside, readInside, TAppelBOX{"t", {"Q"}, 3, 2, 1, soStandart})));
+  }
+
+  // The model's conversion is the windows' own: every byte there and back.
+  void codePage() {
+    for (int b = 0; b < 256; ++b) {
+      const std::string byte(1, static_cast<char>(b));
+      std::string back;
+      QVERIFY(windows1252FromUtf8(utf8FromWindows1252(byte), back));
+      QCOMPARE(back, byte);
+    }
+    std::string bytes;
+    QCOMPARE(utf8FromWindows1252("\x80\xE9"), std::string("\xE2\x82\xAC\xC3\xA9"));
+    QVERIFY(!windows1252FromUtf8("\xC4\x87", bytes));  // ć
+    QVERIFY(!windows1252FromUtf8("\xE9", bytes));      // not UTF-8
+  }
+};
+
+QTEST_APPLESS_MAIN(TestReader)
+#include "test_reader.moc"

@@ -1253,6 +1253,9 @@ class Reader {
   std::optional<std::size_t> foreignComment(const ReadCall& call) const {
     for (const Comment& comment : comments_) {
       if (comment.begin < call.statement.begin || comment.end > call.statement.end) continue;
+      // Those in the argument list are the call's own text, written anew
+      // whatever the form.
+      if (comment.begin >= call.call.begin && comment.end <= call.call.end) continue;
       if (!ourComment(s_.substr(comment.begin, comment.end - comment.begin))) return comment.begin;
     }
     return std::nullopt;

@@ -479,6 +479,18 @@ class TestReader : public QObject {
     QCOMPARE(rewritten(empty, readEmpty, changed),
              "MessageDlg('Q', mtConfirmation, [mbYes, mbNo], 0);\nX;");
 
+    // A comment inside the argument list is the call's own text; one
+    // between the statement's words is the user's.
+    const std::string commented = "MessageDlg('Q' {texte}, mtConfirmation, mbYesNo, 0) {fin};";
+    const ReadCall readCommented = readOrFail(commented);
+    changed = readCommented.dlg;
+    changed.Sortie = soIf;
+    QVERIFY(std::holds_alternative<ReadRefusal>(rewriteCall(commented, readCommented, changed)));
+    const std::string inArguments = "MessageDlg('Q' {texte}, mtConfirmation, mbYesNo, 0);";
+    std::string generated = utf8(GenererSourceDLG(changed));
+    generated.pop_back();
+    QCOMPARE(rewritten(inArguments, readOrFail(inArguments), changed), generated);
+
     // The call inside the user's own statement: only the call may change.
     const std::string inside =
         "if MessageDlg('Q', mtConfirmation, [mbYes, mbNo], 0) <> mrYes then Exit;";

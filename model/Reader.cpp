@@ -11,251 +11,11 @@
 #include <vector>
 
 #include "Generator.h"
+#include "PascalTokens.h"
+
+using namespace pascal;
 
 namespace {
-
-// ---- Windows-1252 and UTF-8
-
-// Windows-1252 is Latin-1 but for 0x80-0x9F; the five bytes it leaves
-// undefined stand for the C1 controls of the same number, as the windows'
-// converter reads them.
-constexpr std::array<char16_t, 32> High = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-char32_t characterOf(unsigned char byte) {
-  return byte >= 0x80 && byte < 0xA0 ? High[byte - 0x80] : byte;
-}
-
-std::optional<char> byteOf(char32_t c) {
-  if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<char>(c);
-  for (std::size_t i = 0; i < High.size(); ++i)
-    if (High[i] == c) return static_cast<char>(0x80 + i);
-  return std::nullopt;
-}
-
-void appendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
-// The character whose UTF-8 sequence starts at `at`, and its length; a
-// length of 0 when the bytes there are not UTF-8 (overlong forms and
-// surrogates included).
-std::pair<char32_t, std::size_t> decodeAt(std::string_view text, std::size_t at) {
-  const auto* b = reinterpret_cast<const unsigned char*>(text.data()) + at;
-  const std::size_t left = text.size() - at;
-  if (b[0] < 0x80) return {b[0], 1};
-  std::size_t length = 0;
-  char32_t min = 0;
-  if (b[0] >= 0xC2 && b[0] <= 0xDF)
-    length = 2, min = 0x80;
-  else if (b[0] >= 0xE0 && b[0] <= 0xEF)
-    length = 3, min = 0x800;
-  else if (b[0] >= 0xF0 && b[0] <= 0xF4)
-    length = 4, min = 0x10000;
-  if (length == 0 || length > left) return {0, 0};
-  char32_t c = b[0] & (0x7F >> length);
-  for (std::size_t k = 1; k < length; ++k) {
-    if ((b[k] & 0xC0) != 0x80) return {0, 0};
-    c = (c << 6) | (b[k] & 0x3F);
-  }
-  if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return {0, 0};
-  return {c, length};
-}
-
-std::string codePoint(char32_t c) {
-  constexpr char hex[] = "0123456789ABCDEF";
-  std::string text = "U+";
-  for (int shift = c > 0xFFFF ? 16 : 12; shift >= 0; shift -= 4) text += hex[(c >> shift) & 15];
-  return text;
-}
-
-// ---- Tokens
-
-enum class Kind { Identifier, Number, String, Symbol, Bad };
-
-// Offsets of 32 bits: a token costs 12 bytes, so that a source of
-// one-character tokens takes a dozen times its size, no more.
-struct Token {
-  Kind kind;
-  std::uint32_t begin, end;  // bytes of the source
-};
-
-struct Comment {
-  std::uint32_t begin, end;
-};
-
-constexpr std::size_t MaxSource = 0xFFFFFFFE;
-
-bool sameWord(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
-
-bool identifierStart(unsigned char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c >= 0x80;
-}
-bool identifierPart(unsigned char c) { return identifierStart(c) || (c >= '0' && c <= '9'); }
-bool digit(unsigned char c) { return c >= '0' && c <= '9'; }
-bool hexDigit(unsigned char c) {
-  return digit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-}
-
-// The source cut into Pascal's tokens, comments apart. A string that does
-// not end on its line or a character Pascal has no use for becomes a Bad
-// token: it matters only where the call or its statement stands.
-class Lexer {
- public:
-  explicit Lexer(std::string_view source) : s_(source) {}
-
-  void run(std::vector<Token>& tokens, std::vector<Comment>& comments) {
-    while (i_ < s_.size()) {
-      const auto c = static_cast<unsigned char>(s_[i_]);
-      if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v') {
-        ++i_;
-      } else if (c == '/' && at(1) == '/') {
-        const std::size_t start = i_;
-        while (i_ < s_.size() && s_[i_] != '\n' && s_[i_] != '\r') ++i_;
-        comments.push_back({static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(i_)});
-      } else if (c == '{' || (c == '(' && at(1) == '*')) {
-        const auto start = static_cast<std::uint32_t>(i_);
-        const auto end =
-            static_cast<std::uint32_t>(c == '{' ? skipPast("}", 1) : skipPast("*)", 2));
-        comments.push_back({start, end});
-      } else {
-        tokens.push_back(token());
-      }
-    }
-  }
-
- private:
-  unsigned char at(std::size_t ahead) const {
-    return i_ + ahead < s_.size() ? static_cast<unsigned char>(s_[i_ + ahead]) : 0;
-  }
-
-  // Past the end mark of a comment opened here, or to the end of the source.
-  std::size_t skipPast(std::string_view mark, std::size_t opening) {
-    const std::size_t found = s_.find(mark, i_ + opening);
-    i_ = found == std::string_view::npos ? s_.size() : found + mark.size();
-    return i_;
-  }
-
-  Token token() {
-    const std::size_t start = i_;
-    const auto c = static_cast<unsigned char>(s_[i_]);
-    const auto make = [&](Kind kind) {
-      return Token{kind, static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(i_)};
-    };
-    if (c == '&' && identifierStart(at(1))) {  // an identifier named as a keyword
-      ++i_;
-      while (i_ < s_.size() && identifierPart(at(0))) ++i_;
-      return make(Kind::Identifier);
-    }
-    if (identifierStart(c)) {
-      while (i_ < s_.size() && identifierPart(at(0))) ++i_;
-      return make(Kind::Identifier);
-    }
-    if (digit(c)) {
-      while (digit(at(0))) ++i_;
-      if (at(0) == '.' && digit(at(1))) {
-        ++i_;
-        while (digit(at(0))) ++i_;
-      }
-      if ((at(0) == 'e' || at(0) == 'E') &&
-          (digit(at(1)) || ((at(1) == '+' || at(1) == '-') && digit(at(2))))) {
-        i_ += 2;
-        while (digit(at(0))) ++i_;
-      }
-      return make(Kind::Number);
-    }
-    if ((c == '$' && hexDigit(at(1))) || (c == '%' && (at(1) == '0' || at(1) == '1')) ||
-        (c == '&' && at(1) >= '0' && at(1) <= '7')) {
-      ++i_;
-      while (hexDigit(at(0))) ++i_;
-      return make(Kind::Number);
-    }
-    if (c == '\'' || c == '#') return characterString(start);
-    static constexpr std::string_view pairs[] = {":=", "<>", "<=", ">=", ".."};
-    for (const std::string_view pair : pairs) {
-      if (s_.substr(i_, 2) == pair) {
-        i_ += 2;
-        return make(Kind::Symbol);
-      }
-    }
-    if (std::string_view("()[],;:=+-*/.^@<>").find(static_cast<char>(c)) !=
-        std::string_view::npos) {
-      ++i_;
-      return make(Kind::Symbol);
-    }
-    const auto [character, length] = decodeAt(s_, i_);
-    i_ += length == 0 ? 1 : length;
-    return make(Kind::Bad);
-  }
-
-  // Quoted pieces and character codes written together, 'a'#13'b': one
-  // string in Pascal.
-  Token characterString(std::size_t start) {
-    bool bad = false;
-    while (i_ < s_.size() && (s_[i_] == '\'' || s_[i_] == '#')) {
-      if (s_[i_] == '#') {
-        ++i_;
-        if (at(0) == '$' && hexDigit(at(1))) {
-          ++i_;
-          while (hexDigit(at(0))) ++i_;
-        } else if (digit(at(0))) {
-          while (digit(at(0))) ++i_;
-        } else {
-          bad = true;
-          break;
-        }
-        continue;
-      }
-      ++i_;
-      for (;;) {
-        if (i_ >= s_.size() || s_[i_] == '\n' || s_[i_] == '\r') {
-          bad = true;  // a string ends on its line
-          break;
-        }
-        if (s_[i_] == '\'') {
-          if (at(1) == '\'') {
-            i_ += 2;
-            continue;
-          }
-          ++i_;
-          break;
-        }
-        ++i_;
-      }
-      if (bad) break;
-    }
-    return Token{bad ? Kind::Bad : Kind::String, static_cast<std::uint32_t>(start),
-                 static_cast<std::uint32_t>(i_)};
-  }
-
-  std::string_view s_;
-  std::size_t i_ = 0;
-};
 
 // ---- What the call's arguments may name
 
@@ -363,7 +123,7 @@ struct Refused {
 bool ourComment(std::string_view text) {
   for (const std::string_view position : {"gauche", "central", "droit"}) {
     const std::string comment =
-        "{ici le code pour le bouton " + std::string(position) + " enfonc\xC3\xA9}";
+        "{ici le code pour le bouton " + std::string(position) + " enfoncé}";
     if (text == comment) return true;
   }
   return false;
@@ -402,17 +162,17 @@ class Placer {
 class Reader {
  public:
   explicit Reader(std::string_view source) : s_(source) {
-    if (source.size() <= MaxSource) Lexer(source).run(tokens_, comments_);
+    if (source.size() <= MaxSource) tokenize(source, tokens_, comments_);
   }
 
   ReadResult read() {
-    if (s_.size() > MaxSource) return ReadRefusal{"le texte d\xC3\xA9passe 4 Gio", {}, false};
+    if (s_.size() > MaxSource) return ReadRefusal{"le texte dépasse 4 Gio", {}, false};
     const std::optional<std::size_t> name = findCall(0);
     if (!name) return ReadRefusal{"aucun appel MessageDlg ou Application.MessageBox", {}, true};
     try {
       ReadCall call = readAt(*name);
       if (const std::optional<std::size_t> second = findCall(callEnd_ + 1))
-        throw Refused{"un second appel : DialogCrafter lit un appel \xC3\xA0 la fois",
+        throw Refused{"un second appel : DialogCrafter lit un appel à la fois",
                       tokens_[*second].begin};
       // In one pass: the branches stand in the order of the source.
       Placer placer(s_);
@@ -447,9 +207,9 @@ class Reader {
     if (t.size() > 40) {
       std::size_t cut = 40;
       while (cut > 0 && (static_cast<unsigned char>(t[cut]) & 0xC0) == 0x80) --cut;
-      return "\xC2\xAB " + std::string(t.substr(0, cut)) + "\xE2\x80\xA6 \xC2\xBB";
+      return "« " + std::string(t.substr(0, cut)) + "… »";
     }
-    return "\xC2\xAB " + std::string(t) + " \xC2\xBB";
+    return "« " + std::string(t) + " »";
   }
 
   // A dotted name that ends at token `last` ("Vcl.Dialogs.MessageDlg"):
@@ -525,8 +285,7 @@ class Reader {
     const std::size_t open = name + 1;
     const std::size_t close = closing(open);
     if (close >= tokens_.size())
-      throw Refused{"l'appel n'est pas ferm\xC3\xA9 : il manque \xC2\xAB ) \xC2\xBB",
-                    tokens_[open].begin};
+      throw Refused{"l'appel n'est pas fermé : il manque « ) »", tokens_[open].begin};
     callEnd_ = close;
     for (std::size_t i = open; i < close; ++i)
       if (tokens_[i].kind == Kind::Bad) throw Refused{badToken(i), tokens_[i].begin};
@@ -560,12 +319,12 @@ class Reader {
     const std::string_view t = text(i);
     if (!t.empty() && (t[0] == '\'' || t[0] == '#'))
       return t.back() == '#' || (t.size() >= 1 && t[0] == '#' && t.size() == 1)
-                 ? "un \xC2\xAB # \xC2\xBB sans code de caract\xC3\xA8re"
-                 : "une cha\xC3\xAEne qui ne se ferme pas sur sa ligne";
+                 ? "un « # » sans code de caractère"
+                 : "une chaîne qui ne se ferme pas sur sa ligne";
     const auto [c, length] = decodeAt(s_, tokens_[i].begin);
     if (length == 0)
       return "un octet qui n'est pas du texte UTF-8 (0x" + hexByte(s_[tokens_[i].begin]) + ")";
-    return "un caract\xC3\xA8re inattendu dans l'appel, " + shown(i) + " (" + codePoint(c) + ")";
+    return "un caractère inattendu dans l'appel, " + shown(i) + " (" + codePoint(c) + ")";
   }
 
   static std::string hexByte(char c) {
@@ -583,11 +342,9 @@ class Reader {
             "DialogCrafter compose MessageDlg(message, type, boutons, contexte)",
             offsetOf(args[0].first)};
       throw Refused{args.size() == 5
-                        ? "MessageDlg avec un bouton par d\xC3\xA9"
-                          "faut (5e argument) : "
+                        ? "MessageDlg avec un bouton par défaut (5e argument) : "
                           "DialogCrafter compose MessageDlg(message, type, boutons, contexte)"
-                        : "MessageDlg avec un bouton par d\xC3\xA9"
-                          "faut et des libell\xC3\xA9s "
+                        : "MessageDlg avec un bouton par défaut et des libellés "
                           "de boutons : DialogCrafter compose MessageDlg(message, type, "
                           "boutons, contexte)",
                     offsetOf(args[4].first)};
@@ -609,8 +366,7 @@ class Reader {
       dlg.Contexte = context;
     } else if (context.find_first_not_of('0') != std::string::npos) {
       throw Refused{"un contexte d'aide, " + context +
-                        ", sans le bouton mbHelp : DialogCrafter n'en \xC3\xA9"
-                        "crit qu'avec lui",
+                        ", sans le bouton mbHelp : DialogCrafter n'en écrit qu'avec lui",
                     offsetOf(args[3].first)};
     }
   }
@@ -629,8 +385,7 @@ class Reader {
     const unsigned flags = args.size() == 3 ? readFlags(args[2]) : 0;
     const std::size_t at = args.size() == 3 ? offsetOf(args[2].first) : open;
     const auto refuse = [&](const std::string& what) {
-      throw Refused{"\xC2\xAB " + what +
-                        " \xC2\xBB : DialogCrafter ne compose pas cette option de MessageBox",
+      throw Refused{"« " + what + " » : DialogCrafter ne compose pas cette option de MessageBox",
                     at};
     };
     if (const unsigned rest = flags & ~0xFFFu) refuse(flagNames(rest, ~0xFFFu));
@@ -648,13 +403,11 @@ class Reader {
     if (box.Defaut == 0) refuse(flagNames(flags & 0xF00, 0xF00));
     const ButtonSet& set = ButtonSetsBOX[box.Boutons];
     if (!offersDefault(set.count, box.Defaut))
-      throw Refused{
-          "le bouton par d\xC3\xA9"
-          "faut " +
-              std::to_string(box.Defaut) + " n'existe pas : " + std::string(set.constant) +
-              (set.count == 1 ? " n'a qu'un bouton"
-                              : " n'a que " + std::to_string(set.count) + " boutons"),
-          at};
+      throw Refused{"le bouton par défaut " + std::to_string(box.Defaut) +
+                        " n'existe pas : " + std::string(set.constant) +
+                        (set.count == 1 ? " n'a qu'un bouton"
+                                        : " n'a que " + std::to_string(set.count) + " boutons"),
+                    at};
   }
 
   // The constants that make up the flags of a group (mask), or the number:
@@ -708,11 +461,7 @@ class Reader {
   void sum(std::size_t& i, std::size_t end, std::string& bytes, const std::string& what, bool casts,
            int depth) {
     if (depth > MaxNesting)
-      throw Refused{
-          "trop de parenth\xC3\xA8ses imbriqu\xC3\xA9"
-          "es dans " +
-              what,
-          offsetOf(i)};
+      throw Refused{"trop de parenthèses imbriquées dans " + what, offsetOf(i)};
     term(i, end, bytes, what, casts, depth);
     while (i < end && is(i, "+")) {
       ++i;
@@ -755,25 +504,20 @@ class Reader {
       }
       if (name.qualifier.empty() && sameWord(name.last, "nil"))
         throw Refused{what +
-                          " est nil (le syst\xC3\xA8me \xC3\xA9"
-                          "crit alors \xC2\xAB Erreur \xC2\xBB) : "
-                          "DialogCrafter \xC3\xA9"
-                          "crit un texte entre apostrophes",
+                          " est nil (le système écrit alors « Erreur ») : "
+                          "DialogCrafter écrit un texte entre apostrophes",
                       t.begin};
       const std::string written =
           (name.qualifier.empty() ? "" : name.qualifier + ".") + std::string(name.last);
       if (name.next < end && is(name.next, "("))
-        throw Refused{what + " contient un appel de fonction, \xC2\xAB " + written +
-                          "(\xE2\x80\xA6) \xC2\xBB, dont la valeur n'est connue qu'\xC3\xA0 "
-                          "l'ex\xC3\xA9"
-                          "cution : DialogCrafter ne reprend que des textes "
-                          "\xC3\xA9"
-                          "crits dans l'appel",
+        throw Refused{what + " contient un appel de fonction, « " + written +
+                          "(…) », dont la valeur n'est connue qu'à "
+                          "l'exécution : DialogCrafter ne reprend que des textes "
+                          "écrits dans l'appel",
                       t.begin};
-      throw Refused{what + " contient \xC2\xAB " + written +
-                        " \xC2\xBB, une variable, une constante ou une resourcestring : "
-                        "DialogCrafter ne reprend que des textes \xC3\xA9"
-                        "crits dans l'appel",
+      throw Refused{what + " contient « " + written +
+                        " », une variable, une constante ou une resourcestring : "
+                        "DialogCrafter ne reprend que des textes écrits dans l'appel",
                     t.begin};
     }
     throw Refused{unexpected(i, what), t.begin};
@@ -791,14 +535,13 @@ class Reader {
       std::string shownCharacter;
       appendUtf8(shownCharacter, c);
       const bool visible = c >= 0x20 && !(c >= 0x7F && c <= 0x9F) && c != 0x2028 && c != 0x2029;
-      throw Refused{"le caract\xC3\xA8re " +
-                        (visible ? "\xC2\xAB " + shownCharacter + " \xC2\xBB " : std::string()) +
+      throw Refused{"le caractère " + (visible ? "« " + shownCharacter + " » " : std::string()) +
                         "(" + codePoint(c) +
-                        ") n'existe pas dans le jeu de caract\xC3\xA8res Windows-1252",
+                        ") n'existe pas dans le jeu de caractères Windows-1252",
                     at};
     };
     const auto lone = [&](std::size_t at) {
-      throw Refused{"un code de caract\xC3\xA8re UTF-16 isol\xC3\xA9 (demi-paire)", at};
+      throw Refused{"un code de caractère UTF-16 isolé (demi-paire)", at};
     };
     while (i < t.end) {
       if (s_[i] == '#') {
@@ -824,7 +567,7 @@ class Reader {
           }
           wide = value > 0xFF;
         }
-        if (overflow) throw Refused{"un code de caract\xC3\xA8re au-del\xC3\xA0 de $FFFF", at};
+        if (overflow) throw Refused{"un code de caractère au-delà de $FFFF", at};
         if (high && !(value >= 0xDC00 && value <= 0xDFFF && wide)) lone(highAt);
         if (!wide) {
           bytes += static_cast<char>(value);
@@ -911,11 +654,11 @@ class Reader {
       if (i > arg.first && tokens_[i - 1].end != tokens_[i].begin) written += ' ';
       written += text(i);
       if (written.size() > 60) {
-        written += "\xE2\x80\xA6";
+        written += "…";
         break;
       }
     }
-    return "\xC2\xAB " + written + " \xC2\xBB";
+    return "« " + written + " »";
   }
 
   // A set of TMsgDlgBtn: [members] and predefined sets joined with '+'.
@@ -948,11 +691,8 @@ class Reader {
         }
         if (!known)
           throw Refused{"les boutons " + shownArgument({i, name.next}) +
-                            " ne sont pas un ensemble \xC3\xA9"
-                            "crit dans l'appel ([mbYes, mbNo]) "
-                            "ni un ensemble pr\xC3\xA9"
-                            "d\xC3\xA9"
-                            "fini (mbYesNo...)",
+                            " ne sont pas un ensemble écrit dans l'appel ([mbYes, mbNo]) "
+                            "ni un ensemble prédéfini (mbYesNo...)",
                         offsetOf(i)};
         i = name.next;
       } else {
@@ -1021,12 +761,11 @@ class Reader {
     const std::size_t i = arg.first;
     const std::optional<std::uint64_t> value = number(i);
     if (!value || arg.second != i + 1)
-      throw Refused{"le contexte d'aide " + shownArgument(arg) +
-                        " n'est pas un nombre \xC3\xA9"
-                        "crit dans l'appel",
-                    offsetOf(i)};
+      throw Refused{
+          "le contexte d'aide " + shownArgument(arg) + " n'est pas un nombre écrit dans l'appel",
+          offsetOf(i)};
     if (*value > 2147483647)
-      throw Refused{"le contexte d'aide " + shownArgument(arg) + " d\xC3\xA9passe 2147483647",
+      throw Refused{"le contexte d'aide " + shownArgument(arg) + " dépasse 2147483647",
                     offsetOf(i)};
     const std::string_view t = text(i);
     return t[0] == '$' ? std::to_string(*value) : std::string(t);  // the digits as typed
@@ -1040,17 +779,14 @@ class Reader {
     const std::uint64_t value = flagSum(i, arg.second, 0);
     if (i != arg.second) throw Refused{unexpected(i, "les options"), offsetOf(i)};
     if (value > 0xFFFFFFFF)
-      throw Refused{"les options " + shownArgument(arg) + " d\xC3\xA9passent 32 bits",
+      throw Refused{"les options " + shownArgument(arg) + " dépassent 32 bits",
                     offsetOf(arg.first)};
     return static_cast<unsigned>(value);
   }
 
   std::uint64_t flagSum(std::size_t& i, std::size_t end, int depth) {
     if (depth > MaxNesting)
-      throw Refused{
-          "trop de parenth\xC3\xA8ses imbriqu\xC3\xA9"
-          "es dans les options",
-          offsetOf(i)};
+      throw Refused{"trop de parenthèses imbriquées dans les options", offsetOf(i)};
     std::uint64_t value = flagTerm(i, end, depth);
     while (i < end && (is(i, "or") || is(i, "+"))) {
       const bool plus = is(i, "+");
@@ -1323,14 +1059,13 @@ std::variant<std::string, ReadRefusal> rewrite(std::string_view source, const Re
     if (!read.standalone)
       return ReadRefusal{
           "l'appel fait partie d'une instruction de votre code : seul l'appel "
-          "peut \xC3\xAAtre r\xC3\xA9\xC3\xA9"
-          "crit, sans changer de forme, de "
+          "peut être réécrit, sans changer de forme, de "
           "page ni, dans un if ou un case, de boutons",
           callPlace, false};
     for (const ReadBranch& branch : read.branches) {
       if (!branch.ours)
-        return ReadRefusal{"la branche \xC2\xAB " + branch.label +
-                               " \xC2\xBB contient votre code, que changer la forme ou les "
+        return ReadRefusal{"la branche « " + branch.label +
+                               " » contient votre code, que changer la forme ou les "
                                "boutons ferait perdre",
                            branch.place, false};
     }
@@ -1366,25 +1101,4 @@ std::variant<std::string, ReadRefusal> rewriteCall(std::string_view source, cons
 std::string placedReason(const ReadRefusal& refusal) {
   return "ligne " + std::to_string(refusal.place.line) + ", colonne " +
          std::to_string(refusal.place.column) + " : " + refusal.reason;
-}
-
-std::string utf8FromWindows1252(std::string_view bytes) {
-  std::string out;
-  out.reserve(bytes.size() + bytes.size() / 4);
-  for (const char b : bytes) appendUtf8(out, characterOf(static_cast<unsigned char>(b)));
-  return out;
-}
-
-bool windows1252FromUtf8(std::string_view utf8, std::string& bytes) {
-  bytes.clear();
-  bytes.reserve(utf8.size());
-  for (std::size_t i = 0; i < utf8.size();) {
-    const auto [c, length] = decodeAt(utf8, i);
-    if (length == 0) return false;
-    const std::optional<char> byte = byteOf(c);
-    if (!byte) return false;
-    bytes += *byte;
-    i += length;
-  }
-  return true;
 }

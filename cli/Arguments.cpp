@@ -143,8 +143,9 @@ std::variant<std::string, UsageError> helpContext(std::string_view value) {
   return std::to_string(number);
 }
 
-// The command an option belongs to.
-enum class OptionOf { Dlg, Box, Both };
+// The commands an option belongs to: Both is dlg and box; read takes only
+// the options of all three (the other choices are the call's own).
+enum class OptionOf { Dlg, Box, Both, All };
 
 struct Option {
   std::string_view name;
@@ -158,18 +159,23 @@ constexpr std::array<Option, 10> options{{
     {"--icon", OptionOf::Box},
     {"--default", OptionOf::Box},
     {"--buttons", OptionOf::Both},
-    {"--form", OptionOf::Both},
-    {"--output", OptionOf::Both},
-    {"-o", OptionOf::Both},
-    {"--encoding", OptionOf::Both},
+    {"--form", OptionOf::All},
+    {"--output", OptionOf::All},
+    {"-o", OptionOf::All},
+    {"--encoding", OptionOf::All},
 }};
+
+constexpr std::string_view commands = "dlg, box ou read";
+
+// read's one option without a value.
+constexpr std::string_view optionsFlag = "--options";
 
 class Parser {
  public:
   explicit Parser(const std::vector<std::string>& args) : args_(args) {}
 
   std::variant<Request, UsageError> parse() {
-    if (args_.empty()) return UsageError{"il manque la commande : dlg ou box"};
+    if (args_.empty()) return UsageError{"il manque la commande : " + std::string(commands)};
     const std::string& first = args_[0];
     if (first == "--help" || first == "-h") return helpOrVersion(Command::Help);
     if (first == "--version") return helpOrVersion(Command::Version);
@@ -177,15 +183,20 @@ class Parser {
       request_.command = Command::Dlg;
     else if (first == "box")
       request_.command = Command::Box;
+    else if (first == "read")
+      request_.command = Command::Read;
     else if (first.starts_with("-"))
       return UsageError{"option inconnue " + quoted(first)};
     else
-      return UsageError{"commande inconnue " + quoted(first) + " : dlg ou box"};
+      return UsageError{"commande inconnue " + quoted(first) + " : " + std::string(commands)};
 
     bool optionsEnded = false;
+    // Told once every word is read, so that --help anywhere still helps.
+    std::optional<std::string> strayWord;
     for (next_ = 1; next_ < args_.size();) {
       const std::string& arg = args_[next_++];
       if (optionsEnded || arg.empty() || arg[0] != '-') {
+        if (request_.command == Command::Read && !strayWord) strayWord = arg;
         request_.lines.push_back(arg);
         request_.linesGiven = true;
       } else if (arg == "--") {
@@ -198,7 +209,19 @@ class Parser {
         return *error;
       }
     }
+    if (strayWord)
+      return UsageError{
+          "read lit l'appel sur l'entrée standard et ne prend pas de ligne de "
+          "message : " +
+          quoted(*strayWord)};
     if (auto error = checkDefaultButton()) return *error;
+    if (request_.printOptions && request_.outputFile)
+      return UsageError{
+          "--options écrit la commande sur la sortie standard : -o ne s'y applique pas"};
+    if (request_.printOptions && request_.encoding == Encoding::Windows1252)
+      return UsageError{
+          "--options écrit la commande en UTF-8, pour le shell : --encoding windows-1252 ne s'y "
+          "applique pas"};
     if (request_.outputFile && encodingGiven_ && request_.encoding != Encoding::Windows1252)
       return UsageError{
           "-o écrit toujours le fichier en windows-1252, comme « Sauver » : "
@@ -226,10 +249,20 @@ class Parser {
     }
     const auto known = std::find_if(options.begin(), options.end(),
                                     [&](const Option& o) { return o.name == name; });
-    if (value && (name == "--help" || name == "--version"))
+    if (value && (name == "--help" || name == "--version" || name == optionsFlag))
       return UsageError{"l'option " + std::string(name) + " ne prend pas de valeur"};
+    const Command command = request_.command;
+    if (name == optionsFlag) {
+      if (command != Command::Read)
+        return UsageError{"l'option " + std::string(name) + " ne s'applique qu'à read"};
+      request_.printOptions = true;
+      return std::nullopt;
+    }
     if (known == options.end()) return UsageError{"option inconnue " + quoted(name)};
-    const bool dlg = request_.command == Command::Dlg;
+    if (command == Command::Read && known->command != OptionOf::All)
+      return UsageError{"l'option " + std::string(name) +
+                        " ne s'applique pas à read, qui reprend les choix de l'appel lu"};
+    const bool dlg = command == Command::Dlg;
     if (known->command == (dlg ? OptionOf::Box : OptionOf::Dlg))
       return UsageError{"l'option " + std::string(name) + " ne s'applique qu'à " +
                         (dlg ? "box" : "dlg")};
@@ -238,7 +271,16 @@ class Parser {
         return UsageError{"l'option " + std::string(name) + " demande une valeur"};
       value = args_[next_++];
     }
+    if (command == Command::Read) return readOption(name, *value);
     return dlg ? dlgOption(name, *value) : boxOption(name, *value);
+  }
+
+  std::optional<UsageError> readOption(std::string_view name, const std::string& value) {
+    if (name != "--form") return optionOfBoth(name, value);
+    TSortie asked = soStandart;
+    if (auto error = form(name, value, asked)) return error;
+    request_.readForm = asked;
+    return std::nullopt;
   }
 
   std::optional<UsageError> dlgOption(std::string_view name, const std::string& value) {

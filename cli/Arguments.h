@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // What a dialogcrafter-gen command line asks for, read from its arguments
 // alone: the texts stay as typed (UTF-8) until they meet the code page.
+// "read" takes its call from standard input, so only how to write it again.
 #pragma once
 
 #include <optional>
@@ -11,7 +12,7 @@
 
 #include "Calls.h"
 
-enum class Command { Dlg, Box, Help, Version };
+enum class Command { Dlg, Box, Read, Help, Version };
 enum class Encoding { Utf8, Windows1252 };
 
 struct Request {
@@ -25,6 +26,10 @@ struct Request {
   bool linesGiven = false;           // else the message comes from standard input
   std::optional<std::string> outputFile;
   Encoding encoding = Encoding::Utf8;
+  // read: the form to write the call in (none keeps the one read), and
+  // whether to print the dlg or box command line that makes it instead.
+  std::optional<TSortie> readForm;
+  bool printOptions = false;
 };
 
 // A command line that makes no sense: the one-line reason, in French.

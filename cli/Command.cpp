@@ -13,6 +13,7 @@
 #include "CodePage.h"
 #include "Console.h"
 #include "Generator.h"
+#include "Reader.h"
 #include "SysExits.h"
 #include "TextFile.h"
 
@@ -103,14 +104,16 @@ std::variant<std::string, Failure> toModel(std::string_view utf8, const Where& w
 // the peak).
 constexpr std::size_t MaxMessageBytes = 4 << 20;
 
-Failure tooLong() {
-  return Failure{EX_DATAERR, "le message dépasse " + std::to_string(MaxMessageBytes) +
+// What is too long: the message, or the source read's "le source".
+Failure tooLong(std::string_view what = "le message") {
+  return Failure{EX_DATAERR, std::string(what) + " dépasse " + std::to_string(MaxMessageBytes) +
                                  " octets (4 Mio), la limite de dialogcrafter-gen"};
 }
 
-// The message from standard input: LF or CR LF ends a line; a last line end
-// does not begin another line; nothing at all is one empty line.
-std::variant<std::vector<std::string>, Failure> readLines(const GeneratorStreams& streams) {
+// The whole of standard input, a leading byte-order mark taken off, up to
+// the bound; `what` is what it holds, as a failure names it.
+std::variant<std::string, Failure> readInput(const GeneratorStreams& streams,
+                                             std::string_view what) {
   if (streams.inputClosed)
     return Failure{EX_IOERR, "lecture de l'entrée standard impossible : elle est fermée"};
   std::string all;
@@ -123,11 +126,20 @@ std::variant<std::vector<std::string>, Failure> readLines(const GeneratorStreams
     if (got < 0)
       return Failure{EX_IOERR, "lecture de l'entrée standard impossible : " +
                                    systemReason(errno).toStdString()};
-    if (all.size() + static_cast<std::size_t>(got) > MaxMessageBytes) return tooLong();
+    if (all.size() + static_cast<std::size_t>(got) > MaxMessageBytes) return tooLong(what);
     all.append(buffer, static_cast<std::size_t>(got));
   }
   constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
   if (all.starts_with(byteOrderMark)) all.erase(0, byteOrderMark.size());
+  return all;
+}
+
+// The message from standard input: LF or CR LF ends a line; a last line end
+// does not begin another line; nothing at all is one empty line.
+std::variant<std::vector<std::string>, Failure> readLines(const GeneratorStreams& streams) {
+  auto read = readInput(streams, "le message");
+  if (auto* failure = std::get_if<Failure>(&read)) return *failure;
+  const std::string& all = std::get<std::string>(read);
   std::vector<std::string> lines;
   std::size_t start = 0;
   while (start < all.size()) {
@@ -188,13 +200,12 @@ std::string encoded(const GeneratedSource& source, Encoding encoding) {
   return text;
 }
 
-// Saves the source as "Sauver" saves the generated-source field, at the
-// name exactly as given: its bytes, resolved by the system.
-std::optional<Failure> save(const std::string& fileName, const GeneratedSource& source) {
+// Saves the text, whose lines end with '\n', as "Sauver" saves the
+// generated-source field, at the name exactly as given: its bytes, resolved
+// by the system.
+std::optional<Failure> save(const std::string& fileName, const QString& text) {
   const QString shown = absoluteFileName(QString::fromStdString(shownText(fileName)));
   TextFileError error = TextFileError::None;
-  // As the field holds it: every line with its line end.
-  const QString text = fromCp1252(source.text());
   QString reason = writeTextFile(QByteArray::fromStdString(fileName), shown, text, &error);
   if (reason.isEmpty()) return std::nullopt;
   // Inside the program's sentence, as its other reasons.
@@ -211,6 +222,243 @@ void say(const GeneratorStreams& streams, const std::string& utf8) {
 int fail(const GeneratorStreams& streams, const Failure& failure) {
   say(streams, std::string(program) + " : " + failure.reason + "\n");
   return failure.status;
+}
+
+// ---- read: one call of existing source, written again.
+
+// Where a byte of the source sits, as its reader counts places: lines from
+// 1, each ended by LF, CR LF or a lone CR; the column in characters.
+SourcePlace placeOf(std::string_view source, std::size_t offset) {
+  SourcePlace place;
+  for (std::size_t i = 0; i < offset && i < source.size(); ++i) {
+    const char c = source[i];
+    if (c == '\n' || (c == '\r' && (i + 1 >= source.size() || source[i + 1] != '\n'))) {
+      ++place.line;
+      place.column = 1;
+    } else if (c != '\r' && (static_cast<unsigned char>(c) & 0xC0) != 0x80) {
+      ++place.column;
+    }
+  }
+  return place;
+}
+
+Failure unreadable(const ReadRefusal& refusal) {
+  // The reason may quote the user's code: shown as a terminal may show it.
+  return Failure{EX_DATAERR, shownText(placedReason(refusal))};
+}
+
+// The help context as --help-context writes it, without the zeros it may
+// be written with, so that read writes what dlg does for the same choices.
+void withPlainHelpContext(TAppelDLG& call) {
+  std::string& context = call.Contexte;
+  if (!call.Aide || context.empty() ||
+      !std::all_of(context.begin(), context.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return;
+  const std::size_t significant = context.find_first_not_of('0');
+  context.erase(0, significant == std::string::npos ? context.size() - 1 : significant);
+}
+
+// A word as a POSIX shell reads it back: as it is when it holds nothing the
+// shell acts on, else between apostrophes, each of its own as '\''; a
+// control character, which would act on the terminal that shows the line,
+// as an octal escape of printf: "$(printf '\033')".
+std::string shellWord(std::string_view word) {
+  const auto plain = [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+           std::string_view("_-.,/:@%+=").find(c) != std::string_view::npos;
+  };
+  if (word.empty()) return "''";
+  if (std::all_of(word.begin(), word.end(), plain)) return std::string(word);
+  // The bytes of a control character at i: C0 but the tab, DEL, C1 (U+0080
+  // to U+009F, two bytes in UTF-8); 0 for any other.
+  const auto control = [&word](std::size_t i) -> std::size_t {
+    const auto b = static_cast<unsigned char>(word[i]);
+    if ((b < 0x20 && b != '\t') || b == 0x7F) return 1;
+    if (b == 0xC2 && i + 1 < word.size() &&
+        (static_cast<unsigned char>(word[i + 1]) & 0xE0) == 0x80)
+      return 2;
+    return 0;
+  };
+  enum class In { Nothing, Quotes, Printf } in = In::Nothing;
+  std::string out;
+  // Ends what is open and opens what the next character needs.
+  const auto enter = [&](In next) {
+    if (in == next) return;
+    if (in == In::Quotes) out += '\'';
+    if (in == In::Printf) out += "')\"";
+    if (next == In::Quotes) out += '\'';
+    if (next == In::Printf) out += "\"$(printf '";
+    in = next;
+  };
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    if (const std::size_t bytes = control(i)) {
+      enter(In::Printf);
+      for (std::size_t k = 0; k < bytes; ++k) {
+        const auto b = static_cast<unsigned char>(word[i + k]);
+        out += {'\\', char('0' + (b >> 6)), char('0' + ((b >> 3) & 7)), char('0' + (b & 7))};
+      }
+      i += bytes - 1;
+      continue;
+    }
+    enter(In::Quotes);
+    if (word[i] == '\'')
+      out += "'\\''";
+    else
+      out += word[i];
+  }
+  enter(In::Nothing);
+  return out;
+}
+
+// A text of the call as an argument: UTF-8, and never a NUL, which no
+// argument can hold.
+std::variant<std::string, Failure> argumentOf(std::string_view bytes, const Where& where) {
+  if (bytes.find('\0') != std::string_view::npos)
+    return Failure{EX_DATAERR, where.subject +
+                                   " contient le caractère U+0000, qu'aucun argument ne peut "
+                                   "passer : --options ne peut écrire cette commande"};
+  return shellWord(utf8FromWindows1252(bytes));
+}
+
+// The dlg or box command line that writes the call in that form: the
+// options whose choice is not the initial one, then "--" and the message.
+std::variant<std::string, Failure> commandLineOf(const ReadCall& read, TSortie form) {
+  std::string line = program;
+  const auto add = [&line](std::string_view option, std::string_view value) {
+    line.append(" ").append(option).append(" ").append(value);
+  };
+  const std::vector<std::string>* lines = nullptr;
+  TSortie initialForm = soStandart;
+  if (read.page == CallPage::DLG) {
+    const TAppelDLG& call = read.dlg;
+    const TAppelDLG initial = initialCallDLG();
+    line += " dlg";
+    if (call.Style != initial.Style) add("--type", MessageTypesDLG[call.Style].argument);
+    if (call.Boutons != initial.Boutons) {
+      const ButtonSet& set = ButtonSetsDLG[call.Boutons];
+      std::string typed;
+      for (int i = 0; i < set.count; ++i)
+        typed += std::string(i ? "," : "") +
+                 std::string(namesOf(set.buttons[static_cast<std::size_t>(i)]).member);
+      add("--buttons", typed);
+    }
+    if (call.Aide) {
+      TAppelDLG plain = call;
+      withPlainHelpContext(plain);
+      add("--help-context", shellWord(plain.Contexte));
+    }
+    lines = &call.Lignes;
+    initialForm = initial.Sortie;
+  } else {
+    const TAppelBOX& call = read.box;
+    const TAppelBOX initial = initialCallBOX();
+    line += " box";
+    if (call.Style != initial.Style) add("--icon", IconsBOX[call.Style].argument);
+    if (call.Boutons != initial.Boutons) add("--buttons", ButtonSetsBOX[call.Boutons].constant);
+    if (call.Titre != initial.Titre) {
+      auto title = argumentOf(call.Titre, titleArgument);
+      if (auto* failure = std::get_if<Failure>(&title)) return *failure;
+      add("--title", std::get<std::string>(title));
+    }
+    const ButtonSet& set = ButtonSetsBOX[call.Boutons];
+    if (!offersDefault(set.count, call.Defaut))
+      return Failure{EX_DATAERR, "le bouton par défaut " + std::to_string(call.Defaut) +
+                                     " n'existe pas dans " + std::string(set.constant) +
+                                     " : --options ne peut écrire cette commande"};
+    if (call.Defaut != initial.Defaut) add("--default", defaultButton(call.Defaut).argument);
+    lines = &call.Lignes;
+    initialForm = initial.Sortie;
+  }
+  if (form != initialForm) add("--form", OutputForms[form].argument);
+  line += " --";
+  // No line at all is written as one empty line, as the generator does.
+  if (lines->empty()) line += " ''";
+  for (std::size_t n = 0; n < lines->size(); ++n) {
+    auto word = argumentOf((*lines)[n], messageLine(n));
+    if (auto* failure = std::get_if<Failure>(&word)) return *failure;
+    line += " " + std::get<std::string>(word);
+  }
+  return line + "\n";
+}
+
+// The rewritten source in Windows-1252, or the first character of the
+// user's code the code page lacks, placed in the source read (the call
+// itself holds only what the code page has). Its lines keep their ends.
+std::variant<std::string, Failure> inCp1252(const QString& text, std::string_view written,
+                                            std::string_view source) {
+  qsizetype bad = -1;
+  if (auto bytes = toCp1252(text, &bad)) return std::move(*bytes);
+  std::size_t at = static_cast<std::size_t>(QStringView(text).left(bad).toUtf8().size());
+  // Only a stretch in the middle was rewritten: what comes after it is the
+  // source's, shifted.
+  const std::size_t same = static_cast<std::size_t>(
+      std::mismatch(source.begin(), source.end(), written.begin(), written.end()).first -
+      source.begin());
+  if (at >= same) {
+    const std::size_t tail = written.size() - at;
+    at = tail <= source.size() ? source.size() - tail : same;
+  }
+  return Failure{EX_DATAERR,
+                 placedReason(ReadRefusal{"le caractère " + characterName(text, bad).toStdString() +
+                                              " n'existe pas dans le jeu de caractères "
+                                              "Windows-1252",
+                                          placeOf(source, at)})};
+}
+
+// Every LF with a CR before it, none doubled: the source may end its lines
+// either way.
+std::string withCrLf(std::string_view bytes) {
+  std::string text;
+  text.reserve(bytes.size() + bytes.size() / 16);
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r')) text += '\r';
+    text += bytes[i];
+  }
+  return text;
+}
+
+int runRead(const Request& request, const GeneratorStreams& streams) {
+  auto input = readInput(streams, "le source");
+  if (auto* failure = std::get_if<Failure>(&input)) return fail(streams, *failure);
+  const std::string& source = std::get<std::string>(input);
+  if (const std::size_t bad = invalidUtf8At(source); bad != std::string_view::npos)
+    return fail(streams, unreadable(ReadRefusal{
+                             "l'octet " + hexByte(static_cast<unsigned char>(source[bad])) +
+                                 " n'est pas du texte UTF-8",
+                             placeOf(source, bad)}));
+  ReadResult result = readCall(source);
+  if (auto* refusal = std::get_if<ReadRefusal>(&result)) return fail(streams, unreadable(*refusal));
+  ReadCall& read = std::get<ReadCall>(result);
+  withPlainHelpContext(read.dlg);
+  const TSortie form = request.readForm.value_or(read.form);
+
+  if (request.printOptions) {
+    auto line = commandLineOf(read, form);
+    if (auto* failure = std::get_if<Failure>(&line)) return fail(streams, *failure);
+    const auto failure = put(streams, withSystemLineEnds(std::get<std::string>(line)));
+    return failure ? fail(streams, *failure) : EX_OK;
+  }
+
+  read.dlg.Sortie = read.box.Sortie = form;
+  auto rewritten = read.page == CallPage::DLG ? rewriteCall(source, read, read.dlg)
+                                              : rewriteCall(source, read, read.box);
+  if (auto* refusal = std::get_if<ReadRefusal>(&rewritten))
+    return fail(streams, unreadable(*refusal));
+  const std::string& written = std::get<std::string>(rewritten);
+  // The user's own bytes as they came, line ends included.
+  if (!request.outputFile && request.encoding == Encoding::Utf8) {
+    const auto failure = put(streams, written);
+    return failure ? fail(streams, *failure) : EX_OK;
+  }
+  QString text = QString::fromUtf8(written);
+  auto bytes = inCp1252(text, written, source);
+  if (auto* failure = std::get_if<Failure>(&bytes)) return fail(streams, *failure);
+  std::optional<Failure> failure;
+  if (request.outputFile)
+    failure = save(*request.outputFile, text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+  else
+    failure = put(streams, withCrLf(std::get<std::string>(bytes)));
+  return failure ? fail(streams, *failure) : EX_OK;
 }
 
 // The whole run but for running out of memory, which this turns into a
@@ -324,6 +572,12 @@ std::string optionsText() {
                     "le bouton par d\u00e9faut : " +
                         alternatives(choices(DefaultButtons, argument,
                                              static_cast<std::size_t>(box.Defaut - 1)))) +
+         "\nOptions de read :\n" +
+         optionLine("--form F",
+                    "la forme \u00e0 \u00e9crire ; par d\u00e9faut, celle de l'appel lu") +
+         optionLine("--options",
+                    "\u00e9crit \u00e0 la place la commande dlg ou box qui \u00e9crit cet appel, "
+                    "sur une ligne, pour le shell") +
          "\nOptions communes :\n" + optionLine("--form F", "la forme : " + alternatives(forms));
 }
 
@@ -335,12 +589,18 @@ std::string helpText() {
                         [-o FICHIER] [--encoding E] [LIGNE...]
   dialogcrafter-gen box [--title TEXTE] [--icon I] [--buttons B] [--default D]
                         [--form F] [-o FICHIER] [--encoding E] [LIGNE...]
+  dialogcrafter-gen read [--form F] [--options] [-o FICHIER] [--encoding E]
   dialogcrafter-gen --help | --version
 
 Écrit le source Object Pascal d'un appel MessageDlg (dlg) ou
 Application.MessageBox (box), exactement comme le construit DialogCrafter.
 Chaque LIGNE est une ligne du message ; sans LIGNE, le message est lu sur
 l'entrée standard (UTF-8, fins de ligne LF ou CR LF).
+
+read lit sur l'entrée standard du source Object Pascal (UTF-8) qui contient un
+appel MessageDlg ou Application.MessageBox, et l'écrit à nouveau comme dlg ou
+box l'écrivent, dans sa forme (l'appel seul, if ou case) ou dans celle de
+--form ; le code autour de l'appel et dans les branches reste tel quel.
 
 )" + optionsText() + R"(  -o, --output FICHIER
                       écrit FICHIER comme « Sauver » (Windows-1252, CR LF après
@@ -351,16 +611,19 @@ l'entrée standard (UTF-8, fins de ligne LF ou CR LF).
 
 Les valeurs s'écrivent en majuscules ou en minuscules, au choix.
 
-Le message et le titre tiennent en 4 Mio (4194304 octets) au plus.
+Le message et le titre, ou le source que lit read, tiennent en 4 Mio
+(4194304 octets) au plus.
 
 Codes de sortie : 0 réussite, 64 ligne de commande incorrecte, 65 caractère
-absent de Windows-1252, texte qui n'est pas en UTF-8 ou message de plus de
-4 Mio, 71 mémoire insuffisante, 73 fichier impossible à créer, 74 erreur de
-lecture ou d'écriture.
+absent de Windows-1252, texte qui n'est pas en UTF-8, message ou source de
+plus de 4 Mio, appel que read ne peut lire (sa ligne et sa colonne sont
+données) ou source sans appel, 71 mémoire insuffisante, 73 fichier impossible
+à créer, 74 erreur de lecture ou d'écriture.
 
-Exemple :
+Exemples :
   dialogcrafter-gen box --buttons MB_YESNO --icon MB_ICONQUESTION --form if \
       --title Confirmation 'Supprimer le fichier ?'
+  dialogcrafter-gen read --form case < Appel.pas
 )";
 }
 
@@ -402,6 +665,7 @@ int run(const std::vector<std::string>& args, const GeneratorStreams& streams) {
                      toLocaleText(request.command == Command::Help ? helpText() : versionText())));
     return failure ? fail(streams, *failure) : EX_OK;
   }
+  if (request.command == Command::Read) return runRead(request, streams);
 
   std::vector<std::string> utf8Lines = request.lines;
   std::size_t given = request.title ? request.title->size() : 0;
@@ -416,7 +680,8 @@ int run(const std::vector<std::string>& args, const GeneratorStreams& streams) {
   if (auto* failure = std::get_if<Failure>(&generated)) return fail(streams, *failure);
   const auto& source = std::get<GeneratedSource>(generated);
 
-  const auto failure = request.outputFile ? save(*request.outputFile, source)
+  // As the field holds it: every line with its line end.
+  const auto failure = request.outputFile ? save(*request.outputFile, fromCp1252(source.text()))
                                           : put(streams, encoded(source, request.encoding));
   return failure ? fail(streams, *failure) : EX_OK;
 }

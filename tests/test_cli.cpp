@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -225,6 +226,10 @@ class CliTest : public QObject {
   void standardOutputFailsAtEveryByte();
   void standardOutputFull();
   void unreadableStandardInput();
+
+  void readAsUsersTypeIt();
+  void readOptionsThroughTheShell_data();
+  void readOptionsThroughTheShell();
 
   void randomCommandLines();
   void randomDamage();
@@ -510,9 +515,9 @@ void CliTest::errors_data() {
             .arg(value, sets));
   };
 
-  bad("no command", {}, usage("il manque la commande : dlg ou box"));
-  bad("unknown command", {"dialog", "x"}, usage("commande inconnue « dialog » : dlg ou box"));
-  bad("command in capitals", {"DLG", "x"}, usage("commande inconnue « DLG » : dlg ou box"));
+  bad("no command", {}, usage("il manque la commande : dlg, box ou read"));
+  bad("unknown command", {"dialog", "x"}, usage("commande inconnue « dialog » : dlg, box ou read"));
+  bad("command in capitals", {"DLG", "x"}, usage("commande inconnue « DLG » : dlg, box ou read"));
   bad("an option instead of the command", {"--type", "mtError"},
       usage("option inconnue « --type »"));
   bad("unknown long option", {"dlg", "--colour", "red", "x"},
@@ -633,6 +638,66 @@ void CliTest::errors_data() {
   data("U+FEFF starting the title", {"box", "--title", mark + "Titre", "x"},
        "le caractère U+FEFF du titre " + notInCodePage);
 
+  // read takes its call from standard input, and only how to write it again.
+  bad("read with a line", {"read", "x"},
+      usage("read lit l'appel sur l'entrée standard et ne prend pas de ligne de message : « x »"),
+      "MessageDlg('x', mtWarning, [mbOk], 0);");
+  bad("read with a line after --", {"read", "--", "--options"},
+      usage("read lit l'appel sur l'entrée standard et ne prend pas de ligne de message : "
+            "« --options »"));
+  for (const QString option :
+       {"--title", "--type", "--buttons", "--help-context", "--icon", "--default"})
+    bad(qPrintable("read " + option), {"read", option, "1"},
+        usage("l'option " + option +
+              " ne s'applique pas à read, qui reprend les choix de l'appel lu"));
+  bad("--options to dlg", {"dlg", "--options", "x"},
+      usage("l'option --options ne s'applique qu'à read"));
+  bad("--options to box", {"box", "--options"},
+      usage("l'option --options ne s'applique qu'à read"));
+  bad("--options with a value", {"read", "--options=oui"},
+      usage("l'option --options ne prend pas de valeur"));
+  bad("--options with -o", {"read", "--options", "-o", "out.txt"},
+      usage("--options écrit la commande sur la sortie standard : -o ne s'y applique pas"));
+  bad("--options with --encoding windows-1252", {"read", "--encoding", "cp1252", "--options"},
+      usage("--options écrit la commande en UTF-8, pour le shell : --encoding windows-1252 ne s'y "
+            "applique pas"));
+  bad("read -o with --encoding utf-8", {"read", "-o", "out.txt", "--encoding", "utf-8"},
+      usage("-o écrit toujours le fichier en windows-1252, comme « Sauver » : --encoding utf-8 "
+            "ne s'y applique pas"));
+  bad("read, an unknown form", {"read", "--form", "while"},
+      unknown("--form", "while", "standart (ou standard), if, case"));
+  bad("read, missing value of --form", {"read", "--form"},
+      usage("l'option --form demande une valeur"));
+
+  // What read cannot read, or write again: its place in the source.
+  const QString noCall = "ligne 1, colonne 1 : aucun appel MessageDlg ou Application.MessageBox";
+  data("read, a source without a call", {"read", "-o", "out.txt"}, noCall,
+       "begin\n  ShowMessage('Bonjour');\nend.\n");
+  data("read, nothing", {"read"}, noCall);
+  data("read, a variable", {"read", "-o", "out.txt"},
+       "ligne 2, colonne 14 : le message contient « Msg », une variable, une constante ou une "
+       "resourcestring : DialogCrafter ne reprend que des textes écrits dans l'appel",
+       "begin\r\n  MessageDlg(Msg, mtWarning, [mbOk], 0);\r\nend;\r\n");
+  data("read, a branch of the user's code", {"read", "--form", "case", "-o", "out.txt"},
+       "ligne 2, colonne 71 : la branche « mrYes » contient votre code, que changer la forme ou "
+       "les boutons ferait perdre",
+       "begin\n  if MessageDlg('Sauver ?', mtConfirmation, [mbYes, mbNo], 0) = mrYes then\n"
+       "    Save\n  else begin\n  end;\nend;\n");
+  data("read, a source in Windows-1252", {"read"},
+       "ligne 2, colonne 16 : l'octet 0xE9 n'est pas du texte UTF-8",
+       "begin\n  MessageDlg('l\xE9t\xE9', mtWarning, [mbOk], 0);\nend;\n");
+  data("read, ☃ in the user's code, -o", {"read", "-o", "out.txt"},
+       "ligne 1, colonne 3 : le caractère « ☃ » (U+2603) " + notInCodePage,
+       "{ ☃ }\r\nMessageDlg('x', mtWarning, [mbOk], 0);\r\n");
+  data("read --options, a NUL in the message", {"read", "--options"},
+       "la ligne 2 du message contient le caractère U+0000, qu'aucun argument ne peut passer : "
+       "--options ne peut écrire cette commande",
+       "MessageDlg('un'#13'deux'#0, mtWarning, [mbOk], 0);");
+  data("read, a reason that quotes an escape sequence", {"read"},
+       "ligne 1, colonne 17 : le type de dialogue « 'a<U+001B>[2J' » n'est pas l'un de mtWarning, "
+       "mtError, mtInformation, mtConfirmation, mtCustom",
+       "MessageDlg('x', 'a\x1B[2J', [mbOk], 0);");
+
   // Values are echoed with what would act on the terminal as code points.
   bad("an escape sequence in a value", {"dlg", "--type", "\x1B]0;x\a"},
       unknown("--type", "<U+001B>]0;x<U+0007>", types));
@@ -643,7 +708,7 @@ void CliTest::errors_data() {
   bad("a direction mark in an option", {"dlg", "--\u202Etype", "x"},
       usage("option inconnue « --<U+202E>type »"));
   bad("a C1 control in a command", {"dl\u009Bg", "x"},
-      usage("commande inconnue « dl<U+009B>g » : dlg ou box"));
+      usage("commande inconnue « dl<U+009B>g » : dlg, box ou read"));
 }
 
 // Nothing on standard output and nothing written where the program runs.
@@ -712,6 +777,9 @@ void CliTest::helpAndVersion_data() {
   QTest::newRow("box -h") << gen << QStringList{"box", "-h"} << genHelp;
   QTest::newRow("--version") << gen << QStringList{"--version"} << genVersion;
   QTest::newRow("box --version") << gen << QStringList{"box", "--version"} << genVersion;
+  QTest::newRow("read --help") << gen << QStringList{"read", "--form", "case", "--help"} << genHelp;
+  QTest::newRow("read --options --version")
+      << gen << QStringList{"read", "--options", "--version"} << genVersion;
   QTest::newRow("dialogcrafter --help")
       << app << QStringList{"--help"} << "Utilisation : dialogcrafter [--help | --version]\n";
   QTest::newRow("dialogcrafter --version")
@@ -907,6 +975,131 @@ void CliTest::unreadableStandardInput() {
                .startsWith("dialogcrafter-gen : lecture de l'entrée standard impossible : "),
            result.err.constData());
   QCOMPARE(result.out, QByteArray());
+}
+
+// read as a process, its source from a pipe or from a file as a shell gives
+// it: the bare call made a case statement, a unit whose call is written
+// again and nothing else, -o onto the very file read.
+void CliTest::readAsUsersTypeIt() {
+  const QStringList call{"dlg",
+                         "--type",
+                         "mtConfirmation",
+                         "--buttons",
+                         "mbYes,mbNo,mbCancel",
+                         "Enregistrer les modifications ?"};
+  const Result bare = gen(call);
+  QCOMPARE(bare.status, 0);
+  const Result toCase = gen({"read", "--form", "case"}, {.input = bare.out});
+  QCOMPARE(QString::fromUtf8(toCase.err), QString());
+  QCOMPARE(toCase.status, 0);
+  QStringList asCase = call;
+  asCase.insert(1, "--form");
+  asCase.insert(2, "case");
+  QCOMPARE(toCase.out, gen(asCase).out);
+
+  WorkFolder directory;
+  const QString unit = directory.filePath("Main.pas");
+  const QByteArray before =
+      "unit Main;\r\n\r\ninterface\r\n\r\nimplementation\r\n\r\nprocedure TForm1.Fermer;\r\n"
+      "begin\r\n  // l'été\r\n  case ";
+  const QByteArray after =
+      " of\r\n    mrYes: Save;\r\n    mrNo: ;\r\n    mrCancel: Abort;\r\n  "
+      "end;\r\nend;\r\n\r\nend.\r\n";
+  const QByteArray source =
+      before + "messagedlg('Fermer ?',mtConfirmation,[mbYes,mbNo,mbCancel],0)" + after;
+  const QByteArray rewritten =
+      before + "MessageDlg('Fermer ?', mtConfirmation, [mbYes, mbNo, mbCancel], 0)" + after;
+  QVERIFY(writeBytes(unit, source));
+  const Result kept = gen({"read"}, {.inputFile = unit});
+  QCOMPARE(QString::fromUtf8(kept.err), QString());
+  QCOMPARE(kept.status, 0);
+  QCOMPARE(kept.out, rewritten);
+
+  // A form that would drop the branches' code: nothing is written.
+  const Result refused = gen({"read", "--form", "if", "-o", "Main.pas"},
+                             {.inputFile = unit, .directory = directory.path()});
+  QCOMPARE(refused.status, EX_DATAERR);
+  QVERIFY2(
+      refused.err.startsWith("dialogcrafter-gen : ligne 11, colonne 5 : la branche « mrYes » "),
+      refused.err.constData());
+  QCOMPARE(fileContents(unit), source);
+
+  // The whole source is read before the file is replaced.
+  const Result saved =
+      gen({"read", "-o", "Main.pas"}, {.inputFile = unit, .directory = directory.path()});
+  QCOMPARE(QString::fromUtf8(saved.err), QString());
+  QCOMPARE(saved.status, 0);
+  QCOMPARE(saved.out, QByteArray());
+  QCOMPARE(fileContents(unit), QByteArray(rewritten).replace("l'été", "l'\xE9t\xE9"));
+  QCOMPARE(entries(directory.path()), QStringList{"Main.pas"});
+}
+
+void CliTest::readOptionsThroughTheShell_data() {
+#ifdef _WIN32
+  QSKIP("it runs the printed command through a POSIX shell");
+#else
+  QTest::addColumn<QStringList>("call");
+  QTest::newRow("plain words") << QStringList{"dlg", "--type", "mtError", "Fichier",
+                                              "introuvable."};
+  QTest::newRow("what the shell expands")
+      << QStringList{"dlg",   "$HOME", "${PATH}", "`id`",  "$(id)", "*",  "?",
+                     "[a-z]", "~",     "~root",   "{a,b}", "%s",    "a=b"};
+  QTest::newRow("what ends or joins commands")
+      << QStringList{"box", "--title", "a;b", "x|y", "a&&b", "<in", ">out", "#!", "a\\b", "(x)"};
+  QTest::newRow("quotes") << QStringList{"dlg",   "--buttons", "mbYes,mbNo", "--form", "if",
+                                         "l'été", "''",        "\"dit\"",    "'",      "a'b'c"};
+  QTest::newRow("blanks and dashes") << QStringList{
+      "box", "--title", "  deux  blancs ", "--", "-", "--", "--type", "", "\t", "  "};
+  QTest::newRow("control characters")
+      << QStringList{"dlg", "--", QString("a") + QChar(0x1B) + "[2Jb", QString(QChar(7)),
+                     QString(QChar(0x7F)) + QChar(0x81) + "x"};
+  QTest::newRow("every box choice") << QStringList{"box",
+                                                   "--title",
+                                                   "Confirmation",
+                                                   "--icon",
+                                                   "none",
+                                                   "--buttons",
+                                                   "MB_ABORTRETRYIGNORE",
+                                                   "--default",
+                                                   "3",
+                                                   "--form",
+                                                   "case",
+                                                   "€ – “guillemets” œ"};
+  QTest::newRow("a help context") << QStringList{
+      "dlg", "--buttons", "mbOk,mbCancel", "--help-context", "2147483647", "Aide"};
+  QTest::newRow("a long message") << QStringList{"dlg", QString(5000, 'x') + "'"};
+#endif
+}
+
+// The command --options prints, run by the shells as typed, writes the
+// very bytes read writes, which for the program's own call are its own.
+void CliTest::readOptionsThroughTheShell() {
+#ifndef _WIN32
+  QFETCH(QStringList, call);
+  const Result written = gen(call);
+  QCOMPARE(written.status, 0);
+  const Result read = gen({"read"}, {.input = written.out});
+  QCOMPARE(read.status, 0);
+  QCOMPARE(read.out, written.out);
+  const Result options = gen({"read", "--options"}, {.input = written.out});
+  QCOMPARE(QString::fromUtf8(options.err), QString());
+  QCOMPARE(options.status, 0);
+  QVERIFY2(options.out.startsWith("dialogcrafter-gen ") && options.out.count('\n') == 1 &&
+               options.out.endsWith('\n'),
+           options.out.constData());
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("PATH", QFileInfo(GENERATOR_PATH).absolutePath() + ":" +
+                                 environment.value("PATH", "/usr/bin:/bin"));
+  for (const char* shell : {"sh", "bash"}) {
+    WorkFolder directory;
+    const Result again = run(shell, {"-c", QString::fromUtf8(options.out)},
+                             {.directory = directory.path(), .environment = environment});
+    QVERIFY2(again.status == 0,
+             qPrintable(QString("%1: %2").arg(shell, QString::fromUtf8(again.err))));
+    QCOMPARE(again.out, read.out);
+    QCOMPARE(entries(directory.path()), QStringList());  // nothing redirected, nothing globbed
+  }
+#endif
 }
 
 namespace {

@@ -2,7 +2,9 @@
 // dialogcrafter-gen run in-process through runGenerator, its standard streams
 // in memory: what a process cannot easily be made to meet (a stream closed
 // from the start, a read that fails part-way, a write refused at any byte,
-// memory running out, a signal in the middle of -o). The names -o may be
+// memory running out, a signal in the middle of -o); and read's tables, a
+// call and its place in the user's code written again, its refusals, the
+// command line --options prints run again. The names -o may be
 // given and the stop signals are POSIX's, tested where they exist; Windows'
 // names are test_textfile_win's.
 #include <QDir>
@@ -12,12 +14,16 @@
 #include <cerrno>
 #include <cstdlib>
 #include <new>
+#include <optional>
+#include <tuple>
+#include <utility>
 
 #include "Calls.h"
 #include "Command.h"
 #include "Console.h"
 #include "Files.h"
 #include "Generator.h"
+#include "Reader.h"
 #include "SysExits.h"
 #include "TextFile.h"
 #ifndef _WIN32
@@ -89,6 +95,136 @@ struct Memory {
 
 QString text(const std::string& bytes) { return QString::fromStdString(bytes); }
 
+// ---- read
+
+QByteArray bytes(const std::string& text) { return QByteArray::fromStdString(text); }
+
+std::vector<std::string> words(const QStringList& args) {
+  std::vector<std::string> list;
+  for (const QString& arg : args) list.push_back(arg.toStdString());
+  return list;
+}
+
+// What dlg or box prints for the arguments: the program's own source.
+std::string written(const QStringList& args) { return runGenerator(words(args)).out; }
+
+// The text with each LF as CR LF.
+std::string crlf(std::string_view text) {
+  std::string out;
+  for (const char c : text) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  return out;
+}
+
+// The words of a command line as a POSIX shell splits them, for the line
+// --options prints: blanks between words, '...' taken as it is, \c outside
+// quotes the character c, "$(printf '\ooo...')" the bytes of the octal
+// escapes. Nothing else the shell would act on may stand outside quotes:
+// none when it does.
+std::optional<std::vector<std::string>> shellWords(std::string_view line) {
+  constexpr std::string_view printfOpens = "\"$(printf '", printfCloses = "')\"";
+  std::vector<std::string> list;
+  std::string word;
+  bool inWord = false;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    if (c == ' ') {
+      if (inWord) list.push_back(std::exchange(word, {}));
+      inWord = false;
+      continue;
+    }
+    inWord = true;
+    if (c == '\'') {
+      const std::size_t close = line.find('\'', i + 1);
+      if (close == std::string_view::npos) return std::nullopt;
+      word += line.substr(i + 1, close - i - 1);
+      i = close;
+    } else if (c == '\\') {
+      if (++i == line.size()) return std::nullopt;
+      word += line[i];
+    } else if (line.substr(i).starts_with(printfOpens)) {
+      i += printfOpens.size();
+      for (; i + 3 < line.size() && line[i] == '\\'; i += 4) {
+        const std::string_view digits = line.substr(i + 1, 3);
+        if (!std::all_of(digits.begin(), digits.end(), [](char d) { return d >= '0' && d <= '7'; }))
+          return std::nullopt;
+        word += char((digits[0] - '0') * 64 + (digits[1] - '0') * 8 + (digits[2] - '0'));
+      }
+      if (!line.substr(i).starts_with(printfCloses)) return std::nullopt;
+      i += printfCloses.size() - 1;
+    } else if (std::string_view("\"$`;&|<>()*?[]{}~#!").find(c) != std::string_view::npos ||
+               static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7F) {
+      return std::nullopt;  // the shell, a terminal or a locale would act on it
+    } else {
+      word += c;
+    }
+  }
+  if (inWord) list.push_back(word);
+  return list;
+}
+
+// The calls the tables read back, as dlg and box write them (their form
+// apart): every kind of choice and of text.
+const QList<QPair<QString, QStringList>>& readCalls() {
+  static const QList<QPair<QString, QStringList>> calls{
+      {"dlg, the initial call", {"dlg", "x"}},
+      {"dlg, three buttons and help",
+       {"dlg", "--type", "mtConfirmation", "--buttons", "mbYes,mbNo,mbCancel", "--help-context",
+        "12", "Enregistrer l'été ?", "Elles seront perdues."}},
+      {"dlg, help context 0", {"dlg", "--type", "mtError", "--help-context", "0", "Erreur"}},
+      {"dlg, control characters and a dash",
+       {"dlg", "--type", "mtCustom", "--buttons", "mbAbort,mbRetry", "--", "a\tb", "", "-c"}},
+      {"dlg, continued lines", {"dlg", "--buttons", "mbOk,mbCancel", QString(3000, 'm')}},
+      {"dlg, an empty message", {"dlg", ""}},
+      {"dlg, apostrophes only", {"dlg", "--buttons", "mbAbort,mbRetry,mbIgnore", "''", "'"}},
+      {"box, the initial call", {"box", "x"}},
+      {"box, every choice",
+       {"box", "--title", "Confirmation", "--icon", "MB_ICONQUESTION", "--buttons",
+        "MB_YESNOCANCEL", "--default", "2", "Supprimer « l'élément » ?"}},
+      {"box, no icon, an empty title",
+       {"box", "--title", "", "--icon", "none", "--buttons", "MB_RETRYCANCEL", "€ – œ"}},
+      {"box, a long title",
+       {"box", "--buttons", "MB_ABORTRETRYIGNORE", "--default", "3", "--title", QString(300, 'T'),
+        "x"}},
+      {"box, shell words", {"box", "--title", "$HOME `id`", "--icon", "MB_ICONSTOP", "\"*\" \\ !"}},
+  };
+  return calls;
+}
+
+const QStringList readForms{"standart", "if", "case"};
+
+// How many buttons the call of the source has, read back: the forms the
+// window offers for them are those read tells from the user's own
+// statements (an if on three buttons is one of the user's).
+int buttonsOf(const std::string& source) {
+  const ReadResult result = readCall(source);
+  const auto* read = std::get_if<ReadCall>(&result);
+  if (!read) return 0;
+  return read->page == CallPage::DLG ? ButtonSetsDLG[read->dlg.Boutons].count
+                                     : ButtonSetsBOX[read->box.Boutons].count;
+}
+
+bool offered(int buttons, const QString& form) {
+  return offersOutput(buttons, TSortie(readForms.indexOf(form)));
+}
+
+// The call's arguments with options put right after the command, before
+// any "--".
+QStringList with(QStringList call, const QStringList& options) {
+  for (qsizetype i = 0; i < options.size(); ++i) call.insert(1 + i, options[i]);
+  return call;
+}
+
+GeneratorRun runRead(const QStringList& args, const QByteArray& input) {
+  return runGenerator(words(args), std::string_view(input.constData(), std::size_t(input.size())));
+}
+
+// Pascal source with its call at '@': the same with the call as written,
+// and with it as read writes it.
+QByteArray placed(std::string source, std::string_view call) {
+  source.replace(source.find('@'), 1, call);
+  return bytes(source);
+}
+
 }  // namespace
 
 class CommandTest : public QObject {
@@ -106,6 +242,18 @@ class CommandTest : public QObject {
   void outOfMemoryAtEveryAllocation();
   void outputStoppedBySignal_data();
   void outputStoppedBySignal();
+
+  void readWritesTheCallAgain_data();
+  void readWritesTheCallAgain();
+  void readKeepsTheUserCode_data();
+  void readKeepsTheUserCode();
+  void readRefusals_data();
+  void readRefusals();
+  void readToFile();
+  void readOptions_data();
+  void readOptions();
+  void readOptionsWords_data();
+  void readOptionsWords();
 };
 
 // The same source as a process gives, from arguments and from input.
@@ -138,6 +286,12 @@ void CommandTest::closedStreams_data() {
   QTest::newRow("output closed, --help")
       << false << true << QStringList{"--help"}
       << "écriture sur la sortie standard impossible : elle est fermée";
+  QTest::newRow("input closed, read")
+      << true << false << QStringList{"read"}
+      << "lecture de l'entrée standard impossible : elle est fermée";
+  for (const QStringList& args : {QStringList{"read"}, QStringList{"read", "--options"}})
+    QTest::newRow(qPrintable("output closed, " + args.join(' ')))
+        << false << true << args << "écriture sur la sortie standard impossible : elle est fermée";
 }
 
 void CommandTest::closedStreams() {
@@ -146,7 +300,7 @@ void CommandTest::closedStreams() {
   QFETCH(QStringList, args);
   QFETCH(QString, message);
   Memory memory;
-  memory.input = "jamais lu\n";
+  memory.input = "MessageDlg('lu par read seul', mtWarning, [mbOk], 0);\n";
   memory.inputClosed = inputClosed;
   memory.outputClosed = outputClosed;
   std::vector<std::string> arguments;
@@ -160,12 +314,12 @@ void CommandTest::closedStreams() {
 // A read that fails after K bytes, for every K: never a source made of
 // part of the message.
 void CommandTest::inputFailsPartWay() {
-  const std::string input = "un\ndeux\ntrois\n";
-  for (std::size_t k = 0; k < input.size(); ++k) {
+  const std::string input = "MessageDlg('un'+#13+'deux', mtWarning, [mbOk], 0);\n";
+  for (std::size_t k = 0; k < input.size() * 2; ++k) {
     Memory memory;
     memory.input = input;
-    memory.failReadAfter = k;
-    QCOMPARE(runGenerator({"dlg"}, memory.streams()), EX_IOERR);
+    memory.failReadAfter = k % input.size();
+    QCOMPARE(runGenerator({k < input.size() ? "dlg" : "read"}, memory.streams()), EX_IOERR);
     QCOMPARE(memory.out, std::string());
     QVERIFY2(text(memory.err)
                  .startsWith("dialogcrafter-gen : lecture de l'entrée standard impossible : "),
@@ -265,28 +419,51 @@ void CommandTest::messageBound() {
   QCOMPARE(runGenerator({"dlg"}, streams), EX_DATAERR);
   QCOMPARE(text(endless.err), text(tooLong));
   QVERIFY2(served <= limit + 65536, qPrintable(QString::number(served)));
+
+  // The source read holds as much, its byte-order mark included.
+  const std::string call = "MessageDlg('x', mtWarning, [mbOk], 0);\n";
+  const std::string source = "{" + std::string(limit - call.size() - 5, 'a') + "}" + call;
+  const GeneratorRun read = runGenerator({"read"}, "\xEF\xBB\xBF" + source);
+  QCOMPARE(text(read.err), QString());
+  QCOMPARE(read.status, 0);
+  QVERIFY(read.out == source);
+  const GeneratorRun readOver =
+      runGenerator({"read", "-o", file.toStdString()}, "\xEF\xBB\xBF" + source + " ");
+  QCOMPARE(text(readOver.err),
+           text(withSystemLineEnds("dialogcrafter-gen : le source dépasse 4194304 octets (4 Mio), "
+                                   "la limite de dialogcrafter-gen\n")));
+  QCOMPARE(readOver.status, EX_DATAERR);
+  QCOMPARE(fileContents(file), QByteArray("old"));
 }
 
 void CommandTest::outOfMemoryAtEveryAllocation_data() {
+  QTest::addColumn<bool>("read");
   QTest::addColumn<bool>("toFile");
   QTest::addColumn<bool>("unnamed");
-  QTest::newRow("standard output") << false << true;
-  QTest::newRow("-o") << true << true;
-  QTest::newRow("-o, no unnamed temporary files") << true << false;
+  QTest::newRow("standard output") << false << false << true;
+  QTest::newRow("-o") << false << true << true;
+  QTest::newRow("-o, no unnamed temporary files") << false << true << false;
+  QTest::newRow("read") << true << false << true;
+  QTest::newRow("read -o") << true << true << true;
 }
 
 // Memory runs out at the K-th allocation, for every K: a French reason and
 // status 71, nothing on standard output, the old file whole and nothing
 // left beside it; or, past the last allocation, the source.
 void CommandTest::outOfMemoryAtEveryAllocation() {
+  QFETCH(bool, read);
   QFETCH(bool, toFile);
   QFETCH(bool, unnamed);
   QTemporaryDir directory;
   const QString file = directory.filePath("out.txt");
   std::vector<std::string> args{"box",     "--buttons", "MB_YESNOCANCEL", "--form", "case",
                                 "--title", "Été"};
+  if (read) args = {"read", "--form", "case"};
   if (toFile) args.insert(args.end(), {"-o", file.toStdString()});
-  const std::string input = "un\ndeux l'été\ntrois\n";
+  const std::string input =
+      read ? "begin\n  // l'été\n  Application.MessageBox('un'+#13+'deux', 'Été', "
+             "MB_YESNOCANCEL);\nend;\n"
+           : "un\ndeux l'été\ntrois\n";
   std::vector<std::string> printing = args;
   if (toFile) printing.resize(printing.size() - 2);
   printing.insert(printing.end(), {"--encoding", "windows-1252"});
@@ -342,6 +519,397 @@ void CommandTest::outputStoppedBySignal() {
   QCOMPARE(QString::fromStdString(listing(folderBytes(folder.path()))),
            QString::fromStdString(listing(before)));
 #endif
+}
+
+// Every call as dlg and box write it, in each form, read back: the same
+// bytes, or those dlg and box write for the form asked; CR LF kept, a
+// byte-order mark dropped.
+void CommandTest::readWritesTheCallAgain_data() {
+  QTest::addColumn<QStringList>("args");
+  QTest::addColumn<QByteArray>("input");
+  QTest::addColumn<QByteArray>("expected");
+  for (const auto& [name, call] : readCalls()) {
+    const int buttons = buttonsOf(written(call));
+    QVERIFY(buttons > 0);
+    for (qsizetype f = 0; f < readForms.size(); ++f) {
+      const QString& form = readForms[f];
+      const std::string source = written(with(call, {"--form", form}));
+      const QString row = name + ", " + form;
+      QTest::newRow(qPrintable(row)) << QStringList{"read"} << bytes(source) << bytes(source);
+      const bool changes = offered(buttons, form);
+      for (const QString& asked : readForms)
+        if (changes && offered(buttons, asked))
+          QTest::newRow(qPrintable(row + ", read --form " + asked))
+              << QStringList{"read", "--form", asked} << bytes(source)
+              << bytes(written(with(call, {"--form", asked})));
+      const std::string cp1252 =
+          written(with(call, {"--form", form, "--encoding", "windows-1252"}));
+      QTest::newRow(qPrintable(row + ", --encoding windows-1252"))
+          << QStringList{"read", "--encoding", "windows-1252"} << bytes(source) << bytes(cp1252);
+      QTest::newRow(qPrintable(row + ", CR LF"))
+          << QStringList{"read"} << bytes(crlf(source)) << bytes(crlf(source));
+      const QString other = form == "standart" ? (buttons == 2 ? "if" : "case") : "standart";
+      if (changes && offered(buttons, other))
+        QTest::newRow(qPrintable(row + ", CR LF, read --form " + other))
+            << QStringList{"read", "--form", other} << bytes(crlf(source))
+            << bytes(crlf(written(with(call, {"--form", other}))));
+      QTest::newRow(qPrintable(row + ", CR LF, --encoding windows-1252"))
+          << QStringList{"read", "--encoding=cp1252"} << bytes(crlf(source)) << bytes(cp1252);
+      QTest::newRow(qPrintable(row + ", a byte-order mark"))
+          << QStringList{"read"} << "\xEF\xBB\xBF" + bytes(source) << bytes(source);
+    }
+  }
+}
+
+void CommandTest::readWritesTheCallAgain() {
+  QFETCH(QStringList, args);
+  QFETCH(QByteArray, input);
+  QFETCH(QByteArray, expected);
+  QVERIFY(!expected.isEmpty());
+  const GeneratorRun run = runRead(args, input);
+  QCOMPARE(text(run.err), QString());
+  QCOMPARE(run.status, 0);
+  QCOMPARE(bytes(run.out), expected);
+}
+
+// A call in the user's code: every byte around the call's own text stays,
+// the branches' code too, in either line end.
+void CommandTest::readKeepsTheUserCode_data() {
+  QTest::addColumn<QStringList>("args");
+  QTest::addColumn<QByteArray>("input");
+  QTest::addColumn<QByteArray>("expected");
+  const std::string unit =
+      "unit Main;\n\ninterface\n\nimplementation\n\n"
+      "{ Demande avant de fermer : MessageDlg('pas ceci', mtError, [mbOk], 0) }\n"
+      "procedure TForm1.Quitter(Sender: TObject);\nbegin\n  if Modified then\n"
+      "    @ ; // à enregistrer\n  Close;\nend;\n\nend.\n";
+  const std::string ifStatement =
+      "procedure TForm1.Quitter(Sender: TObject);\nbegin\n  if @ = mrYes then\n  begin\n"
+      "    Save;\n    Close;\n  end\n  else\n    Abort;\nend;\n";
+  const std::string caseStatement =
+      "begin\n  case @ of\n    IDYES: Save;\n    IDNO: ;\n    IDCANCEL: Exit;\n  end;\nend;\n";
+  const std::string operand = "begin\n  if @ <> mrYes then Exit;\n  Close;\nend;\n";
+  const std::string oneLine = "begin ShowMessage('avant'); @; ShowMessage('après') end;";
+  const std::string quit = "MessageDlg('Quitter ?', mtConfirmation, [mbYes, mbNo], 0)";
+  struct Row {
+    const char* name;
+    QStringList args;
+    std::string source;
+    std::string call, rewritten;
+  };
+  const std::vector<Row> rows{
+      {"a bare call in a unit",
+       {"read"},
+       unit,
+       "messagedlg ( 'Enregistrer ?' ,mtConfirmation, [mbyes,mbno],0)",
+       "MessageDlg('Enregistrer ?', mtConfirmation, [mbYes, mbNo], 0)"},
+      {"an if statement of the user's",
+       {"read"},
+       ifStatement,
+       "MessageDlg('Quitter ?',mtConfirmation,[mbYes,mbNo],0)",
+       quit},
+      {"an if statement of the user's, --form if",
+       {"read", "--form", "if"},
+       ifStatement,
+       "Dialogs.MessageDlg('Quitter ?', mtConfirmation, [mbNo, mbYes], 0)",
+       quit},
+      {"a case statement of the user's",
+       {"read"},
+       caseStatement,
+       "Application.MessageBox(PChar('Enregistrer ?'), 'Fichier', MB_ICONQUESTION or "
+       "MB_YESNOCANCEL)",
+       "Application.MessageBox('Enregistrer ?', 'Fichier', MB_YESNOCANCEL or MB_ICONQUESTION or "
+       "MB_DEFBUTTON1)"},
+      {"a case statement of the user's, --form case",
+       {"read", "--form", "case"},
+       caseStatement,
+       "Application.MessageBox('Enregistrer ?', 'Fichier', MB_YESNOCANCEL or MB_ICONQUESTION)",
+       "Application.MessageBox('Enregistrer ?', 'Fichier', MB_YESNOCANCEL or MB_ICONQUESTION or "
+       "MB_DEFBUTTON1)"},
+      {"the call in the user's expression", {"read"}, operand, quit, quit},
+      {"statements before and after on its line",
+       {"read"},
+       oneLine,
+       "MessageDlg('Fin.'+#13+'Au revoir', mtInformation, [mbOk], 0)",
+       "MessageDlg('Fin.'+#13+'Au revoir', mtInformation, [mbOk], 0)"},
+  };
+  for (const Row& row : rows) {
+    QTest::newRow(row.name) << row.args << placed(row.source, row.call)
+                            << placed(row.source, row.rewritten);
+    QTest::newRow(qPrintable(QString(row.name) + ", CR LF"))
+        << row.args << placed(crlf(row.source), row.call)
+        << placed(crlf(row.source), row.rewritten);
+  }
+
+  // A statement of the program's own, whose branches hold nothing but its
+  // comments, becomes another form the set offers; the code around it stays.
+  const QStringList two{"dlg", "--buttons", "mbYes,mbNo", "Fermer ?"};
+  const QStringList three{"box",       "--icon",         "MB_ICONQUESTION",
+                          "--buttons", "MB_YESNOCANCEL", "Enregistrer ?"};
+  const std::string around = "procedure TForm1.Fermer;\nbegin\n@end;\n";
+  const std::tuple<QStringList, const char*, const char*> changes[] = {{two, "standart", "if"},
+                                                                       {two, "if", "standart"},
+                                                                       {three, "standart", "case"},
+                                                                       {three, "case", "standart"}};
+  for (const auto& [call, from, to] : changes) {
+    const std::string source = written(with(call, {"--form", from}));
+    const std::string target = written(with(call, {"--form", to}));
+    const QString name =
+        QString("the program's %1 in a procedure, %2 --form %3").arg(from, call.first(), to);
+    QTest::newRow(qPrintable(name))
+        << QStringList{"read", "--form", to} << placed(around, source) << placed(around, target);
+    QTest::newRow(qPrintable(name + ", CR LF"))
+        << QStringList{"read", "--form", to} << placed(crlf(around), crlf(source))
+        << placed(crlf(around), crlf(target));
+  }
+}
+
+void CommandTest::readKeepsTheUserCode() {
+  QFETCH(QStringList, args);
+  QFETCH(QByteArray, input);
+  QFETCH(QByteArray, expected);
+  const GeneratorRun run = runRead(args, input);
+  QCOMPARE(text(run.err), QString());
+  QCOMPARE(run.status, 0);
+  QCOMPARE(bytes(run.out), expected);
+}
+
+// What cannot be read, or written again, is 65 with its place, and nothing
+// is written.
+void CommandTest::readRefusals_data() {
+  QTest::addColumn<QStringList>("args");
+  QTest::addColumn<QByteArray>("input");
+  QTest::addColumn<int>("line");
+  QTest::addColumn<int>("column");
+  QTest::addColumn<QString>("reason");  // a part of it
+  const QStringList read{"read"};
+  const QString noCall = "aucun appel MessageDlg ou Application.MessageBox";
+  QTest::newRow("empty input") << read << QByteArray() << 1 << 1 << noCall;
+  QTest::newRow("only a byte-order mark") << read << QByteArray("\xEF\xBB\xBF") << 1 << 1 << noCall;
+  QTest::newRow("code without a call")
+      << read << QByteArray("begin\n  ShowMessage('Bonjour');\nend.\n") << 1 << 1 << noCall;
+  QTest::newRow("a call in a comment only")
+      << read << QByteArray("{ MessageDlg('x', mtWarning, [mbOk], 0); }\n// MessageDlg('y')\n") << 1
+      << 1 << noCall;
+  QTest::newRow("a variable for the message")
+      << read << QByteArray("begin\n  MessageDlg(Msg, mtWarning, [mbOk], 0);\nend;\n") << 2 << 14
+      << "« Msg »";
+  QTest::newRow("a variable, CR LF")
+      << read << QByteArray("begin\r\n  MessageDlg(Msg, mtWarning, [mbOk], 0);\r\nend;\r\n") << 2
+      << 14 << "« Msg »";
+  QTest::newRow("a variable after a byte-order mark")
+      << read << QByteArray("\xEF\xBB\xBFMessageDlg(Msg, mtWarning, [mbOk], 0);\n") << 1 << 12
+      << "« Msg »";
+  QTest::newRow("a second call")
+      << read
+      << QByteArray(
+             "MessageDlg('a', mtWarning, [mbOk], 0);\n  MessageDlg('b', mtError, [mbOk], 0);\n")
+      << 2 << 3 << "un second appel";
+  QTest::newRow("a call never closed")
+      << read << QByteArray("begin\n  MessageDlg('x', mtWarning, [mbOk], 0;\nend;\n") << 2 << 13
+      << "n'est pas fermé";
+  QTest::newRow("Windows-1252 bytes in a comment")
+      << read << QByteArray("// l'\xE9t\xE9\nMessageDlg('x', mtWarning, [mbOk], 0);\n") << 1 << 6
+      << "l'octet 0xE9 n'est pas du texte UTF-8";
+  QTest::newRow("Windows-1252 bytes after an accent")
+      << read << QByteArray("{ déjà }\nMessageDlg('x', mtWarning, [mbOk], 0); { \xFF }\n") << 2
+      << 42 << "l'octet 0xFF n'est pas du texte UTF-8";
+
+  // A change of form that would lose the user's code.
+  const QByteArray saved =
+      "begin\n  if MessageDlg('Sauver ?', mtConfirmation, [mbYes, mbNo], 0) = mrYes then\n"
+      "    Save\n  else begin\n    {ici le code pour le bouton droit enfoncé}\n  end;\nend;\n";
+  for (const char* form : {"case", "standart"})
+    QTest::newRow(qPrintable(QString("a branch of the user's, --form %1").arg(form)))
+        << QStringList{"read", "--form", form} << saved << 2 << 71
+        << "la branche « mrYes » contient votre code";
+  QTest::newRow("the call in the user's expression, --form case")
+      << QStringList{"read", "--form", "case"}
+      << QByteArray(
+             "begin\n  if MessageDlg('Quitter ?', mtConfirmation, [mbYes, mbNo], 0) <> "
+             "mrYes then Exit;\nend;\n")
+      << 2 << 6 << "fait partie d'une instruction de votre code";
+
+  // The user's code in Windows-1252: what the code page lacks is named
+  // where the source has it, before the call or after it.
+  const QString lacking =
+      "le caractère « ☃ » (U+2603) n'existe pas dans le jeu de caractères "
+      "Windows-1252";
+  const QByteArray before = "{ ☃ }\nMessageDlg('x', mtWarning, [mbOk], 0);\n";
+  const QByteArray after = "messagedlg('x',mtwarning,[mbyes,mbno,mbcancel],0);\n{é☃}\n";
+  QTest::newRow("☃ before the call, --encoding windows-1252")
+      << QStringList{"read", "--encoding", "windows-1252"} << before << 1 << 3 << lacking;
+  QTest::newRow("☃ after the call, --form case --encoding windows-1252")
+      << QStringList{"read", "--form", "case", "--encoding", "windows-1252"} << after << 2 << 3
+      << lacking;
+  QTest::newRow("☃ after the call, CR LF, -o")
+      << QStringList{"read", "-o", "out.txt"} << QByteArray(crlf(after.toStdString()).c_str()) << 2
+      << 3 << lacking;
+}
+
+void CommandTest::readRefusals() {
+  QFETCH(QStringList, args);
+  QFETCH(QByteArray, input);
+  QFETCH(int, line);
+  QFETCH(int, column);
+  QFETCH(QString, reason);
+  QTemporaryDir directory;
+  const QString file = directory.filePath("out.txt");
+  for (QString& arg : args)
+    if (arg == "out.txt") arg = file;
+  QVERIFY(writeBytes(file, "old"));
+  const GeneratorRun run = runRead(args, input);
+  QCOMPARE(run.status, EX_DATAERR);
+  QCOMPARE(run.out, std::string());
+  QCOMPARE(fileContents(file), QByteArray("old"));
+  const QString err = text(run.err);
+  const QString place =
+      QString("dialogcrafter-gen : ligne %1, colonne %2 : ").arg(line).arg(column);
+  QVERIFY2(err.startsWith(place) && err.contains(reason), qPrintable(err));
+  QCOMPARE(err.count('\n'), 1);
+  QVERIFY(err.endsWith('\n'));
+  // A refusal of the reader's is its own placed reason, word for word.
+  std::string source = input.toStdString();
+  if (source.starts_with("\xEF\xBB\xBF")) source.erase(0, 3);
+  const ReadResult result = readCall(source);
+  if (const auto* refusal = std::get_if<ReadRefusal>(&result))
+    QCOMPARE(err, text(withSystemLineEnds("dialogcrafter-gen : " + placedReason(*refusal) + "\n")));
+}
+
+// -o writes what "Sauver" would hold: Windows-1252, CR LF after each line
+// and never CR CR LF, whatever the line ends read; the bytes
+// --encoding windows-1252 prints.
+void CommandTest::readToFile() {
+  const std::string source =
+      "procedure TForm1.Fermer;\nbegin\n  // déjà vu : « l'été »\n"
+      "  if messagedlg('Fermer ?', mtConfirmation, [mbyes, mbno], 0) = mrYes then\n"
+      "    Close;\nend;";  // no last line end
+  const std::string expected =
+      "procedure TForm1.Fermer;\r\nbegin\r\n  // d\xE9j\xE0 vu : \xAB l'\xE9t\xE9 \xBB\r\n"
+      "  if MessageDlg('Fermer ?', mtConfirmation, [mbYes, mbNo], 0) = mrYes then\r\n"
+      "    Close;\r\nend;";
+  QTemporaryDir directory;
+  const QString file = directory.filePath("Unite.pas");
+  for (const std::string& input : {source, crlf(source)}) {
+    QVERIFY(writeBytes(file, "an older, longer file that must be replaced whole\r\n"));
+    const GeneratorRun run = runGenerator({"read", "-o", file.toStdString()}, input);
+    QCOMPARE(text(run.err), QString());
+    QCOMPARE(run.status, 0);
+    QCOMPARE(run.out, std::string());
+    QCOMPARE(fileContents(file), bytes(expected));
+    const GeneratorRun printed = runGenerator({"read", "--encoding", "windows-1252"}, input);
+    QCOMPARE(printed.status, 0);
+    QCOMPARE(bytes(printed.out), bytes(expected));
+  }
+  // A form changed in the file: the program's lines in CR LF too.
+  const std::string bare = written({"dlg", "--buttons", "mbYes,mbNo", "Fermer ?"});
+  const GeneratorRun toCase = runGenerator({"read", "--form", "case", "-o", file.toStdString()},
+                                           "begin\n  " + bare + "end;\n");
+  QCOMPARE(toCase.status, 0);
+  const std::string cases = written(
+      {"dlg", "--buttons", "mbYes,mbNo", "--form", "case", "--encoding", "cp1252", "Fermer ?"});
+  QCOMPARE(fileContents(file), bytes("begin\r\n  " + cases + "end;\r\n"));
+  QVERIFY(!fileContents(file).contains("\r\r"));
+}
+
+// --options prints the dlg or box command that writes the call: one line,
+// its words quoted for the shell, which run give what read writes.
+void CommandTest::readOptions_data() {
+  QTest::addColumn<QStringList>("call");
+  QTest::addColumn<QString>("form");
+  for (const auto& [name, call] : readCalls()) {
+    const int buttons = buttonsOf(written(call));
+    QVERIFY(buttons > 0);
+    for (const QString& form : readForms)
+      if (offered(buttons, form)) QTest::newRow(qPrintable(name + ", " + form)) << call << form;
+  }
+}
+
+void CommandTest::readOptions() {
+  QFETCH(QStringList, call);
+  QFETCH(QString, form);
+  const std::string source = written(with(call, {"--form", form}));
+  const int buttons = buttonsOf(source);
+  for (const QString& asked : QStringList{QString()} + readForms) {
+    if (!asked.isEmpty() && !offered(buttons, asked)) continue;
+    QStringList args{"read", "--options"};
+    if (!asked.isEmpty()) args << "--form" << asked;
+    const GeneratorRun options = runRead(args, bytes(source));
+    QCOMPARE(text(options.err), QString());
+    QCOMPARE(options.status, 0);
+    const std::string line = options.out;
+    QVERIFY2(line.ends_with('\n') && line.find('\n') == line.size() - 1, line.c_str());
+    const auto split = shellWords(std::string_view(line).substr(0, line.size() - 1));
+    QVERIFY2(split && split->size() > 2, line.c_str());
+    QCOMPARE(split->front(), std::string("dialogcrafter-gen"));
+    const GeneratorRun again = runGenerator({split->begin() + 1, split->end()});
+    QCOMPARE(text(again.err), QString());
+    QCOMPARE(again.status, 0);
+    const GeneratorRun read =
+        runRead(asked.isEmpty() ? QStringList{"read"} : QStringList{"read", "--form", asked},
+                bytes(source));
+    QCOMPARE(read.status, 0);
+    QCOMPARE(bytes(again.out), bytes(read.out));
+  }
+}
+
+// The words --options prints: only those that differ from the initial
+// call, quoted only where the shell would act on them.
+void CommandTest::readOptionsWords_data() {
+  QTest::addColumn<QByteArray>("input");
+  QTest::addColumn<QStringList>("args");
+  QTest::addColumn<QByteArray>("expected");
+  const QStringList options{"read", "--options"};
+  QTest::newRow("the initial call") << QByteArray("MessageDlg('x', mtWarning, [mbOk], 0);\n")
+                                    << options << QByteArray("dialogcrafter-gen dlg -- x\n");
+  QTest::newRow("every dlg option")
+      << QByteArray(
+             "  R := MessageDlg('l''été'+#13+'', mtConfirmation, [mbYes,mbNo,mbCancel,mbHelp], "
+             "0012);")
+      << options
+      << QByteArray(
+             "dialogcrafter-gen dlg --type mtConfirmation --buttons mbYes,mbNo,mbCancel "
+             "--help-context 12 -- 'l'\\''été' ''\n");
+  QTest::newRow("every box option, in a case statement")
+      << QByteArray(
+             "case Application.MessageBox('Supprimer ?', 'Confirmation', MB_DEFBUTTON2 or "
+             "MB_YESNOCANCEL or MB_ICONQUESTION) of\n  IDYES: Delete;\n  IDNO: ;\n"
+             "  IDCANCEL: Exit;\nend;\n")
+      << options
+      << QByteArray(
+             "dialogcrafter-gen box --icon MB_ICONQUESTION --buttons MB_YESNOCANCEL --title "
+             "Confirmation --default 2 --form case -- 'Supprimer ?'\n");
+  QTest::newRow("--form asked")
+      << QByteArray("MessageDlg('x', mtWarning, [mbYes, mbNo], 0);\n")
+      << QStringList{"read", "--options", "--form", "if"}
+      << QByteArray("dialogcrafter-gen dlg --buttons mbYes,mbNo --form if -- x\n");
+  QTest::newRow("words the shell acts on")
+      << QByteArray(
+             "Application.MessageBox('$HOME `id` \"*\" \\ ; # ~', 'a b', MB_OK or "
+             "MB_ICONEXCLAMATION);")
+      << options
+      << QByteArray("dialogcrafter-gen box --title 'a b' -- '$HOME `id` \"*\" \\ ; # ~'\n");
+  QTest::newRow("control characters")
+      << QByteArray("MessageDlg(#27'[2J'#7+'a'#129#9'b'#127, mtWarning, [mbOk], 0);") << options
+      << QByteArray(
+             "dialogcrafter-gen dlg -- \"$(printf '\\033')\"'[2J'\"$(printf '\\007')\"'a'\"$("
+             "printf '\\302\\201')\"'\tb'\"$(printf '\\177')\"\n");
+  QTest::newRow("apostrophes alone")
+      << QByteArray("MessageDlg('''''', mtWarning, [mbOk], 0);") << options
+      << QByteArray("dialogcrafter-gen dlg -- ''\\'''\\'''\n");
+  QTest::newRow("a message that starts with a dash")
+      << QByteArray("MessageDlg('--type'+#13+'-', mtWarning, [mbOk], 0);") << options
+      << QByteArray("dialogcrafter-gen dlg -- --type -\n");
+}
+
+void CommandTest::readOptionsWords() {
+  QFETCH(QByteArray, input);
+  QFETCH(QStringList, args);
+  QFETCH(QByteArray, expected);
+  const GeneratorRun run = runRead(args, input);
+  QCOMPARE(text(run.err), QString());
+  QCOMPARE(run.status, 0);
+  QCOMPARE(bytes(run.out), bytes(withSystemLineEnds(expected.toStdString())));
 }
 
 QTEST_GUILESS_MAIN(CommandTest)

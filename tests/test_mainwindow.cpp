@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The main window: its controls as it opens, the rules its handlers apply,
-// and the calls it reads from each page.
+// the calls it reads from each page, and the calls it opens on.
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleEditableTextInterface>
@@ -17,26 +17,75 @@
 #include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
+#include <functional>
 #include <memory>
 #include <tuple>
 
 #include "CodePage.h"
 #include "CodePageEdits.h"
+#include "CreateWindows.h"
 #include "Drawings.h"
 #include "Fiche_Generale.h"
+#include "Files.h"
 #include "Fonts.h"
 #include "FormFill.h"
+#include "Generator.h"
 #include "Input.h"
 #include "Lines.h"
 #include "MaskEdit.h"
+#include "ModalScript.h"
 #include "PictureWidget.h"
 #include "Pictures.h"
 #include "RadioGroup.h"
 #include "SpeedButton.h"
 #include "TestCalls.h"
 #include "WindowCheck.h"
+#include "copyDLG.h"
+
+namespace {
+
+// The title and text of each message dialog that comes up while `act`
+// runs, and of those it leaves to come up just after, each closed with OK.
+QStringList noticesWhile(const std::function<void()>& act) {
+  QStringList seen;
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    QWidget* up = QApplication::activeModalWidget();
+    if (!up || !up->isVisible() || up->objectName() != "MessageDialog") return;
+    QWidget* message = up->findChild<QWidget*>("message");
+    QString text;
+    if (auto* label = qobject_cast<QLabel*>(message)) text = label->text();
+    if (auto* field = qobject_cast<QPlainTextEdit*>(message)) text = field->toPlainText();
+    seen << up->windowTitle() + ": " + text;
+    pressButton("OK")(up);
+  });
+  answer.start(10);
+  ModalScript watchdog({});  // closes a notice OK does not close, failing the test
+  const bool closed = watchdog.run([&] {
+    act();
+    QCoreApplication::processEvents();  // what was left for the event loop
+  });
+  if (!closed) seen << "(a dialog did not close)";
+  return seen;
+}
+
+// Each notice, against the parts of it expected (one list entry a notice).
+void compareNotices(const QStringList& seen, const QStringList& expected) {
+  QCOMPARE(seen.size(), expected.size());
+  for (qsizetype i = 0; i < seen.size(); ++i)
+    for (const QString& part : expected.at(i).split(QStringLiteral(" | ")))
+      QVERIFY2(seen.at(i).contains(part), qPrintable(seen.at(i) + "\n lacks: " + part));
+}
+
+std::string utf8Of(const GeneratedSource& source) { return utf8FromCp1252(source.text()); }
+
+const SourceOrigin unitFile{"le fichier Unite.pas", "du fichier Unite.pas"};
+
+}  // namespace
 
 class MainWindowTest : public QObject {
   Q_OBJECT
@@ -54,6 +103,11 @@ class MainWindowTest : public QObject {
     clickIndicator(group(groupName)->Buttons(index));
   }
   void showPage(int page) { child<QTabWidget>("PageControl1")->setCurrentIndex(page); }
+  // The page shown and all its choices, as its controls show them.
+  QStringList shownChoices() const;
+  // A new window, opened on the source before it shows, as the program
+  // starts: the notices that came up once it was up.
+  QStringList openOn(const std::string& source);
 
  private slots:
   void initTestCase();
@@ -91,6 +145,20 @@ class MainWindowTest : public QObject {
   void readBOX_data();
   void readBOX();
   void eachPageReadsItsOwnControls();
+
+  void opensOnARealCall_data();
+  void opensOnARealCall();
+  void opensOnPlainText_data();
+  void opensOnPlainText();
+  void refusedCallLeavesTheWindow_data();
+  void refusedCallLeavesTheWindow();
+  void readThenBuiltIsTheSourceRead_data();
+  void readThenBuiltIsTheSourceRead();
+  void linesReadLastUntilTheFieldChanges();
+  void opensOnAFile_data();
+  void opensOnAFile();
+  void readCallKey_data();
+  void readCallKey();
 };
 
 void MainWindowTest::initTestCase() {
@@ -981,6 +1049,488 @@ void MainWindowTest::eachPageReadsItsOwnControls() {
   QCOMPARE(dlg.Style, 2);
   QCOMPARE(dlg.Boutons, 3);
   QCOMPARE(dlg.Sortie, soCase);
+}
+
+// ---- Calls read
+
+QStringList MainWindowTest::shownChoices() const {
+  const auto checkedItem = [&](const char* name) {
+    TRadioGroup* items = group(name);
+    const int index = items->ItemIndex();
+    return QString(name) + ": " + (index < 0 ? QString("none") : items->Items().at(index));
+  };
+  const auto checkedOf = [&](std::initializer_list<const char*> names) {
+    QString on;
+    for (const char* name : names)
+      if (button(name)->isChecked()) on += (on.isEmpty() ? "" : " and ") + QString(name);
+    return on.isEmpty() ? QString("none") : on;
+  };
+  if (child<QTabWidget>("PageControl1")->currentIndex() == 0)
+    return {"page MessageDlg",
+            "Memo1: " + child<QPlainTextEdit>("Memo1")->toPlainText(),
+            checkedItem("RadioStyleDLG"),
+            checkedItem("RadioBoutonsDLG"),
+            QString("CheckAide: ") + (button("CheckAide")->isChecked() ? "on" : "off"),
+            "context: " + child<QLineEdit>("context")->displayText().trimmed(),
+            "form: " + checkedOf({"StandartDLG", "If_DLG", "Case_DLG"})};
+  return {"page MessageBox",
+          "TitreBox: " + child<QLineEdit>("TitreBox")->text(),
+          "Memo2: " + child<QPlainTextEdit>("Memo2")->toPlainText(),
+          checkedItem("RadioStyleBox"),
+          checkedItem("RadioBoutonsBOX"),
+          "default: " + checkedOf({"Premier", "Second", "Troisieme"}),
+          "form: " + checkedOf({"Standart", "IF_", "Case_"})};
+}
+
+QStringList MainWindowTest::openOn(const std::string& source) {
+  form = std::make_unique<TFormGenerale>();
+  form->openSource(source, unitFile);
+  return noticesWhile([&] { showActive(form.get()); });
+}
+
+namespace {
+QStringList shownDLG(const QString& text, const char* style, const QString& set, bool help,
+                     const char* context, const char* form) {
+  return {"page MessageDlg",
+          "Memo1: " + text,
+          QString("RadioStyleDLG: ") + style,
+          "RadioBoutonsDLG: " + set,
+          QString("CheckAide: ") + (help ? "on" : "off"),
+          QString("context: ") + context,
+          QString("form: ") + form};
+}
+QStringList shownBOX(const QString& title, const QString& text, const char* icon,
+                     const QString& set, const char* defaultButton, const char* form) {
+  return {"page MessageBox",         "TitreBox: " + title,
+          "Memo2: " + text,          QString("RadioStyleBox: ") + icon,
+          "RadioBoutonsBOX: " + set, QString("default: ") + defaultButton,
+          QString("form: ") + form};
+}
+}  // namespace
+
+void MainWindowTest::opensOnARealCall_data() {
+  QTest::addColumn<QString>("source");
+  QTest::addColumn<QStringList>("shown");
+  QTest::addColumn<QStringList>("notices");  // the parts of each, " | " between them
+  const QString yesNoCancel = "Oui  Non  Annuler";
+  QTest::newRow("if-form over lines, '+', comments, the user's branches")
+      << QString::fromUtf8(
+             "procedure TForm1.Enregistrer;\n"
+             "begin\n"
+             "  // Demande avant d'\u00E9craser\n"
+             "  If MessageDlg('Le fichier existe d\u00E9j\u00E0.' + #13#10 +\n"
+             "                'Voulez-vous le remplacer ?',   { deux lignes }\n"
+             "                mtConfirmation, [mbYes, mbNo], 0) = mrYes Then\n"
+             "    SaveFile\n"
+             "  else\n"
+             "    Exit;\n"
+             "end;\n")
+      << shownDLG(
+             QString::fromUtf8("Le fichier existe d\u00E9j\u00E0.\nVoulez-vous le remplacer ?"),
+             "mtConfirmation", "Oui  Non", false, "0", "If_DLG")
+      << QStringList{
+             "Avertissement: Les branches mrYes (ligne 6), else (ligne 8) contiennent votre code"};
+  QTest::newRow("upper case, qualified, help context")
+      << "Dialogs.MESSAGEDLG('Consultez l''aide.', MTINFORMATION, [MBOK, MBHELP], 120);"
+      << shownDLG("Consultez l'aide.", "mtInformation", "OK", true, "120", "StandartDLG")
+      << QStringList{};
+  QTest::newRow("predefined set, case-form, one branch the user's")
+      << "case MessageDlg('Enregistrer les modifications ?', mtWarning, mbYesNoCancel, 0) of\n"
+         "  mrYes: Save;\n  mrNo: ;\n  mrCancel: ;\nend;"
+      << shownDLG("Enregistrer les modifications ?", "mtWarning", yesNoCancel, false, "0",
+                  "Case_DLG")
+      << QStringList{"La branche mrYes (ligne 2) contient votre code"};
+  QTest::newRow("scoped names, sLineBreak, three buttons")
+      << QString::fromUtf8(
+             "MessageDlg('Lecture impossible.' + sLineBreak + 'R\u00E9essayer ?', "
+             "TMsgDlgType.mtError, [TMsgDlgBtn.mbAbort, TMsgDlgBtn.mbRetry, mbIgnore], 0);")
+      << shownDLG(QString::fromUtf8("Lecture impossible.\nR\u00E9essayer ?"), "mtError",
+                  "Abandon  Retenter  Ignorer", false, "0", "StandartDLG")
+      << QStringList{};
+  QTest::newRow("an assignment: the call alone is built")
+      << "Reponse := messagedlg('Continuer ?', mtconfirmation, [mbyes, mbno], 0);"
+      << shownDLG("Continuer ?", "mtConfirmation", "Oui  Non", false, "0", "StandartDLG")
+      << QStringList{"Avertissement: L'appel fait partie d'une expression de votre code"};
+  QTest::newRow("the generator's own case-form, its branches its own")
+      << QString::fromStdString(utf8Of(GenererSourceDLG(
+             {{"Vider la corbeille ?", "Les fichiers seront perdus."}, 4, 3, false, "0", soCase})))
+      << shownDLG("Vider la corbeille ?\nLes fichiers seront perdus.", "mtCustom", yesNoCancel,
+                  false, "0", "Case_DLG")
+      << QStringList{};
+
+  QTest::newRow("MessageBox: PChar casts, '+', flags with or")
+      << QString::fromUtf8(
+             "  Application.MessageBox(PChar('Supprimer l''enregistrement ' +\n"
+             "    's\u00E9lectionn\u00E9 ?'), PChar('Confirmation'),\n"
+             "    MB_YESNO or MB_ICONQUESTION or MB_DEFBUTTON2);")
+      << shownBOX("Confirmation",
+                  QString::fromUtf8("Supprimer l'enregistrement s\u00E9lectionn\u00E9 ?"),
+                  "Question", "Oui  Non", "Second", "Standart")
+      << QStringList{};
+  QTest::newRow("MessageBox: a number for the flags")
+      << "Application.MessageBox('Le disque est plein.', 'Erreur', 16);"
+      << shownBOX("Erreur", "Le disque est plein.", "Stop", "OK", "Premier", "Standart")
+      << QStringList{};
+  QTest::newRow("MessageBox: lower case, qualified, if-form with the user's branch")
+      << "if forms.application.messagebox('Quitter ?', 'Fin', mb_okcancel + mb_iconinformation) "
+         "= idok then Close;"
+      << shownBOX("Fin", "Quitter ?", "Information", "OK  Annuler", "Premier", "IF_")
+      << QStringList{"La branche | contient votre code"};
+  QTest::newRow("MessageBox: no flags")
+      << "Application.MessageBox('Bonjour', '')"
+      << shownBOX("", "Bonjour", "Pas d'icone", "OK", "Premier", "Standart") << QStringList{};
+  QTest::newRow("MessageBox: the generator's own case-form, third default")
+      << QString::fromStdString(
+             utf8Of(GenererSourceBOX({"Lecteur", {"Erreur de lecture."}, 0, 5, 3, soCase})))
+      << shownBOX("Lecteur", "Erreur de lecture.", "Exclamation",
+                  QString::fromUtf8("Abandon  R\u00E9essayer  Ignorer"), "Troisieme", "Case_")
+      << QStringList{};
+}
+
+// The window opens on the page of the call, every choice of it set, the
+// set's rules applied in the order that keeps them.
+void MainWindowTest::opensOnARealCall() {
+  QFETCH(QString, source);
+  QFETCH(QStringList, shown);
+  QFETCH(QStringList, notices);
+  compareNotices(openOn(source.toStdString()), notices);
+  QCOMPARE(shownChoices(), shown);
+  // What the set offers is what its handler enables.
+  const bool box = shown.constFirst() == "page MessageBox";
+  const int count = box ? ButtonSetsBOX[group("RadioBoutonsBOX")->ItemIndex()].count
+                        : ButtonSetsDLG[group("RadioBoutonsDLG")->ItemIndex()].count;
+  QCOMPARE(button(box ? "IF_" : "If_DLG")->isEnabled(), offersOutput(count, soIf));
+  QCOMPARE(button(box ? "Case_" : "Case_DLG")->isEnabled(), offersOutput(count, soCase));
+  if (box) QCOMPARE(button("Troisieme")->isEnabled(), offersDefault(count, 3));
+  if (!box) QCOMPARE(child("context")->isEnabled(), button("CheckAide")->isChecked());
+  // The other page keeps the window's initial call.
+  if (box) QCOMPARE(form->LireAppelDLG(), initialCallDLG());
+  if (!box) QCOMPARE(form->LireAppelBOX(), initialCallBOX());
+}
+
+void MainWindowTest::opensOnPlainText_data() {
+  QTest::addColumn<QByteArray>("source");
+  QTest::addColumn<QStringList>("lines");
+  QTest::addColumn<QStringList>("notices");
+  QTest::newRow("LF, a last line end")
+      << QByteArray("Bonjour\nau revoir\n") << QStringList{"Bonjour", "au revoir"} << QStringList{};
+  QTest::newRow("CR LF and CR, an empty line")
+      << QByteArray("un\r\n\r\ndeux\rtrois") << QStringList{"un", "", "deux", "trois"}
+      << QStringList{};
+  QTest::newRow("nothing at all") << QByteArray() << QStringList{""} << QStringList{};
+  QTest::newRow("a unit with no call")
+      << QByteArray("unit Vide;\ninterface\nimplementation\nend.\n")
+      << QStringList{"unit Vide;", "interface", "implementation", "end."} << QStringList{};
+  QTest::newRow("beyond the code page, left out and told")
+      << QString::fromUtf8("fl\u00E8che \u2192 ici").toUtf8()
+      << QStringList{QString::fromUtf8("fl\u00E8che  ici")}
+      << QStringList{"Avertissement: | U+2192 | Windows-1252"};
+  QTest::newRow("a tab, kept and told")
+      << QByteArray("nom\tvaleur") << QStringList{"nom\tvaleur"}
+      << QStringList{"Avertissement: Le message contient | U+0009"};
+  QTest::newRow("Windows-1252 bytes, as Delphi saves them")
+      << QByteArray("L'\xE9t\xE9 \x80 100\r\n")
+      << QStringList{QString::fromUtf8("L'\u00E9t\u00E9 \u20AC 100")} << QStringList{};
+  QTest::newRow("a byte-order mark dropped")
+      << QByteArray("\xEF\xBB\xBF\xC3\xA9t\xC3\xA9")
+      << QStringList{QString::fromUtf8("\u00E9t\u00E9")} << QStringList{};
+}
+
+// Text that holds no call becomes the message of the MessageDlg page, a
+// line for each of its lines, the rest of the window as it was.
+void MainWindowTest::opensOnPlainText() {
+  QFETCH(QByteArray, source);
+  QFETCH(QStringList, lines);
+  QFETCH(QStringList, notices);
+  compareNotices(openOn(source.toStdString()), notices);
+  QCOMPARE(child<QTabWidget>("PageControl1")->currentIndex(), 0);
+  TAppelDLG expected = initialCallDLG();
+  expected.Lignes = toCp1252Lines(lines);
+  QCOMPARE(form->LireAppelDLG(), expected);
+  QCOMPARE(child<QPlainTextEdit>("Memo1")->toPlainText(), lines.join('\n'));
+  QCOMPARE(form->LireAppelBOX(), initialCallBOX());
+}
+
+void MainWindowTest::refusedCallLeavesTheWindow_data() {
+  QTest::addColumn<QByteArray>("source");
+  QTest::addColumn<QString>("notice");
+  QTest::newRow("a variable as the message")
+      << QByteArray("  MessageDlg(E.Message, mtError, [mbOK], 0);")
+      << "Erreur: Ne peut lire l'appel du fichier Unite.pas, ligne 1, colonne 14 : ";
+  QTest::newRow("two calls")
+      << QByteArray("MessageDlg('a', mtError, [mbOK], 0);\nMessageDlg('b', mtError, [mbOK], 0);")
+      << "Erreur: Ne peut lire l'appel du fichier Unite.pas, ligne 2";
+  QTest::newRow("a flag the page has no control for")
+      << QByteArray("Application.MessageBox('x', 't', MB_OK or MB_TOPMOST)")
+      << "Erreur: Ne peut lire l'appel du fichier Unite.pas, ligne 1";
+  QTest::newRow("bytes that are no text")
+      << QByteArray("MessageDlg('a\0', mtError, [mbOK], 0);", 36)
+      << "Erreur: Ne peut lire le fichier Unite.pas : ce n'est pas du texte (octet nul en "
+         "position 14)";
+}
+
+// A refusal is told over the window, which stays as it opens.
+void MainWindowTest::refusedCallLeavesTheWindow() {
+  QFETCH(QByteArray, source);
+  QFETCH(QString, notice);
+  const QStringList notices = openOn(source.toStdString());
+  QCOMPARE(notices.size(), 1);
+  QVERIFY2(notices.constFirst().startsWith(notice), qPrintable(notices.constFirst()));
+  QCOMPARE(child<QTabWidget>("PageControl1")->currentIndex(), 0);
+  QCOMPARE(form->LireAppelDLG(), initialCallDLG());
+  QCOMPARE(form->LireAppelBOX(), initialCallBOX());
+}
+
+void MainWindowTest::readThenBuiltIsTheSourceRead_data() {
+  QTest::addColumn<bool>("box");
+  QTest::addColumn<TAppelDLG>("dlg");
+  QTest::addColumn<TAppelBOX>("boxCall");
+  QTest::addColumn<QStringList>("notices");
+  const TAppelDLG dlg = initialCallDLG();
+  const TAppelBOX box = initialCallBOX();
+  const auto withDLG = [&](std::vector<std::string> lines, int set = 0, TSortie form = soStandart,
+                           bool help = false, std::string context = "0") {
+    return TAppelDLG{std::move(lines), 2, set, help, std::move(context), form};
+  };
+  const auto withBOX = [&](std::string title, std::vector<std::string> lines) {
+    return TAppelBOX{std::move(title), std::move(lines), 3, 3, 2, soCase};
+  };
+  const std::string wide =
+      "Le fichier demand\xE9 n'a pas pu \xEAtre ouvert car il est utilis\xE9 par un autre "
+      "programme en ce moment m\xEAme ; fermez-le puis r\xE9essayez.";
+  QTest::newRow("a line wider than the field")
+      << false << withDLG({wide, "court"}) << box << QStringList{};
+  QTest::newRow("blanks at both ends, and where the field would wrap")
+      << false
+      << withDLG({"   trois devant", "deux derri\xE8re  ", wide + "          " + wide}, 3, soCase)
+      << box << QStringList{};
+  QTest::newRow("apostrophes") << false << withDLG({"l'\xE9t\xE9 d''antan", "'", "''"}, 2, soIf)
+                               << box << QStringList{};
+  QTest::newRow("empty lines") << false << withDLG({"", "au milieu", "", ""}) << box
+                               << QStringList{};
+  QTest::newRow("a tab and control characters")
+      << false << withDLG({"nom\tvaleur", "bip\x07 et \x7F", "\x81"}) << box
+      << QStringList{
+             "Le message contient | U+0009 \u00E0 la ligne 1 | U+0007 \u00E0 la ligne 2 | "
+             "U+007F | U+0081 \u00E0 la ligne 3 | tant que vous ne modifiez pas le message"};
+  QTest::newRow("a help context of five digits")
+      << false << withDLG({"Aide"}, 1, soIf, true, "12345") << box
+      << QStringList{"Le contexte d'aide 12345 ne tient pas dans son champ"};
+  QTest::newRow("a help context of four")
+      << false << withDLG({"Aide"}, 1, soStandart, true, "0042") << box << QStringList{};
+  QTest::newRow("MessageBox: a wide title and message")
+      << true << dlg << withBOX(wide + " " + wide, {wide, "", "  fin  "}) << QStringList{};
+  QTest::newRow("MessageBox: a title on two lines, with a tab")
+      << true << dlg << withBOX("Titre\r\nsuite\t!", {"x"})
+      << QStringList{"Le titre contient | U+000D | U+000A | U+0009 | ne modifiez pas le titre"};
+}
+
+// Reading a call, then "Construire", gives back the very source read:
+// nothing changes unsaid, what the window cannot show is told.
+void MainWindowTest::readThenBuiltIsTheSourceRead() {
+  QFETCH(bool, box);
+  QFETCH(TAppelDLG, dlg);
+  QFETCH(TAppelBOX, boxCall);
+  QFETCH(QStringList, notices);
+  const GeneratedSource source = box ? GenererSourceBOX(boxCall) : GenererSourceDLG(dlg);
+  const std::string read = utf8Of(source);
+  const ReadResult result = readCall(read);
+  QVERIFY2(
+      std::holds_alternative<ReadCall>(result),
+      std::get_if<ReadRefusal>(&result) ? placedReason(std::get<ReadRefusal>(result)).c_str() : "");
+  QStringList seen = openOn(read);
+  for (QString& notice : seen) notice.replace('\n', ' ');
+  if (notices.isEmpty()) QCOMPARE(seen, QStringList());
+  compareNotices(seen, notices);
+  const ReadCall& call = std::get<ReadCall>(result);
+  if (box)
+    QCOMPARE(form->LireAppelBOX(), call.box);
+  else
+    QCOMPARE(form->LireAppelDLG(), call.dlg);
+
+  ClipboardDLG = new TClipboardDLG(form.get());
+  QString built;
+  ModalScript script({[&](QWidget* modal) {
+    built = modal->findChild<QPlainTextEdit*>("MCopyDLG")->toPlainText();
+    modal->close();
+  }});
+  QVERIFY(script.run([&] {
+    QTest::mouseClick(child<QToolButton>(box ? "SpeedButton3" : "ConstruireDLG"), Qt::LeftButton);
+  }));
+  ClipboardDLG = nullptr;
+  QCOMPARE(built, QString::fromStdString(read));
+}
+
+// The lines read stay the call's until their field changes; then the
+// field's own rule, a line for each line it shows, is the call's again.
+void MainWindowTest::linesReadLastUntilTheFieldChanges() {
+  const std::string wide(200, 'n');
+  const TAppelBOX call{wide, {wide + " " + wide}, 0, 0, 1, soStandart};
+  const std::string source = utf8Of(GenererSourceBOX(call));
+  QCOMPARE(openOn(source), QStringList());
+  showPage(1);
+  auto* memo = child<CodePageMemo>("Memo2");
+  QVERIFY(memo->displayedLinesCp1252().size() > 2);  // the field does wrap it
+  QCOMPARE(form->LireAppelBOX(), call);
+
+  // Widened and narrowed again: no change of the field.
+  memo->resize(memo->width() / 2, memo->height());
+  QCOMPARE(form->LireAppelBOX().Lignes, call.Lignes);
+  memo->resize(memo->width() * 2, memo->height());
+
+  memo->setFocus();
+  memo->moveCursor(QTextCursor::End);
+  typeText(memo, "x");
+  QTest::keyClick(memo, Qt::Key_Backspace);
+  QCOMPARE(form->LireAppelBOX().Lignes, memo->displayedLinesCp1252());
+  QCOMPARE(form->LireAppelBOX().Titre, wide);  // the title has not changed
+
+  auto* title = child<QLineEdit>("TitreBox");
+  title->setFocus();
+  title->end(false);
+  typeText(title, "!");
+  QCOMPARE(form->LireAppelBOX().Titre, wide + "!");
+
+  // Another call read puts its own lines in the fields again.
+  QCOMPARE(noticesWhile([&] { form->openSource(source, unitFile); }), QStringList());
+  QCOMPARE(form->LireAppelBOX(), call);
+  // A program, or an assistive tool, changing the field is a change too.
+  memo->setPlainText(QString::fromStdString(wide));
+  QCOMPARE(form->LireAppelBOX().Lignes, memo->displayedLinesCp1252());
+}
+
+void MainWindowTest::opensOnAFile_data() {
+  QTest::addColumn<QByteArray>("bytes");  // empty: no file by that name
+  QTest::addColumn<QString>("kind");      // "file", "folder", "missing"
+  QTest::addColumn<QStringList>("shown");
+  QTest::addColumn<QString>(
+      "notice");  // the file's name as %1; ": " at its end, the system's reason
+  const QByteArray call = "Application.MessageBox('Sauver ?', 'Question', MB_YESNO);\r\n";
+  const QStringList callShown =
+      shownBOX("Question", "Sauver ?", "Pas d'icone", "Oui  Non", "Premier", "Standart");
+  const QStringList initial =
+      shownDLG("Ici votre message\nEn multiligne...", "mtWarning", "OK", false, "0", "StandartDLG");
+  QTest::newRow("a call, UTF-8 with a byte-order mark")
+      << "\xEF\xBB\xBF" + call << "file" << callShown << QString();
+  QTest::newRow("a call in Windows-1252")
+      << QByteArray("Application.MessageBox('Sauver l''\xE9t\xE9 ?', 'Question', MB_YESNO);")
+      << "file"
+      << shownBOX("Question", QString::fromUtf8("Sauver l'\u00E9t\u00E9 ?"), "Pas d'icone",
+                  "Oui  Non", "Premier", "Standart")
+      << QString();
+  QTest::newRow("no such file") << QByteArray() << "missing" << initial
+                                << "Erreur: Ne peut lire le fichier %1 : ";
+  QTest::newRow("a folder") << QByteArray() << "folder" << initial
+                            << "Erreur: Ne peut lire le fichier %1 : ";
+  QTest::newRow("past 4 MiB") << QByteArray(int(MaxSourceBytes) + 1, 'a') << "file" << initial
+                              << "Erreur: Ne peut lire le fichier %1 : plus de 4194304 octets "
+                                 "(4 Mio), la limite de DialogCrafter";
+}
+
+// The file the command line names, read as the program reads it; what
+// cannot be read is told with the system's reason.
+void MainWindowTest::opensOnAFile() {
+  QFETCH(QByteArray, bytes);
+  QFETCH(QString, kind);
+  QFETCH(QStringList, shown);
+  QFETCH(QString, notice);
+  QTemporaryDir folder;
+  const QString name = folder.filePath("Unite.pas");
+  if (kind == "file") QVERIFY(writeBytes(name, bytes));
+  if (kind == "folder") QVERIFY(QDir().mkdir(name));
+  form = std::make_unique<TFormGenerale>();
+  FormGenerale = form.get();
+  openOnFile(name.toStdString());
+  FormGenerale = nullptr;
+  const QStringList notices = noticesWhile([&] { showActive(form.get()); });
+  if (notice.isEmpty()) {
+    QCOMPARE(notices, QStringList());
+  } else {
+    QCOMPARE(notices.size(), 1);
+    QVERIFY2(notices.constFirst().startsWith(notice.arg(name)), qPrintable(notices.constFirst()));
+    // The system's reason after a colon, never an empty one.
+    if (notice.endsWith(": "))
+      QVERIFY(notices.constFirst().size() > notice.arg(name).size());
+    else
+      QCOMPARE(notices.constFirst(), notice.arg(name));
+  }
+  QCOMPARE(shownChoices(), shown);
+}
+
+void MainWindowTest::readCallKey_data() {
+  QTest::addColumn<QString>("clipboard");  // "text", "empty", "image"
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<int>("page");  // shown after: -1 the page as it was
+  QTest::addColumn<QString>("notice");
+  QTest::newRow("a MessageDlg call")
+      << "text"
+      << "MessageDlg('Copi\u00E9', mtError, [mbOK, mbCancel], 0)" << 0 << QString();
+  QTest::newRow("a MessageBox call")
+      << "text"
+      << "Application.MessageBox('Copi\u00E9', 'Titre', MB_RETRYCANCEL or MB_ICONSTOP)" << 1
+      << QString();
+  QTest::newRow("plain text") << "text"
+                              << "Voulez-vous enregistrer ?" << -1
+                              << "Erreur: Le presse-papier ne contient aucun appel MessageDlg "
+                                 "ni Application.MessageBox : rien n'a chang\u00E9.";
+  QTest::newRow("a refused call")
+      << "text"
+      << "MessageDlg(Texte, mtError, [mbOK], 0)" << -1
+      << "Erreur: Ne peut lire l'appel du presse-papier, ligne 1, colonne 12 : ";
+  QTest::newRow("an empty clipboard")
+      << "empty"
+      << "" << -1 << "Erreur: Le presse-papier est vide : il n'y a aucun appel \u00E0 lire.";
+  QTest::newRow("a picture only")
+      << "image"
+      << "" << -1
+      << "Erreur: Le presse-papier ne contient qu'une image : il n'y a aucun appel \u00E0 lire.";
+}
+
+// Ctrl+Shift+V reads the clipboard's call into its page; anything else
+// leaves both pages as they were, and says why.
+void MainWindowTest::readCallKey() {
+  QFETCH(QString, clipboard);
+  QFETCH(QString, text);
+  QFETCH(int, page);
+  QFETCH(QString, notice);
+  // Both pages changed by the user first.
+  child<QPlainTextEdit>("Memo1")->setPlainText("page un");
+  clickItem("RadioBoutonsDLG", 2);
+  clickIndicator(button("If_DLG"));
+  showPage(1);
+  child<QLineEdit>("TitreBox")->setText("titre deux");
+  clickItem("RadioStyleBox", 2);
+  const TAppelDLG dlgBefore = form->LireAppelDLG();
+  const TAppelBOX boxBefore = form->LireAppelBOX();
+  showPage(0);
+  if (clipboard == "text") QApplication::clipboard()->setText(text);
+  if (clipboard == "empty") QApplication::clipboard()->clear();
+  if (clipboard == "image") {
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QApplication::clipboard()->setImage(picture);
+  }
+  QWidget* focus = child("Memo1");
+  focus->setFocus();
+  const QStringList notices = noticesWhile(
+      [&] { QTest::keyClick(focus, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier); });
+  QCOMPARE(notices.size(), notice.isEmpty() ? 0 : 1);
+  if (!notice.isEmpty())
+    QVERIFY2(notices.constFirst().startsWith(notice), qPrintable(notices.constFirst()));
+  QCOMPARE(child<QTabWidget>("PageControl1")->currentIndex(), page < 0 ? 0 : page);
+  const ReadResult read = readCall(text.toStdString());
+  if (page == 0) {
+    QCOMPARE(form->LireAppelDLG(), std::get<ReadCall>(read).dlg);
+    QCOMPARE(form->LireAppelBOX(), boxBefore);
+  } else if (page == 1) {
+    QCOMPARE(form->LireAppelBOX(), std::get<ReadCall>(read).box);
+    QCOMPARE(form->LireAppelDLG(), dlgBefore);
+  } else {
+    QCOMPARE(form->LireAppelDLG(), dlgBefore);
+    QCOMPARE(form->LireAppelBOX(), boxBefore);
+  }
+  // Nothing of the text went into the field that had the focus.
+  if (page != 0) QCOMPARE(child<QPlainTextEdit>("Memo1")->toPlainText(), QString("page un"));
 }
 
 QTEST_MAIN(MainWindowTest)

@@ -6,11 +6,17 @@
 #include <QImage>
 #include <QPixmap>
 #include <QResource>
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
 
+#include "Console.h"
 #include "Fiche_Generale.h"
 #include "Fonts.h"
 #include "QtFrench.h"
 #include "Style.h"
+#include "TextFile.h"
 #include "about.h"
 #include "copyDLG.h"
 
@@ -54,4 +60,99 @@ void prepareApplication() {
   useFrenchQtTexts();
   mapWindowsFonts();
   useStyleWithDeferredIcons();
+}
+
+namespace {
+
+QString tooLarge(const QString& subject) {
+  return QString::fromUtf8(
+             "Ne peut lire %1 : plus de %2 octets (4 Mio), la limite de DialogCrafter")
+      .arg(subject, QString::number(MaxSourceBytes));
+}
+
+QString cannotRead(const QString& subject, const QString& reason) {
+  return QString::fromUtf8("Ne peut lire %1 : %2").arg(subject, reason);
+}
+
+// The reason an error code gives, from the system's or the C library's
+// numbers; another kind of error is the plain input/output error.
+QString reasonOf(const std::error_code& code) {
+  const bool numbered =
+      code.category() == std::generic_category() || code.category() == std::system_category();
+  return systemReason(numbered && code.value() != 0 ? code.value() : EIO);
+}
+
+}  // namespace
+
+void openOnFile(const std::string& name) {
+  const QString shown = absoluteFileName(QString::fromUtf8(name.data(), qsizetype(name.size())));
+  const SourceOrigin origin{QString::fromUtf8("le fichier %1").arg(shown),
+                            QString::fromUtf8("du fichier %1").arg(shown)};
+  std::filesystem::path path;
+  try {
+    // The bytes themselves on POSIX systems, UTF-16 on Windows.
+    path = std::filesystem::path(
+        std::u8string_view(reinterpret_cast<const char8_t*>(name.data()), name.size()));
+  } catch (const std::exception&) {
+    FormGenerale->cannotOpen(cannotRead(origin.subject, systemReason(EINVAL)));
+    return;
+  }
+  std::error_code error;
+  if (std::filesystem::is_directory(path, error)) {
+    FormGenerale->cannotOpen(cannotRead(origin.subject, systemReason(EISDIR)));
+    return;
+  }
+  errno = 0;
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    FormGenerale->cannotOpen(cannotRead(origin.subject, systemReason(errno ? errno : ENOENT)));
+    return;
+  }
+  // A failed read throws with its error code (else it would only be a state).
+  file.exceptions(std::ios::badbit);
+  std::string bytes;
+  try {
+    // A pipe or a device has no size to check first: read one piece past the limit.
+    char piece[65536];
+    while (file.read(piece, sizeof piece) || file.gcount() > 0) {
+      const auto got = static_cast<std::size_t>(file.gcount());
+      if (bytes.size() + got > MaxSourceBytes) {
+        FormGenerale->cannotOpen(tooLarge(origin.subject));
+        return;
+      }
+      bytes.append(piece, got);
+      if (file.eof()) break;
+    }
+  } catch (const std::ios_base::failure& failure) {
+    FormGenerale->cannotOpen(cannotRead(origin.subject, reasonOf(failure.code())));
+    return;
+  }
+  FormGenerale->openSource(bytes, origin);
+}
+
+void openOnInput(const StandardStreams& input) {
+  const SourceOrigin origin{QString::fromUtf8("l'entr\u00E9e standard"),
+                            QString::fromUtf8("de l'entr\u00E9e standard")};
+  if (input.inputClosed) {
+    FormGenerale->cannotOpen(cannotRead(origin.subject, QString::fromUtf8("elle est ferm\u00E9e")));
+    return;
+  }
+  std::string bytes;
+  char piece[65536];
+  for (;;) {
+    errno = 0;
+    const std::ptrdiff_t got = input.read(piece, sizeof piece);
+    if (got == 0) break;  // on a terminal, one end of input ends it
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      FormGenerale->cannotOpen(cannotRead(origin.subject, systemReason(errno ? errno : EIO)));
+      return;
+    }
+    if (bytes.size() + static_cast<std::size_t>(got) > MaxSourceBytes) {
+      FormGenerale->cannotOpen(tooLarge(origin.subject));
+      return;
+    }
+    bytes.append(piece, static_cast<std::size_t>(got));
+  }
+  FormGenerale->openSource(bytes, origin);
 }

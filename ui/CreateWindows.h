@@ -4,6 +4,11 @@
 // owns. Shared by the program, its picture-making tool and its tests.
 #pragma once
 
+#include <cstddef>
+#include <string>
+
+struct StandardStreams;
+
 // What start-up does once the application exists and before any window: the
 // application's name (the title of dialogs that name none; no display name,
 // which the window manager would add to each window's title), Qt's own texts
@@ -14,3 +19,15 @@ void prepareApplication();
 
 // Sets FormGenerale, AboutBox and ClipboardDLG; deleting FormGenerale frees all three.
 void createWindows();
+
+// The most a source the window opens on may hold, as the command line's
+// message: far more than a unit's call, little enough to be read whole.
+inline constexpr std::size_t MaxSourceBytes = 4 << 20;
+
+// Opens the main window on the source the command line names (see
+// TFormGenerale::openSource): a file, its name as commandLineArguments
+// gives it (the bytes given on POSIX systems, UTF-8 on Windows), or
+// standard input, read to its end. What cannot be read is told in the
+// window once it is up, with the system's reason.
+void openOnFile(const std::string& name);
+void openOnInput(const StandardStreams& input);

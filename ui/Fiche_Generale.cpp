@@ -1,10 +1,19 @@
 // SPDX-License-Identifier: MIT
 #include "Fiche_Generale.h"
 
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QScopedValueRollback>
 #include <QShowEvent>
+#include <QStringDecoder>
+#include <QTimer>
 #include <tuple>
 
 #include "CodePage.h"
+#include "CodePageEdits.h"
+#include "Dialogs.h"
 #include "Fonts.h"
 #include "Forms.h"
 #include "Generator.h"
@@ -12,6 +21,7 @@
 #include "PictureWidget.h"
 #include "Pictures.h"
 #include "Preview.h"
+#include "TextFields.h"
 #include "about.h"
 #include "copyDLG.h"
 
@@ -31,6 +41,63 @@ TSortie outputForm(const QAbstractButton* bare, const QAbstractButton* ifForm) {
 
 void checkOne(std::initializer_list<QAbstractButton*> buttons, std::size_t index) {
   if (index < buttons.size()) buttons.begin()[index]->setChecked(true);
+}
+
+// A byte whose character no field shows as it is: a control character (a
+// tab looks like blanks, a line end inside a line like a new line, the
+// others like a blank or nothing), Windows-1252's five C1 controls included.
+bool unshown(char byte) {
+  const auto b = static_cast<unsigned char>(byte);
+  return b < 0x20 || b == 0x7F || b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D;
+}
+
+// Those characters of the lines, each once, by its number, with the line
+// that first holds it when there are several lines.
+QStringList unshownCharacters(const std::vector<std::string>& lines) {
+  QStringList found;
+  QList<char> seen;
+  for (std::size_t n = 0; n < lines.size(); ++n)
+    for (const char byte : lines[n]) {
+      if (!unshown(byte) || seen.contains(byte)) continue;
+      seen.append(byte);
+      const QString name = characterName(fromCp1252(std::string_view(&byte, 1)), 0);
+      found << (lines.size() > 1
+                    ? QString::fromUtf8("%1 \u00E0 la ligne %2").arg(name, QString::number(n + 1))
+                    : name);
+    }
+  return found;
+}
+
+// The notice for such characters in a field, or nothing.
+QString unshownNotice(const QStringList& characters, const char* field, const char* fieldAgain) {
+  if (characters.isEmpty()) return {};
+  return QString::fromUtf8(
+             "%1 contient des caract\u00E8res de commande que son champ ne peut montrer : %2. "
+             "L'appel les garde tels quels tant que vous ne modifiez pas %3.")
+      .arg(QString::fromUtf8(field), characters.join(QStringLiteral(", ")),
+           QString::fromUtf8(fieldAgain));
+}
+
+// The lines of plain text: LF, CR LF or CR ends a line; a line end at the
+// very end begins no further line, and no text at all is one empty line.
+QStringList textLines(const QString& text) {
+  QStringList lines;
+  qsizetype start = 0;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text.at(i) != u'\n' && text.at(i) != u'\r') continue;
+    lines << text.mid(start, i - start);
+    if (text.at(i) == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n') ++i;
+    start = i + 1;
+  }
+  if (start < text.size() || lines.isEmpty()) lines << text.mid(start);
+  return lines;
+}
+
+// The sentence a reason of the reader ends.
+QString sentence(const std::string& reason) {
+  QString text = QString::fromStdString(reason);
+  if (!text.endsWith(u'.')) text += u'.';
+  return text;
 }
 }  // namespace
 
@@ -103,6 +170,31 @@ TFormGenerale::TFormGenerale(QWidget* parent) : QMainWindow(parent) {
   for (TSpeedButton* button : {ConstruireDLG, SpeedButton3}) giveKey(button, Qt::ALT | Qt::Key_C);
   N1->setToolTip(QStringLiteral("A propos"));
   giveKey(N1, QKeySequence::HelpContents);
+  // A call copied from a unit is read into its page from anywhere in the
+  // window; the message fields, where it mostly goes, tell the key.
+  readCallAction_ =
+      new QAction(QString::fromUtf8("Lire un appel MessageDlg ou MessageBox copi\u00E9"), this);
+  readCallAction_->setObjectName(QStringLiteral("ReadCallAction"));
+  readCallAction_->setShortcutContext(Qt::WindowShortcut);
+  addAction(readCallAction_);
+  giveKey(readCallAction_, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
+  connect(readCallAction_, &QAction::triggered, this, &TFormGenerale::readClipboardCall);
+  for (QWidget* field : {Memo1, Memo2}) field->setToolTip(readCallAction_->toolTip());
+
+  // What a call read put in a field is given back as it was read until the
+  // field changes, by the user or anything else.
+  connect(Memo1, &QPlainTextEdit::textChanged, this, [this] {
+    if (!placing_) readLinesDLG_.reset();
+  });
+  connect(Memo2, &QPlainTextEdit::textChanged, this, [this] {
+    if (!placing_) readLinesBOX_.reset();
+  });
+  connect(context, &QLineEdit::textChanged, this, [this] {
+    if (!placing_) readContext_.reset();
+  });
+  connect(TitreBox, &QLineEdit::textChanged, this, [this] {
+    if (!placing_) readTitle_.reset();
+  });
 
   resize(clientSize(size()));  // the Designer file holds the whole window's size
   // Each panel is exactly its fill and bevel, in the middle of its page: the
@@ -119,7 +211,10 @@ TFormGenerale::TFormGenerale(QWidget* parent) : QMainWindow(parent) {
 // Each time it is shown, as every window.
 void TFormGenerale::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
-  if (!event->spontaneous()) centreOnScreen(this);
+  if (event->spontaneous()) return;
+  centreOnScreen(this);
+  // Told over the window, once it is up.
+  if (!pending_.isEmpty()) QTimer::singleShot(0, this, &TFormGenerale::tellPending);
 }
 
 void TFormGenerale::RadioStyleDLGClick() {
@@ -190,18 +285,221 @@ void TFormGenerale::N1Click() { AboutBox->exec(); }
 // The composing fields let in only what the code page holds; text the
 // program put there is held to the same.
 TAppelDLG TFormGenerale::LireAppelDLG() const {
-  return {Memo1->displayedLinesCp1252(), RadioStyleDLG->ItemIndex(),
-          RadioBoutonsDLG->ItemIndex(),  CheckAide->isChecked(),
-          toCp1252Kept(context->Text()), outputForm(StandartDLG, If_DLG)};
+  return {readLinesDLG_ ? *readLinesDLG_ : Memo1->displayedLinesCp1252(),
+          RadioStyleDLG->ItemIndex(),
+          RadioBoutonsDLG->ItemIndex(),
+          CheckAide->isChecked(),
+          readContext_ ? *readContext_ : toCp1252Kept(context->Text()),
+          outputForm(StandartDLG, If_DLG)};
 }
 
 TAppelBOX TFormGenerale::LireAppelBOX() const {
-  return {toCp1252Kept(TitreBox->text()),
-          Memo2->displayedLinesCp1252(),
+  return {readTitle_ ? *readTitle_ : toCp1252Kept(TitreBox->text()),
+          readLinesBOX_ ? *readLinesBOX_ : Memo2->displayedLinesCp1252(),
           RadioStyleBox->ItemIndex(),
           RadioBoutonsBOX->ItemIndex(),
           Premier->isChecked()  ? 1
           : Second->isChecked() ? 2
                                 : 3,
           outputForm(Standart, IF_)};
+}
+
+// ---- Calls read
+
+void TFormGenerale::openSource(std::string_view bytes, const SourceOrigin& origin) {
+  // Text, not a picture or a program: plain text holds no NUL.
+  if (const std::size_t nul = bytes.find('\0'); nul != std::string_view::npos) {
+    tell(QString::fromUtf8("Ne peut lire %1 : ce n'est pas du texte (octet nul en position %2)")
+             .arg(origin.subject, QString::number(nul + 1)),
+         true);
+    return;
+  }
+  std::string utf8;
+  QStringDecoder decoder(QStringConverter::Utf8);
+  const QString decoded =
+      decoder.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+  if (decoder.hasError()) {
+    utf8 = utf8FromCp1252(bytes);  // what Delphi saves
+  } else {
+    constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+    if (bytes.starts_with(byteOrderMark)) bytes.remove_prefix(byteOrderMark.size());
+    utf8 = bytes;
+  }
+  const ReadResult result = readCall(utf8);
+  QStringList notices;
+  if (const auto* call = std::get_if<ReadCall>(&result)) {
+    notices = placeCall(*call);
+  } else if (const auto& refusal = std::get<ReadRefusal>(result); refusal.noCall) {
+    notices = placeText(QString::fromStdString(utf8));
+  } else {
+    tell(QString::fromUtf8("Ne peut lire l'appel %1, %2")
+             .arg(origin.of, QString::fromStdString(placedReason(refusal))),
+         true);
+    return;
+  }
+  if (!notices.isEmpty()) tell(notices.join(QStringLiteral("\n\n")), false);
+}
+
+void TFormGenerale::cannotOpen(const QString& reason) { tell(reason, true); }
+
+void TFormGenerale::readClipboardCall() {
+  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+  const QString text = offeredText(data);
+  const QString nothing = QString::fromUtf8(" : il n'y a aucun appel \u00E0 lire.");
+  if (text.isEmpty()) {
+    // What it holds was asked once: the formats are what its owner offered.
+    if (data && !data->formats().isEmpty() && data->hasImage() && !data->hasText())
+      tell(QString::fromUtf8("Le presse-papier ne contient qu'une image") + nothing, true);
+    else if (data && !data->formats().isEmpty() && !data->hasText())
+      tell(QString::fromUtf8("Le presse-papier ne contient pas de texte") + nothing, true);
+    else
+      tell(QString::fromUtf8("Le presse-papier est vide") + nothing, true);
+    return;
+  }
+  const QByteArray utf8 = text.toUtf8();
+  const ReadResult result = readCall(std::string_view(utf8.constData(), std::size_t(utf8.size())));
+  if (const auto* refusal = std::get_if<ReadRefusal>(&result)) {
+    tell(refusal->noCall
+             ? QString::fromUtf8("Le presse-papier ne contient aucun appel MessageDlg ni "
+                                 "Application.MessageBox : rien n'a chang\u00E9.")
+             : QString::fromUtf8("Ne peut lire l'appel du presse-papier, %1 Rien n'a chang\u00E9.")
+                   .arg(sentence(placedReason(*refusal))),
+         true);
+    return;
+  }
+  const QStringList notices = placeCall(std::get<ReadCall>(result));
+  if (!notices.isEmpty()) tell(notices.join(QStringLiteral("\n\n")), false);
+}
+
+QStringList TFormGenerale::placeCall(const ReadCall& read) {
+  QStringList notices = read.page == CallPage::DLG ? placeDLG(read.dlg) : placeBOX(read.box);
+  PageControl1->setCurrentIndex(read.page == CallPage::DLG ? 0 : 1);
+  if (!read.standalone)
+    notices << QString::fromUtf8(
+        "L'appel fait partie d'une expression de votre code : \u00AB Construire \u00BB "
+        "\u00E9crit l'appel seul, sans cette expression.");
+  QStringList branches;
+  for (const ReadBranch& branch : read.branches)
+    if (!branch.ours)
+      branches << QString::fromUtf8("%1 (ligne %2)")
+                      .arg(QString::fromStdString(branch.label),
+                           QString::number(branch.place.line));
+  if (branches.size() == 1)
+    notices << QString::fromUtf8(
+                   "La branche %1 contient votre code : \u00AB Construire \u00BB l'\u00E9crit "
+                   "vide, avec le seul commentaire de DialogCrafter.")
+                   .arg(branches.constFirst());
+  else if (!branches.isEmpty())
+    notices << QString::fromUtf8(
+                   "Les branches %1 contiennent votre code : \u00AB Construire \u00BB les "
+                   "\u00E9crit vides, avec le seul commentaire de DialogCrafter.")
+                   .arg(branches.join(QStringLiteral(", ")));
+  return notices;
+}
+
+// Each choice in the order the handlers allow: a button set first, since
+// choosing it resets the output form (and the default button); each
+// handler run, whether or not the choice changed.
+QStringList TFormGenerale::placeDLG(const TAppelDLG& call) {
+  QStringList notices;
+  {
+    const QScopedValueRollback placing(placing_, true);
+    Memo1->setPlainText(fromCp1252Lines(call.Lignes).join(QChar('\n')));
+    readLinesDLG_ = call.Lignes;
+    RadioStyleDLG->setItemIndex(call.Style);
+    RadioStyleDLGClick();
+    RadioBoutonsDLG->setItemIndex(call.Boutons);
+    RadioBoutonsDLGClick();
+    CheckAide->setChecked(call.Aide);
+    CheckAideClick();
+    context->setText(fromCp1252(call.Contexte));
+    readContext_ = call.Contexte;
+    checkOne({StandartDLG, If_DLG, Case_DLG}, call.Sortie);
+  }
+  if (const QString notice =
+          unshownNotice(unshownCharacters(call.Lignes), "Le message", "le message");
+      !notice.isEmpty())
+    notices << notice;
+  if (call.Aide && toCp1252Kept(context->Text()) != call.Contexte)
+    notices << QString::fromUtf8(
+                   "Le contexte d'aide %1 ne tient pas dans son champ, qui prend 4 chiffres au "
+                   "plus : l'appel le garde tel quel tant que vous ne modifiez pas ce champ.")
+                   .arg(fromCp1252(call.Contexte));
+  const ButtonSet& set = ButtonSetsDLG[call.Boutons];
+  if (!offersOutput(set.count, call.Sortie))
+    notices << QString::fromUtf8(
+                   "La forme %1 n'est pas propos\u00E9e pour les boutons %2 : la fen\u00EAtre la "
+                   "garde coch\u00E9e, mais ne la propose pas de nouveau.")
+                   .arg(fromCp1252(OutputForms[call.Sortie].caption), fromCp1252(set.caption));
+  return notices;
+}
+
+QStringList TFormGenerale::placeBOX(const TAppelBOX& call) {
+  QStringList notices;
+  {
+    const QScopedValueRollback placing(placing_, true);
+    TitreBox->setText(fromCp1252(call.Titre));
+    readTitle_ = call.Titre;
+    Memo2->setPlainText(fromCp1252Lines(call.Lignes).join(QChar('\n')));
+    readLinesBOX_ = call.Lignes;
+    RadioStyleBox->setItemIndex(call.Style);
+    RadioStyleBoxClick();
+    RadioBoutonsBOX->setItemIndex(call.Boutons);
+    RadioBoutonsBOXClick();
+    checkOne({Premier, Second, Troisieme}, static_cast<std::size_t>(call.Defaut - 1));
+    checkOne({Standart, IF_, Case_}, call.Sortie);
+  }
+  if (const QString notice = unshownNotice(unshownCharacters({call.Titre}), "Le titre", "le titre");
+      !notice.isEmpty())
+    notices << notice;
+  if (const QString notice =
+          unshownNotice(unshownCharacters(call.Lignes), "Le message", "le message");
+      !notice.isEmpty())
+    notices << notice;
+  const ButtonSet& set = ButtonSetsBOX[call.Boutons];
+  if (!offersDefault(set.count, call.Defaut))
+    notices << QString::fromUtf8(
+                   "Le bouton par d\u00E9faut %1 n'existe pas parmi les boutons %2 : la "
+                   "fen\u00EAtre le garde coch\u00E9, mais ne le propose pas de nouveau.")
+                   .arg(call.Defaut >= 1 && call.Defaut <= 3
+                            ? fromCp1252(defaultButton(call.Defaut).caption)
+                            : QString::number(call.Defaut),
+                        fromCp1252(set.caption));
+  if (!offersOutput(set.count, call.Sortie))
+    notices << QString::fromUtf8(
+                   "La forme %1 n'est pas propos\u00E9e pour les boutons %2 : la fen\u00EAtre la "
+                   "garde coch\u00E9e, mais ne la propose pas de nouveau.")
+                   .arg(fromCp1252(OutputForms[call.Sortie].caption), fromCp1252(set.caption));
+  return notices;
+}
+
+QStringList TFormGenerale::placeText(const QString& text) {
+  QStringList notices;
+  if (const QStringList leftOut = unencodableCharacters(text); !leftOut.isEmpty())
+    notices << leftOutNotice(leftOut);
+  const std::vector<std::string> lines = toCp1252Lines(textLines(text));
+  {
+    const QScopedValueRollback placing(placing_, true);
+    Memo1->setPlainText(fromCp1252Lines(lines).join(QChar('\n')));
+    readLinesDLG_ = lines;
+  }
+  PageControl1->setCurrentIndex(0);
+  if (const QString notice = unshownNotice(unshownCharacters(lines), "Le message", "le message");
+      !notice.isEmpty())
+    notices << notice;
+  return notices;
+}
+
+// A failure as the program tells one, what was read but not shown as a
+// warning; both after the window is up.
+void TFormGenerale::tell(const QString& text, bool failure) {
+  pending_.append({text, failure});
+  if (isVisible()) tellPending();
+}
+
+void TFormGenerale::tellPending() {
+  while (!pending_.isEmpty()) {
+    const Notice notice = pending_.takeFirst();
+    MessageDlg(notice.text, notice.failure ? mtError : mtWarning, mbSet({mbOK}), 0);
+  }
 }

@@ -3,10 +3,25 @@
 // Application.MessageBox call.
 #pragma once
 
+#include <QList>
 #include <QMainWindow>
+#include <QString>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "Calls.h"
+#include "Reader.h"
 #include "forms/ui_Fiche_Generale.h"
+
+class QAction;
+
+// Where a source comes from, as the notices name it.
+struct SourceOrigin {
+  QString subject;  // "le fichier /home/u/Unite.pas", "l'entrée standard"
+  QString of;       // "du fichier /home/u/Unite.pas", "de l'entrée standard"
+};
 
 class TFormGenerale : public QMainWindow, private Ui::TFormGenerale {
   Q_OBJECT
@@ -14,9 +29,29 @@ class TFormGenerale : public QMainWindow, private Ui::TFormGenerale {
  public:
   explicit TFormGenerale(QWidget* parent = nullptr);
 
-  // The call composed on each page, read afresh from its controls.
+  // The call composed on each page, read afresh from its controls; a text
+  // a call read put in a field is the call's, exactly, until that field is
+  // changed (a message line wider than its field would otherwise come back
+  // broken where the field wraps it).
   TAppelDLG LireAppelDLG() const;
   TAppelBOX LireAppelBOX() const;
+
+  // Opens on Pascal source, the bytes of a file or of standard input: UTF-8
+  // (a byte-order mark dropped), or Windows-1252 when they are not UTF-8.
+  // The call it holds is set on its page, every choice from it, and that
+  // page shown; text that holds no call becomes the MessageDlg page's
+  // message, a line for each line of the text. A call the reader refuses,
+  // or bytes that are no text, leave the window as it is. What is to be
+  // told (why nothing was read, what the window cannot show exactly) is told
+  // once the window is up.
+  void openSource(std::string_view bytes, const SourceOrigin& origin);
+  // Tells, once the window is up, why a source could not be read.
+  void cannotOpen(const QString& reason);
+
+  // Ctrl+Shift+V: the call the clipboard holds, set on its page as
+  // openSource sets it; anything else there leaves the window as it is,
+  // and says why.
+  void readClipboardCall();
 
   void RadioStyleDLGClick();
   void RadioBoutonsDLGClick();
@@ -31,6 +66,28 @@ class TFormGenerale : public QMainWindow, private Ui::TFormGenerale {
 
  protected:
   void showEvent(QShowEvent* event) override;
+
+ private:
+  struct Notice {
+    QString text;
+    bool failure;  // nothing was read
+  };
+
+  // Each sets its page from the call and gives what the page cannot show
+  // exactly.
+  QStringList placeCall(const ReadCall& read);
+  QStringList placeDLG(const TAppelDLG& call);
+  QStringList placeBOX(const TAppelBOX& call);
+  QStringList placeText(const QString& text);
+  void tell(const QString& text, bool failure);
+  void tellPending();
+
+  QAction* readCallAction_ = nullptr;
+  // The texts a call read put in the fields, until each field changes.
+  std::optional<std::vector<std::string>> readLinesDLG_, readLinesBOX_;
+  std::optional<std::string> readContext_, readTitle_;
+  bool placing_ = false;  // the fields change because a call is set
+  QList<Notice> pending_;
 };
 
 // The program's main window, created at start-up.

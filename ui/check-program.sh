@@ -29,7 +29,8 @@ cases=(
   "--bogus --version|64||option inconnue « --bogus »"
   "-x|64||option inconnue « -x »"
   "--help=1|64||option inconnue « --help=1 »"
-  "Unite.pas|64||argument inattendu « Unite.pas »"
+  "Unite.pas Autre.pas|64||argument inattendu « Autre.pas »"
+  "-- -x Autre.pas|64||argument inattendu « Autre.pas »"
   "-platform|64||l'option « -platform » demande une valeur"
 )
 for case in "${cases[@]}"; do

@@ -8,20 +8,32 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
+#include "Console.h"
 #include "CreateWindows.h"
 #include "Fiche_Generale.h"
 
 namespace {
 
-constexpr const char* usage = "Utilisation : dialogcrafter [--help | --version]\n";
+constexpr const char* usage =
+    "Utilisation : dialogcrafter [--help | --version]\n"
+    "              dialogcrafter [option de Qt...] [FICHIER | -]\n";
 
 constexpr const char* help =
     "Utilisation : dialogcrafter [--help | --version]\n"
+    "              dialogcrafter [option de Qt...] [FICHIER | -]\n"
     "\n"
     "Ouvre DialogCrafter : composez un appel MessageDlg ou Application.MessageBox,\n"
     "visionnez le dialogue et prenez le source Object Pascal de l'appel.\n"
+    "\n"
+    "Avec FICHIER (\u00AB - \u00BB : l'entr\u00E9e standard), la fen\u00EAtre s'ouvre sur l'appel "
+    "que ce\n"
+    "source Pascal contient, sur sa page et avec tous ses choix ; un texte sans appel\n"
+    "devient le message de MessageDlg. Le source est lu en UTF-8, ou en Windows-1252\n"
+    "s'il n'est pas UTF-8 ; 4 Mio au plus. Ce qui ne peut \u00EAtre lu est dit dans la\n"
+    "fen\u00EAtre. Ctrl+Maj+V y lit de m\u00EAme l'appel copi\u00E9 dans le presse-papier.\n"
     "\n"
     "  -h, --help  affiche cette aide\n"
     "  --version   affiche la version\n"
@@ -69,14 +81,26 @@ int print(const char* text) {
 
 // Reads the command line before anything of Qt, so that the help, the
 // version and a mistake are answered without a display. Gives the exit
-// status, or -1 when the window is to open (Qt then reads its own options).
-int statusWithoutWindow(int argc, char* argv[]) {
+// status, or -1 when the window is to open (Qt then reads its own options);
+// *source is then the index of the one argument that is no option, the
+// source to open on, or 0.
+int statusWithoutWindow(int argc, char* argv[], int* source) {
+  *source = 0;
+  bool optionsEnded = false;
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
+    if (!optionsEnded && argument == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    // "-" is standard input; after "--" a name that starts with '-' too.
+    if (optionsEnded || argument.size() < 2 || argument[0] != '-') {
+      if (*source) return fail("argument inattendu \u00AB " + argument + " \u00BB");
+      *source = i;
+      continue;
+    }
     if (argument == "--help" || argument == "-h") return print(help);
     if (argument == "--version") return print(version);
-    if (argument.size() < 2 || argument[0] != '-')
-      return fail("argument inattendu \u00AB " + argument + " \u00BB");
     std::string name = argument.substr(argument.compare(0, 2, "--") == 0 ? 2 : 1);
     if (const std::size_t equals = name.find('='); equals != std::string::npos) {
       if (among(qtOptionsJoined, name.substr(0, equals))) continue;
@@ -116,8 +140,9 @@ void holdOrStop(QtMsgType type, const QMessageLogContext& context, const QString
       display && *display
           ? std::string("la fen\u00EAtre ne peut s'ouvrir sur l'affichage \u00AB ") + display +
                 " \u00BB"
-          : std::string("aucun affichage o\u00F9 ouvrir la fen\u00EAtre (ni DISPLAY ni "
-                        "WAYLAND_DISPLAY n'est d\u00E9fini)");
+          : std::string(
+                "aucun affichage o\u00F9 ouvrir la fen\u00EAtre (ni DISPLAY ni "
+                "WAYLAND_DISPLAY n'est d\u00E9fini)");
   std::fprintf(stderr,
                "dialogcrafter : %s ; dialogcrafter-gen construit le source sans fen\u00EAtre.\n",
                where.c_str());
@@ -139,7 +164,16 @@ void releaseHeld() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  if (const int status = statusWithoutWindow(argc, argv); status >= 0) return status;
+  int source = 0;
+  if (const int status = statusWithoutWindow(argc, argv, &source); status >= 0) return status;
+  // Before Qt takes its options out of argv, and before it opens anything
+  // that could take the number of a standard stream closed at start.
+  std::string sourceName;
+  std::optional<StandardStreams> input;
+  if (source) {
+    sourceName = commandLineArguments(argc, argv).at(static_cast<std::size_t>(source - 1));
+    if (sourceName == "-") input = standardStreams();
+  }
 
   held = new QList<HeldMessage>;
   qtHandler = qInstallMessageHandler(holdOrStop);
@@ -147,6 +181,12 @@ int main(int argc, char* argv[]) {
   releaseHeld();
   prepareApplication();
   createWindows();
+  // Once the application has set the locale, in which the system gives
+  // its reasons.
+  if (input)
+    openOnInput(*input);
+  else if (source)
+    openOnFile(sourceName);
   FormGenerale->show();
   const int status = QApplication::exec();
   delete FormGenerale;

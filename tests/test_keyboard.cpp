@@ -2,7 +2,8 @@
 // Without a mouse: "Visionner" and "Construire" on each page, "Copier" and
 // "Sauver" in the source window and the about box each have a key, pressed
 // wherever the focus is; the key is told in the tooltip and given to screen
-// readers, and the captions stay as they are.
+// readers, and the captions stay as they are. Ctrl+Shift+V reads a copied
+// call from wherever the focus is in the main window.
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QAction>
@@ -12,6 +13,7 @@
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -21,10 +23,12 @@
 #include "CreateWindows.h"
 #include "Dialogs.h"
 #include "Fiche_Generale.h"
+#include "Generator.h"
 #include "Input.h"
 #include "ModalScript.h"
 #include "Preview.h"
 #include "SourceLines.h"
+#include "TestCalls.h"
 #include "WindowCheck.h"
 #include "about.h"
 #include "copyDLG.h"
@@ -86,6 +90,9 @@ class KeyboardTest : public QObject {
   void keysAreToldAndSpoken();
   void aboutKeyIsSpoken();
   void menuBarByAlt();
+  void readCallKeyFromAnyControl_data();
+  void readCallKeyFromAnyControl();
+  void readCallKeyIsToldAndSpoken();
 };
 
 void KeyboardTest::initTestCase() {
@@ -109,8 +116,7 @@ void KeyboardTest::mainWindowKeys_data() {
   QTest::newRow("Visionner, first page") << 0 << "Memo1" << view << "preview" << dlgTitle;
   QTest::newRow("Construire, first page") << 0 << "context" << build << "source"
                                           << "MessageDlg('" + firstLine + "'";
-  QTest::newRow("Visionner, second page")
-      << 1 << "TitreBox" << view << "preview" << title;
+  QTest::newRow("Visionner, second page") << 1 << "TitreBox" << view << "preview" << title;
   QTest::newRow("Construire, second page") << 1 << "Memo2" << build << "source"
                                            << "Application.MessageBox('" + boxFirstLine + "'";
   QTest::newRow("about box, first page") << 0 << "RadioBoutonsDLG" << help << "about"
@@ -294,6 +300,80 @@ void KeyboardTest::menuBarByAlt() {
     (void)QTest::qWaitFor([&] { return done; }, 3000);
   }));
   QCOMPARE(opened.window, QString("about"));
+}
+
+void KeyboardTest::readCallKeyFromAnyControl_data() {
+  QTest::addColumn<int>("page");
+  QTest::addColumn<QString>("focus");
+  for (const char* name :
+       {"Memo1", "RadioStyleDLG", "RadioBoutonsDLG", "CheckAide", "context", "StandartDLG"})
+    QTest::newRow(name) << 0 << name;
+  for (const char* name : {"TitreBox", "Memo2", "RadioStyleBox", "Standart", "Premier"})
+    QTest::newRow(name) << 1 << name;
+  QTest::newRow("the tab bar") << 1 << "PageControl1";
+}
+
+// Whatever has the focus, the key reads the call of the other page onto
+// its page, and the control that had the focus takes nothing of the text.
+void KeyboardTest::readCallKeyFromAnyControl() {
+  QFETCH(int, page);
+  QFETCH(QString, focus);
+  showActive(FormGenerale);
+  auto* pages = FormGenerale->findChild<QTabWidget*>("PageControl1");
+  pages->setCurrentIndex(page);
+  QWidget* control = FormGenerale->findChild<QWidget*>(focus);
+  QVERIFY(control);
+  if (auto* tabs = control->findChild<QTabBar*>())
+    control = tabs;
+  else if (auto* item = control->findChild<QAbstractButton*>())  // a radio group's
+    control = item;
+  if (focus == "context") FormGenerale->findChild<QAbstractButton*>("CheckAide")->setChecked(true);
+  control->setFocus();
+  QTRY_COMPARE(FormGenerale->focusWidget(), control);
+  const TAppelDLG dlgBefore = FormGenerale->LireAppelDLG();
+  const TAppelBOX boxBefore = FormGenerale->LireAppelBOX();
+  const QString call =
+      page == 0 ? QString::fromUtf8("Application.MessageBox('Coll\u00E9', 'T', MB_OKCANCEL)")
+                : QString::fromUtf8("MessageDlg('Coll\u00E9', mtError, [mbYes, mbNo], 0)");
+  QGuiApplication::clipboard()->setText(call);
+  QTest::keyClick(control, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+  QCOMPARE(pages->currentIndex(), 1 - page);
+  const std::vector<std::string> lines{"Coll\xE9"};
+  if (page == 0) {
+    QCOMPARE(FormGenerale->LireAppelBOX(), (TAppelBOX{"T", lines, 4, 1, 1, soStandart}));
+    QCOMPARE(FormGenerale->LireAppelDLG(), dlgBefore);
+  } else {
+    QCOMPARE(FormGenerale->LireAppelDLG(), (TAppelDLG{lines, 1, 2, false, "0", soStandart}));
+    QCOMPARE(FormGenerale->LireAppelBOX(), boxBefore);
+  }
+  // The window as it opened, for the next row.
+  QGuiApplication::clipboard()->setText(
+      QString::fromStdString(utf8FromCp1252(GenererSourceDLG(initialCallDLG()).text())));
+  QTest::keyClick(control, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+  QGuiApplication::clipboard()->setText(
+      QString::fromStdString(utf8FromCp1252(GenererSourceBOX(initialCallBOX()).text())));
+  QTest::keyClick(control, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+  QCOMPARE(FormGenerale->LireAppelDLG(), initialCallDLG());
+  QCOMPARE(FormGenerale->LireAppelBOX(), initialCallBOX());
+}
+
+// The key is told in the message fields' tooltips, which screen readers
+// give as their description.
+void KeyboardTest::readCallKeyIsToldAndSpoken() {
+  const QKeySequence key(Qt::CTRL | Qt::SHIFT | Qt::Key_V);
+  const QString told =
+      QString::fromUtf8("Lire un appel MessageDlg ou MessageBox copi\u00E9 (") + keyText(key) + ")";
+  auto* action = FormGenerale->findChild<QAction*>("ReadCallAction");
+  QVERIFY(action);
+  QCOMPARE(action->shortcut(), key);
+  QCOMPARE(action->shortcutContext(), Qt::WindowShortcut);
+  for (const char* name : {"Memo1", "Memo2"}) {
+    QWidget* field = FormGenerale->findChild<QWidget*>(name);
+    QCOMPARE(field->toolTip(), told);
+    QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(field);
+    QVERIFY(spoken);
+    QCOMPARE(spoken->text(QAccessible::Description), told);
+  }
 }
 
 QTEST_MAIN(KeyboardTest)

@@ -12,13 +12,17 @@ fail=0
 sessions=0
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-# Each block of lines indented by four blanks that opens with "$ ".
+# Each block of lines indented by four blanks that opens with "$ ". As in
+# Markdown, empty lines followed by more indented lines stay in the block
+# (a case statement's output has some); a "$ " line after them opens the
+# next session.
 blocks=$(awk '
   /^## / { inside = ($0 == "## From the command line") }
   !inside { next }
-  /^    \$ / { if (!open) { open = 1; n++ } print n "\t" substr($0, 5); next }
-  open && /^    / { print n "\t" substr($0, 5); next }
-  { open = 0 }
+  /^    \$ / { if (!open || blank) { open = 1; n++ } blank = 0; print n "\t" substr($0, 5); next }
+  open && /^    / { for (; blank > 0; blank--) print n "\t"; print n "\t" substr($0, 5); next }
+  open && /^$/ { blank++; next }
+  { open = 0; blank = 0 }
 ' "$readme")
 for n in $(cut -f1 <<<"$blocks" | sort -un); do
   sessions=$((sessions + 1))
@@ -96,12 +100,18 @@ while read -r option listed; do
 done <<<"$lists"
 
 # The editors' commands it shows (":r !dialogcrafter-gen ...") run, on a
-# line of message where the command reads its input.
+# line of message where the command reads its input, and read's on a line
+# holding a call.
 commands=$(sed -n 's/^    :[^!]*!\(dialogcrafter-gen .*\)$/\1/p' <<<"$section")
 [ -n "$commands" ] || { echo "no editor command found in the section"; fail=1; }
 while IFS= read -r command; do
-  if ! out=$(cd "$scratch" && printf 'Une ligne\n' | bash -c "$command" 2>&1) ||
-     ! [[ $out == MessageDlg* || $out == Application.MessageBox* ]]; then
+  input='Une ligne' begins='^(MessageDlg|Application\.MessageBox)'
+  if [[ $command == "dialogcrafter-gen read"* ]]; then
+    input="  MessageDlg('Une ligne', mtWarning, [mbYes, mbNo], 0);"
+    begins="^ *(IF |Case )?MessageDlg\\('Une ligne'"
+  fi
+  if ! out=$(cd "$scratch" && printf '%s\n' "$input" | bash -c "$command" 2>&1) ||
+     ! [[ $out =~ $begins ]]; then
     echo "The README's editor command $command gives:"
     echo "$out"
     fail=1

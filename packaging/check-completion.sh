@@ -20,6 +20,16 @@ complete_line() {
   printf '%s\n' "${COMPREPLY[@]}" | sort
 }
 
+# The command run with one option: dlg and box with a line of message, read
+# with a call on standard input.
+run_command() {
+  if [[ $1 == read ]]; then
+    "$gen" "$@" <<<"MessageDlg('x', mtWarning, [mbYes, mbNo, mbCancel], 0);"
+  else
+    "$gen" "$@" x
+  fi
+}
+
 # The values the program names in its message for a value it does not know.
 listed_values() {
   local out
@@ -34,7 +44,7 @@ listed_values() {
 # Before a command: the commands, or the options that stand alone; nothing
 # of a command's options or values.
 commands=$(complete_line '' | tr '\n' ' ')
-[ "$commands" = "box dlg " ] || { echo "commands completed: $commands"; fail=1; }
+[ "$commands" = "box dlg read " ] || { echo "commands completed: $commands"; fail=1; }
 alone=$(complete_line - | tr '\n' ' ')
 [ "$alone" = "--help --version " ] || { echo "before a command, - completes: $alone"; fail=1; }
 for line in "--form|" "--type|mt" "zz|-" "--help|" "--type|mtError|-"; do
@@ -44,7 +54,7 @@ for line in "--form|" "--type|mt" "zz|-" "--help|" "--type|mtError|-"; do
   [ "$got" = " " ] || { echo "before a command, '${words[*]}' completes: $got"; fail=1; }
 done
 
-for command in dlg box; do
+for command in dlg box read; do
   options=$(complete_line "$command" -)
   # The usage lines of the command, in the help.
   usage=$("$gen" --help | awk -v start="  dialogcrafter-gen $command " '
@@ -57,7 +67,7 @@ for command in dlg box; do
   done
   for option in $options; do
     case $option in
-      --help | --version) args=("$option") ;;
+      --help | --version | --options) args=("$option") ;;
       -o | --output) args=("$option" "$scratch/out.txt") ;;
       --title) args=("$option" Titre) ;;
       --help-context) args=("$option" 12) ;;
@@ -72,7 +82,7 @@ for command in dlg box; do
         for value in $values; do
           extra=()
           [ "$option" = --default ] && extra=(--buttons MB_ABORTRETRYIGNORE)
-          "$gen" "$command" "${extra[@]}" "$option" "$value" x >/dev/null ||
+          run_command "$command" "${extra[@]}" "$option" "$value" >/dev/null ||
             { echo "$command $option $value is refused"; fail=1; }
           # The same through "--option=", where "=" is a word of its own.
           got=$(complete_line "$command" "$option" = "${value:0:2}")
@@ -81,8 +91,14 @@ for command in dlg box; do
         continue
         ;;
     esac
-    "$gen" "$command" "${args[@]}" x >/dev/null || { echo "$command ${args[*]} is refused"; fail=1; }
+    run_command "$command" "${args[@]}" >/dev/null || { echo "$command ${args[*]} is refused"; fail=1; }
   done
+done
+
+# read takes none of dlg's and box's choices: nothing completes after them.
+for option in --type --buttons --icon --default; do
+  got=$(complete_line read "$option" '' | tr '\n' ' ')
+  [ "$got" = " " ] || { echo "read $option completes: $got"; fail=1; }
 done
 
 # Values in any case, as the program takes them.
@@ -158,7 +174,7 @@ for n in $(cut -f1 <<<"$examples" | sort -un); do
   mkdir -p "$folder"
   out=$(cd "$folder" && PATH="$gendir:$PATH" bash -c "$example" 2>&1) ||
     { echo "the manual's example fails:"; echo "$example"; echo "$out"; fail=1; continue; }
-  if [[ $example == printf* ]]; then
+  if [[ $example == printf* && $example == *" -o "* ]]; then
     file=$(grep -o -- '-o [^ ]*' <<<"$example" | cut -c4-)
     joins=$(head -1 "$folder/$file" | grep -o "'+#13+'" | wc -l)
     [ "$joins" -eq 1 ] || { echo "the manual's two-line example gives $((joins + 1)) lines:"; echo "$example"; fail=1; }

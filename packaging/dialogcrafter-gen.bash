@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: MIT
 # Bash completion of dialogcrafter-gen: its commands, the options of each
 # command and their values, in the case the generated source writes them.
+# read takes the options of all three commands and --options, no others.
 _dialogcrafter_gen() {
   local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]}
   local command=${COMP_WORDS[1]}
@@ -17,11 +18,16 @@ _dialogcrafter_gen() {
     if [[ $cur == -* ]]; then
       COMPREPLY=($(compgen -W '--help --version' -- "$cur"))
     else
-      COMPREPLY=($(compgen -W 'dlg box' -- "$cur"))
+      COMPREPLY=($(compgen -W 'dlg box read' -- "$cur"))
     fi
     return
   fi
-  [[ $command == dlg || $command == box ]] || return
+  [[ $command == dlg || $command == box || $command == read ]] || return
+
+  # read's choices are the call's own: only its options take values.
+  if [[ $command == read ]]; then
+    case $prev in --type | --buttons | --help-context | --title | --icon | --default) return ;; esac
+  fi
 
   local values=
   case $prev in
@@ -61,6 +67,7 @@ _dialogcrafter_gen() {
     case $command in
       dlg) options+=' --type --buttons --help-context' ;;
       box) options+=' --title --icon --buttons --default' ;;
+      read) options+=' --options' ;;
     esac
     COMPREPLY=($(compgen -W "$options" -- "$cur"))
   fi

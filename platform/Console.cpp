@@ -140,9 +140,27 @@ std::string toLocaleText(std::string_view utf8) {
   return converted(codeSet + "//TRANSLIT", "UTF-8", utf8).value_or(std::string(utf8));
 }
 
+// The reasons a user meets when a file cannot be read or written, in the
+// program's own French whatever the locale: under LANG=C the C library
+// would put English inside the program's French sentences. The rest are
+// the system's, in the locale's language.
 QString systemReason(int error) {
+  switch (error) {
+    case EACCES: return QString::fromUtf8("permission refus\u00E9e");
+    case EROFS: return QString::fromUtf8("syst\u00E8me de fichiers en lecture seule");
+    case ENOSPC: return QString::fromUtf8("plus de place sur le p\u00E9riph\u00E9rique");
+    case EDQUOT: return QString::fromUtf8("quota de disque d\u00E9pass\u00E9");
+    case ENAMETOOLONG: return QString::fromUtf8("nom de fichier trop long");
+    case ENOTDIR: return QString::fromUtf8("n'est pas un dossier");
+    case EISDIR: return QString::fromUtf8("est un dossier");
+    case EFBIG: return QString::fromUtf8("fichier trop gros");
+    case EPERM: return QString::fromUtf8("op\u00E9ration non permise");
+    case ENOENT: return QString::fromUtf8("fichier ou dossier introuvable");
+    case ELOOP: return QString::fromUtf8("trop de niveaux de liens symboliques");
+    default: break;
+  }
   QString reason = fromLocaleText(std::strerror(error));
-  // "Permission denied" reads "permission denied" inside a sentence; an
+  // "Input/output error" reads "input/output error" inside a sentence; an
   // abbreviation ("EIO ...") keeps its capitals.
   if (reason.size() > 1 && reason.at(0).isUpper() && !reason.at(1).isUpper())
     reason[0] = reason.at(0).toLower();

@@ -61,6 +61,10 @@ QString fromLocaleText(std::string_view bytes);
 // nearest spelling there, or '?'.
 std::string toLocaleText(std::string_view utf8);
 
-// The system's reason for an error number (errno), in the locale's language,
-// starting in lower case as it reads after a colon.
+// The reason for an error number (errno), starting in lower case as it
+// reads after a colon: for the reasons a user meets saving or reading a file
+// (permission, read-only file system, no space, name too long, not a folder,
+// is a folder, file too large, operation not permitted, no such file, too
+// many links...) the program's own French whatever the locale; for the rest
+// the system's, in the locale's language.
 QString systemReason(int error);

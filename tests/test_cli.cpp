@@ -38,6 +38,7 @@
 #include "Files.h"
 #include "Generator.h"
 #include "SysExits.h"
+#include "WriteSeam.h"
 #ifndef _WIN32
 #include "FileNames.h"
 #endif
@@ -842,11 +843,7 @@ void CliTest::outputFileFailures_data() {
 #ifdef _WIN32
   QSKIP("test_console_win makes these files fail as Windows has them");
 #else
-  auto system = [](int error) {
-    QString reason = QString::fromLocal8Bit(std::strerror(error));
-    reason[0] = reason.at(0).toLower();
-    return reason;
-  };
+  auto system = [](int error) { return reasonText(error); };
   QTest::newRow("into a missing folder") << "missing/out.txt" << EX_CANTCREAT << system(ENOENT);
   QTest::newRow("onto a folder") << "folder" << EX_CANTCREAT << system(EISDIR);
   QTest::newRow("onto a read-only file") << "read-only.txt" << EX_CANTCREAT << system(EACCES);
@@ -1290,11 +1287,7 @@ namespace {
 
 // The system's reason as the program's sentences hold it (the C library's
 // on POSIX systems; on Windows the writer's own French, written out).
-QString reason(int error) {
-  QString text = QString::fromLocal8Bit(std::strerror(error));
-  text[0] = text.at(0).toLower();
-  return text;
-}
+QString reason(int error) { return reasonText(error); }
 
 }  // namespace
 #endif

@@ -320,6 +320,8 @@ class TextFileTest : public QObject {
   void stopSignals_data();
   void stopSignals();
   void reasonInTheLocaleEncoding();
+  void reasonsInFrench_data();
+  void reasonsInFrench();
   void keepsPermissions_data();
   void keepsPermissions();
   void keepsOwner_data();
@@ -603,28 +605,70 @@ void TextFileTest::stopSignals() {
 }
 
 // Under a Latin-1 locale the system's reason comes in Latin-1: the message
-// (the window's notice) reads it as such, not as UTF-8.
+// (the window's notice) reads it as such, not as UTF-8. (An input/output
+// error: the reasons a user meets more often are the program's own words.)
 void TextFileTest::reasonInTheLocaleEncoding() {
   const std::string locales = latin1FrenchLocales();
   if (locales.empty()) QSKIP("localedef cannot make fr_FR.ISO-8859-1 here");
   QTemporaryDir dir;
   const QString file = dir.filePath("MessageDLG.txt");
   QVERIFY(writeBytes(file, "ancien\r\n"));
-  QVERIFY(QFile::setPermissions(file, QFile::ReadOwner));
   const QByteArray language = qgetenv("LANGUAGE");
   qputenv("LOCPATH", QByteArray::fromStdString(locales));
   qputenv("LANGUAGE", "fr");
   const std::string previous = setlocale(LC_ALL, nullptr);
   QVERIFY(setlocale(LC_ALL, "fr_FR.ISO-8859-1"));
-  const QString message = writeTextFile(file, "nouveau\n");
-  const bool french = QByteArray(std::strerror(EACCES)) ==
-                      "Permission non accord\xE9"
-                      "e";
+  QString message;
+  {
+    WriteInPlace failing(oddFirstAnswer(-1, EIO));
+    message = writeTextFile(file, "nouveau\n");
+  }
+  const bool french = QByteArray(std::strerror(EIO)) ==
+                      "Erreur d'entr\xE9"
+                      "e/sortie";
   setlocale(LC_ALL, previous.c_str());
   qunsetenv("LOCPATH");
   language.isNull() ? qunsetenv("LANGUAGE") : qputenv("LANGUAGE", language);
   if (!french) QSKIP("the C library's French messages are not installed");
-  QCOMPARE(message, cannotCreateMessage(file, QString("permission non accordée")));
+  QCOMPARE(message, writeErrorMessage(file, QString("erreur d'entrée/sortie")));
+}
+
+void TextFileTest::reasonsInFrench_data() {
+  QTest::addColumn<int>("error");
+  QTest::addColumn<QString>("reason");
+  QTest::newRow("permission") << EACCES << "permission refusée";
+  QTest::newRow("read-only file system") << EROFS << "système de fichiers en lecture seule";
+  QTest::newRow("no space") << ENOSPC << "plus de place sur le périphérique";
+  QTest::newRow("quota") << EDQUOT << "quota de disque dépassé";
+  QTest::newRow("name too long") << ENAMETOOLONG << "nom de fichier trop long";
+  QTest::newRow("not a folder") << ENOTDIR << "n'est pas un dossier";
+  QTest::newRow("is a folder") << EISDIR << "est un dossier";
+  QTest::newRow("file too large") << EFBIG << "fichier trop gros";
+  QTest::newRow("operation not permitted") << EPERM << "opération non permise";
+  QTest::newRow("no such file") << ENOENT << "fichier ou dossier introuvable";
+  QTest::newRow("too many links") << ELOOP << "trop de niveaux de liens symboliques";
+  // The others are the system's own text, in the locale's language.
+  QTest::newRow("input/output error, the system's") << EIO << "input/output error";
+}
+
+// Under the C locale (LANG=C, or none set) the reasons a user meets are
+// still French inside the French sentence, not the C library's English.
+void TextFileTest::reasonsInFrench() {
+  QFETCH(int, error);
+  QFETCH(QString, reason);
+  QTemporaryDir dir;
+  const QString file = dir.filePath("MessageDLG.txt");
+  QVERIFY(writeBytes(file, "ancien\r\n"));
+  const std::string previous = setlocale(LC_ALL, nullptr);
+  QVERIFY(setlocale(LC_ALL, "C"));
+  QString message;
+  {
+    WriteInPlace failing(oddFirstAnswer(-1, error));
+    message = writeTextFile(file, "nouveau\n");
+  }
+  setlocale(LC_ALL, previous.c_str());
+  QCOMPARE(message, writeErrorMessage(file, reason));
+  QCOMPARE(fileContents(file), QByteArray("ancien\r\n"));
 }
 
 void TextFileTest::keepsPermissions_data() {
@@ -710,9 +754,9 @@ void TextFileTest::refusesOpenFiles() {
   QString file = name.arg(fd);
   if (file.startsWith("link:")) {
     const QString link = dir.filePath("sortie");
-    QCOMPARE(symlink(QFile::encodeName(file.mid(5)).constData(),
-                     QFile::encodeName(link).constData()),
-             0);
+    QCOMPARE(
+        symlink(QFile::encodeName(file.mid(5)).constData(), QFile::encodeName(link).constData()),
+        0);
     file = link;
   }
   TextFileError error = TextFileError::None;
@@ -721,8 +765,9 @@ void TextFileTest::refusesOpenFiles() {
   QCOMPARE(error, TextFileError::CannotCreate);
   QVERIFY2(message.contains("fichier ouvert"), qPrintable(message));
   QCOMPARE(fileContents(log), QByteArray("ancien journal\n"));
-  QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System |
-                                      QDir::Hidden).size(),
+  QCOMPARE(QDir(dir.path())
+               .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden)
+               .size(),
            name.startsWith("link:") ? 2 : 1);
 }
 

@@ -19,6 +19,24 @@ QString writeErrorMessage(const QString& file, const QString& reason) {
 }
 
 QString reasonText(int error) {
+#ifndef _WIN32
+  // The program's own words for the reasons a user meets, whatever the
+  // locale; the C library's for the rest.
+  switch (error) {
+    case EACCES: return "permission refusée";
+    case EROFS: return "système de fichiers en lecture seule";
+    case ENOSPC: return "plus de place sur le périphérique";
+    case EDQUOT: return "quota de disque dépassé";
+    case ENAMETOOLONG: return "nom de fichier trop long";
+    case ENOTDIR: return "n'est pas un dossier";
+    case EISDIR: return "est un dossier";
+    case EFBIG: return "fichier trop gros";
+    case EPERM: return "opération non permise";
+    case ENOENT: return "fichier ou dossier introuvable";
+    case ELOOP: return "trop de niveaux de liens symboliques";
+    default: break;
+  }
+#endif
   QString text = QString::fromLocal8Bit(std::strerror(error));
   text[0] = text.at(0).toLower();
   return text;

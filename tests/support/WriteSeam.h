@@ -19,7 +19,9 @@ QString cannotCreateMessage(const QString& file, const QString& reason);
 // The message of a write that failed once the file was begun.
 QString writeErrorMessage(const QString& file, const QString& reason);
 
-// The system's reason for an error number as it reads inside a sentence.
+// The reason for an error number as it reads inside a sentence: on POSIX
+// systems the program's own French for the reasons a user meets, the C
+// library's text for the others.
 QString reasonText(int error);
 
 // The C library's write on this system, as the writer's seam calls it.

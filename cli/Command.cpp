@@ -405,14 +405,15 @@ std::variant<std::string, Failure> inCp1252(const QString& text, std::string_vie
                                           placeOf(source, at)})};
 }
 
-// Every LF with a CR before it, none doubled: the source may end its lines
-// either way.
+// Every line end as CR LF, none doubled: the source may end its lines with
+// LF, CR LF or a lone CR, as its reader takes them.
 std::string withCrLf(std::string_view bytes) {
   std::string text;
   text.reserve(bytes.size() + bytes.size() / 16);
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r')) text += '\r';
     text += bytes[i];
+    if (bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n')) text += '\n';
   }
   return text;
 }
@@ -455,7 +456,8 @@ int runRead(const Request& request, const GeneratorStreams& streams) {
   if (auto* failure = std::get_if<Failure>(&bytes)) return fail(streams, *failure);
   std::optional<Failure> failure;
   if (request.outputFile)
-    failure = save(*request.outputFile, text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    failure = save(*request.outputFile,
+                   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace('\r', '\n'));
   else
     failure = put(streams, withCrLf(std::get<std::string>(bytes)));
   return failure ? fail(streams, *failure) : EX_OK;

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
@@ -108,10 +109,14 @@ std::vector<std::string> words(const QStringList& args) {
 // What dlg or box prints for the arguments: the program's own source.
 std::string written(const QStringList& args) { return runGenerator(words(args)).out; }
 
-// The text with each LF as CR LF.
+// The text with each LF as CR LF, one that has a CR before it apart (the
+// program's lines end so on Windows).
 std::string crlf(std::string_view text) {
   std::string out;
-  for (const char c : text) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) out += '\r';
+    out += text[i];
+  }
   return out;
 }
 
@@ -627,6 +632,16 @@ void CommandTest::readKeepsTheUserCode_data() {
        "Application.MessageBox('Enregistrer ?', 'Fichier', MB_YESNOCANCEL or MB_ICONQUESTION or "
        "MB_DEFBUTTON1)"},
       {"the call in the user's expression", {"read"}, operand, quit, quit},
+      {"a help context written with zeros",
+       {"read"},
+       "begin\n  @;\nend;\n",
+       "MessageDlg('Aide', mtInformation, [mbOk, mbHelp], 0012)",
+       "MessageDlg('Aide', mtInformation, [mbOk, mbHelp], 12)"},
+      {"a help context in hexadecimal",
+       {"read"},
+       "begin\n  @;\nend;\n",
+       "MessageDlg('Aide', mtInformation, [mbOk, mbHelp], $10)",
+       "MessageDlg('Aide', mtInformation, [mbOk, mbHelp], 16)"},
       {"statements before and after on its line",
        {"read"},
        oneLine,
@@ -777,8 +792,8 @@ void CommandTest::readRefusals() {
 }
 
 // -o writes what "Sauver" would hold: Windows-1252, CR LF after each line
-// and never CR CR LF, whatever the line ends read; the bytes
-// --encoding windows-1252 prints.
+// and never CR CR LF, whatever the line ends read (LF, CR LF, a lone CR);
+// the bytes --encoding windows-1252 prints.
 void CommandTest::readToFile() {
   const std::string source =
       "procedure TForm1.Fermer;\nbegin\n  // déjà vu : « l'été »\n"
@@ -790,7 +805,9 @@ void CommandTest::readToFile() {
       "    Close;\r\nend;";
   QTemporaryDir directory;
   const QString file = directory.filePath("Unite.pas");
-  for (const std::string& input : {source, crlf(source)}) {
+  std::string loneCr = source;
+  std::replace(loneCr.begin(), loneCr.end(), '\n', '\r');
+  for (const std::string& input : {source, crlf(source), loneCr}) {
     QVERIFY(writeBytes(file, "an older, longer file that must be replaced whole\r\n"));
     const GeneratorRun run = runGenerator({"read", "-o", file.toStdString()}, input);
     QCOMPARE(text(run.err), QString());
@@ -897,6 +914,11 @@ void CommandTest::readOptionsWords_data() {
   QTest::newRow("apostrophes alone")
       << QByteArray("MessageDlg('''''', mtWarning, [mbOk], 0);") << options
       << QByteArray("dialogcrafter-gen dlg -- ''\\'''\\'''\n");
+  QTest::newRow("single words the shell acts on")
+      << QByteArray(
+             "MessageDlg('$HOME'#13'*'#13'~'#13'a;b'#13'#x'#13'!'#13'a=b,c', mtWarning, "
+             "[mbOk], 0);")
+      << options << QByteArray("dialogcrafter-gen dlg -- '$HOME' '*' '~' 'a;b' '#x' '!' a=b,c\n");
   QTest::newRow("a message that starts with a dash")
       << QByteArray("MessageDlg('--type'+#13+'-', mtWarning, [mbOk], 0);") << options
       << QByteArray("dialogcrafter-gen dlg -- --type -\n");

@@ -57,6 +57,8 @@ std::variant<std::string, QString> encodeForFile(const QString& text, const QStr
 
 }  // namespace textfile
 
+// Windows completes a relative name its own way (TextFile_win.cpp).
+#ifndef _WIN32
 QString absoluteFileName(const QString& fileName) {
   // As the system writes a path (backslashes on Windows, where Qt's file
   // dialog gives slashes), so that a success names the file as a failure does.
@@ -66,3 +68,4 @@ QString absoluteFileName(const QString& fileName) {
   if (!folder.endsWith(u'/')) folder += u'/';
   return QDir::toNativeSeparators(folder + fileName);
 }
+#endif

@@ -124,20 +124,65 @@ QString hostileReason(const QString& part) {
   return {};
 }
 
+bool isDriveAt(const QString& native, qsizetype at) {
+  return native.size() >= at + 2 && native.at(at).isLetter() && native.at(at).unicode() < 0x80 &&
+         native.at(at + 1) == u':';
+}
+
+// Why Windows would not take the parts of a path, or nothing. In the long
+// form (\\?\...) the system takes every part as it stands: "." and ".." are
+// not folded there, and an empty part (a doubled backslash) names nothing.
+QString partsReason(QStringView rest, bool literal) {
+  const QList<QStringView> parts = rest.split(u'\\');
+  for (qsizetype i = 0; i < parts.size(); ++i) {
+    const QString part = parts[i].toString();
+    // The first part before a leading backslash, the last after a trailing
+    // one (a folder, refused as such later).
+    const bool edge = (i == 0 || i == parts.size() - 1) && part.isEmpty();
+    if (literal && !edge && (part.isEmpty() || part == u"." || part == u".."))
+      return reasonOfWindowsError(ERROR_INVALID_NAME);
+    if (QString why = hostileReason(part); !why.isEmpty()) return why;
+  }
+  return {};
+}
+
+// A name in the \\?\ form, taken as it stands: a drive's file
+// (\\?\C:\...) or a share's (\\?\UNC\server\share\...); anything else there
+// (a volume itself, a pipe, the object manager's names) is no file of ours.
+std::variant<std::wstring, QString> longFormPath(const QString& native) {
+  const QString rest = native.mid(4);
+  qsizetype partsFrom = -1;
+  if (isDriveAt(rest, 0) && rest.size() > 2 && rest.at(2) == u'\\') {
+    partsFrom = 2;
+  } else if (rest.startsWith(QLatin1String("UNC\\"), Qt::CaseInsensitive)) {
+    const qsizetype server = rest.indexOf(u'\\', 4);
+    const qsizetype share = server < 0 ? -1 : rest.indexOf(u'\\', server + 1);
+    if (server > 4 && share > server + 1) partsFrom = share;
+  } else if (const QString first = rest.left(rest.indexOf(u'\\'));
+             first.contains(u':') && first.size() != 2) {
+    return hostileReason(first);
+  }
+  if (partsFrom < 0) return notARegularFile();
+  if (QString why = partsReason(QStringView(rest).mid(partsFrom), true); !why.isEmpty()) return why;
+  return wide(native);
+}
+
 // The full path of the name in the system's \\?\ form, or why there is none:
 // the name is not one Windows keeps as given, or lies outside the drives and
-// shares (a device path such as \\.\pipe\x).
+// shares (a device path such as \\.\pipe\x). A name relative to a drive's
+// current folder ("C:q.inc") is completed as the system completes it; one
+// already in the \\?\ form is taken as it stands.
 std::variant<std::wstring, QString> systemPath(const QString& fileName) {
-  QString native = QDir::toNativeSeparators(fileName);
-  if (native.startsWith(QLatin1String("\\\\?\\")) || native.startsWith(QLatin1String("\\\\.\\")))
+  const QString native = QDir::toNativeSeparators(fileName);
+  if (native.startsWith(QLatin1String("\\\\?\\"))) return longFormPath(native);
+  // The device namespace reaches a drive's files too (\\.\C:\...), its name
+  // folded as any other; the rest of it holds devices.
+  const bool device = native.startsWith(QLatin1String("\\\\.\\"));
+  if (device && !(isDriveAt(native, 4) && native.size() > 7 && native.at(6) == u'\\'))
     return notARegularFile();
-  QStringList parts = native.split(u'\\');
   // A drive ("C:") is the one place a colon belongs.
-  if (!parts.isEmpty() && parts.first().size() == 2 && parts.first().at(1) == u':' &&
-      parts.first().at(0).isLetter())
-    parts.removeFirst();
-  for (const QString& part : parts)
-    if (QString why = hostileReason(part); !why.isEmpty()) return why;
+  const qsizetype drive = device ? 6 : isDriveAt(native, 0) ? 2 : 0;
+  if (QString why = partsReason(QStringView(native).mid(drive), false); !why.isEmpty()) return why;
   const std::wstring given = wide(native);
   std::wstring full(given.size() + MAX_PATH, L'\0');
   DWORD length = GetFullPathNameW(given.c_str(), DWORD(full.size()), full.data(), nullptr);
@@ -147,11 +192,27 @@ std::variant<std::wstring, QString> systemPath(const QString& fileName) {
   }
   if (length == 0 || length >= full.size()) return reasonOfWindowsError(GetLastError());
   full.resize(length);
+  if (full.rfind(L"\\\\.\\", 0) == 0 && full.size() > 7 && full[5] == L':' && full[6] == L'\\')
+    return L"\\\\?\\" + full.substr(4);
   if (full.size() >= 3 && full[1] == L':' && full[2] == L'\\') return L"\\\\?\\" + full;
   if (full.rfind(L"\\\\", 0) == 0 && full.rfind(L"\\\\.\\", 0) != 0 &&
       full.rfind(L"\\\\?\\", 0) != 0)
     return L"\\\\?\\UNC\\" + full.substr(2);
   return notARegularFile();
+}
+
+// The system's full name of `name` as it stands (GetFullPathNameW), or
+// nothing.
+std::optional<QString> systemFullName(const std::wstring& name) {
+  std::wstring full(MAX_PATH, L'\0');
+  DWORD length = GetFullPathNameW(name.c_str(), DWORD(full.size()), full.data(), nullptr);
+  if (length >= full.size()) {
+    full.resize(length + 1);
+    length = GetFullPathNameW(name.c_str(), DWORD(full.size()), full.data(), nullptr);
+  }
+  if (length == 0 || length >= full.size()) return std::nullopt;
+  full.resize(length);
+  return QString::fromStdWString(full);
 }
 
 // Where a link leads, in the \\?\ form; nothing when it leads nowhere.
@@ -313,6 +374,30 @@ SystemWrite setSystemWrite(SystemWrite write) {
 QString writeTextFile(const QString& name, const QString& text, TextFileError* error) {
   // Named in the messages as Windows writes a path.
   return writeNamed(name, QDir::toNativeSeparators(name), text, error);
+}
+
+// The folder a relative name starts from, as the system completes it: a
+// drive's own current folder for "C:q.inc", the current drive's (or
+// share's) root for "\q.inc"; ".." is left where it stands.
+QString absoluteFileName(const QString& fileName) {
+  const QString native = QDir::toNativeSeparators(fileName);
+  if (native.isEmpty() || native.startsWith(QLatin1String("\\\\"))) return native;
+  std::wstring start;
+  QString rest = native;
+  if (isDriveAt(native, 0)) {
+    if (native.size() > 2 && native.at(2) == u'\\') return native;
+    start = wide(native.left(2));
+    rest = native.mid(2);
+  } else if (native.startsWith(u'\\')) {
+    start = L"\\";
+    rest = native.mid(1);
+  } else {
+    start = L".";
+  }
+  QString folder = systemFullName(start).value_or(QDir::toNativeSeparators(QDir::currentPath()));
+  if (rest.isEmpty()) return folder;
+  if (!folder.endsWith(u'\\')) folder += u'\\';
+  return folder + rest;
 }
 
 // The name's bytes are UTF-8 here (the command line's, read from UTF-16);

@@ -3,7 +3,9 @@
 // devices, names it shortens, paths past MAX_PATH), what stands at the name
 // (a folder, a read-only file, a file another program holds open), and
 // every way a write can fail, through the write seam. Each failure leaves
-// the folder as it was: the old file's bytes, and no temporary file.
+// the folder as it was: the old file's bytes, and no temporary file. Names
+// written as Windows also takes them (relative to a drive's current folder,
+// in the \\?\ form, through a share) are written as any other.
 #include <io.h>
 #include <windows.h>
 
@@ -15,6 +17,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "TextFile.h"
@@ -66,6 +69,45 @@ QStringList entries(const QString& folder) {
   return names;
 }
 
+// Where the test writes: `folder` in Qt's form, and `share`, the same
+// folder reached as \\server\share\... Under Wine, \\localhost\<name> is the
+// folder dosdevices\unc\localhost\<name> of its prefix; on Windows, the
+// drive's administrative share.
+struct Place {
+  QString folder;
+  QString share;
+};
+
+using WineUnixName = char*(CDECL*)(LPCWSTR);
+using WineDosName = WCHAR*(CDECL*)(LPCSTR);
+
+std::optional<Place> sharedPlace(const QString& folder) {
+  const HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
+  // Through void*: the function types differ from FARPROC's by design.
+  const auto unixName = reinterpret_cast<WineUnixName>(
+      reinterpret_cast<void*>(GetProcAddress(kernel, "wine_get_unix_file_name")));
+  const auto dosName = reinterpret_cast<WineDosName>(
+      reinterpret_cast<void*>(GetProcAddress(kernel, "wine_get_dos_file_name")));
+  if (!unixName || !dosName) {
+    const QString native = QDir::toNativeSeparators(folder);
+    return Place{folder, "\\\\localhost\\" + native.left(1) + "$" + native.mid(2)};
+  }
+  char* drive = unixName(L"C:\\");
+  if (!drive) return std::nullopt;
+  QString devices = QString::fromUtf8(drive);
+  HeapFree(GetProcessHeap(), 0, drive);
+  while (devices.endsWith(u'/')) devices.chop(1);
+  devices = devices.left(devices.lastIndexOf(u'/'));
+  const QString name = QString("dc-partage-%1").arg(GetCurrentProcessId());
+  const QByteArray unixFolder = (devices + "/unc/localhost/" + name).toUtf8();
+  WCHAR* dos = dosName(unixFolder.constData());
+  if (!dos) return std::nullopt;
+  const QString shared = QDir::fromNativeSeparators(QString::fromWCharArray(dos));
+  HeapFree(GetProcessHeap(), 0, dos);
+  if (!QDir().mkpath(shared)) return std::nullopt;
+  return Place{shared, "\\\\localhost\\" + name};
+}
+
 const QString diskFull = "aucun espace disponible sur le périphérique";
 const QString ioError = "erreur d'entrée/sortie";
 const QString heldOpen = "le fichier est ouvert dans un autre programme";
@@ -113,6 +155,12 @@ class TextFileWindowsTest : public QObject {
   void fileHeldOpenByAnotherProgram_data();
   void fileHeldOpenByAnotherProgram();
   void pathsPastMaxPath();
+  void namesWindowsAccepts_data();
+  void namesWindowsAccepts();
+  void namesWindowsAcceptsRefused_data();
+  void namesWindowsAcceptsRefused();
+  void absoluteNames_data();
+  void absoluteNames();
   void keepsTheOldFilesAttributes();
   void diskFullAtEveryByte();
   void unusualWrites_data();
@@ -284,6 +332,176 @@ void TextFileWindowsTest::pathsPastMaxPath() {
   QVERIFY(DeleteFileW(longForm(file).c_str()));
   for (; folder != dir.path(); folder = folder.left(folder.lastIndexOf(u'/')))
     QVERIFY(RemoveDirectoryW(longForm(folder).c_str()));
+}
+
+// The ways of writing a name that Windows' own programs take: relative to
+// the current folder of a drive ("C:q.inc"), in the \\?\ form that the
+// system takes as it stands, through a share. {drive} is the test folder's
+// drive, {dir} the test folder, {share} it as a share, and the current
+// folder is {dir}\sous. Each is made, then replaced, with nothing else left.
+void TextFileWindowsTest::namesWindowsAccepts_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QString>("lands");  // where the file is, under {dir}
+  QTest::newRow("drive-relative") << "{drive}q.inc"
+                                  << "sous/q.inc";
+  QTest::newRow("drive-relative, a folder down") << "{drive}plus\\q.inc"
+                                                 << "sous/plus/q.inc";
+  QTest::newRow("drive-relative, a folder up") << "{drive}..\\q.inc"
+                                               << "q.inc";
+  QTest::newRow("drive-relative, lower-case drive") << "{lower-drive}q.inc"
+                                                    << "sous/q.inc";
+  QTest::newRow("long form") << "\\\\?\\{dir}\\q.inc"
+                             << "q.inc";
+  QTest::newRow("long form, a folder down") << "\\\\?\\{dir}\\sous\\plus\\q.inc"
+                                            << "sous/plus/q.inc";
+  QTest::newRow("long form, Qt's separators") << "//?/{dir}/sous/q.inc"
+                                              << "sous/q.inc";
+  QTest::newRow("device form of a drive") << "\\\\.\\{dir}\\q.inc"
+                                          << "q.inc";
+  QTest::newRow("share") << "{share}\\sous\\q.inc"
+                         << "sous/q.inc";
+  QTest::newRow("long form of a share") << "\\\\?\\UNC\\{share-tail}\\q.inc"
+                                        << "q.inc";
+  QTest::newRow("long form of a share, lower case") << "\\\\?\\unc\\{share-tail}\\sous\\q.inc"
+                                                    << "sous/q.inc";
+}
+
+// The test folder for `name`: the shared one where it names a share.
+static std::optional<Place> placeFor(const QString& name, const QTemporaryDir& dir) {
+  if (name.contains("{share")) return sharedPlace(dir.path());
+  return Place{dir.path(), {}};
+}
+
+static QString nameIn(QString name, const Place& place) {
+  const QString native = QDir::toNativeSeparators(place.folder);
+  name.replace("{drive}", native.left(2).toUpper());
+  name.replace("{lower-drive}", native.left(2).toLower());
+  name.replace("{dir}", name.contains(u'/') ? place.folder : native);
+  name.replace("{share-tail}", place.share.mid(2));
+  name.replace("{share}", place.share);
+  return name;
+}
+
+// Back to the folder it was, and the shared folder gone, when a case ends.
+struct InFolder {
+  QString before = QDir::currentPath();
+  std::optional<Place> place;
+  bool shared = false;
+  ~InFolder() {
+    QDir::setCurrent(before);
+    if (shared && place) QDir(place->folder).removeRecursively();
+  }
+};
+
+void TextFileWindowsTest::namesWindowsAccepts() {
+  QFETCH(QString, name);
+  QFETCH(QString, lands);
+  QTemporaryDir dir;
+  InFolder in;
+  in.place = placeFor(name, dir);
+  QVERIFY2(in.place, "no share names the test folder");
+  in.shared = name.contains("{share");
+  const QString folder = in.place->folder;
+  QVERIFY(QDir(folder).mkpath("sous/plus"));
+  QVERIFY(QDir::setCurrent(folder + "/sous"));
+  const QString file = nameIn(name, *in.place);
+  const QString landed = folder + "/" + lands;
+  QCOMPARE(writeTextFile(file, textOf(3)), QString());
+  QCOMPARE(contents(landed), bytesOf(3));
+  QCOMPARE(writeTextFile(file, textOf(5)), QString());
+  QCOMPARE(contents(landed), bytesOf(5));
+  // Nowhere else, and no temporary file left beside it: each folder holds
+  // the file where it landed, and its own subfolder.
+  const QString landedFolder = landed.left(landed.lastIndexOf(u'/'));
+  const QStringList folders{folder, folder + "/sous", folder + "/sous/plus"};
+  const QStringList below{"sous", "plus", {}};
+  for (qsizetype i = 0; i < folders.size(); ++i) {
+    QStringList expected;
+    if (folders[i] == landedFolder) expected << "q.inc";
+    if (!below[i].isEmpty()) expected << below[i];
+    expected.sort();
+    QCOMPARE(entries(folders[i]), expected);
+  }
+}
+
+// What those forms do not make acceptable: the \\?\ form takes the name as
+// it stands, so "..", "." and an empty part name nothing there; the
+// device namespace and the object manager's own names are not files.
+void TextFileWindowsTest::namesWindowsAcceptsRefused_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QString>("reason");
+  const QString invalid = "nom de fichier incorrect";
+  const QString notAFile = "ce n'est pas un fichier ordinaire";
+  QTest::newRow("long form, ..") << "\\\\?\\{dir}\\sous\\..\\q.inc" << invalid;
+  QTest::newRow("long form, .") << "\\\\?\\{dir}\\.\\q.inc" << invalid;
+  QTest::newRow("long form, empty part") << "\\\\?\\{dir}\\\\q.inc" << invalid;
+  QTest::newRow("long form, a device") << "\\\\?\\{dir}\\CON"
+                                       << "« CON » est le nom d'un périphérique de Windows";
+  QTest::newRow("long form, a stream") << "\\\\?\\{dir}\\q.inc:flux"
+                                       << "un nom de fichier ne peut contenir « : » sous Windows";
+  QTest::newRow("long form, a drive-relative name")
+      << "\\\\?\\{drive}q.inc"
+      << "un nom de fichier ne peut contenir « : » sous Windows";
+  QTest::newRow("long form of a share, no share") << "\\\\?\\UNC\\localhost" << notAFile;
+  QTest::newRow("object manager") << "\\\\?\\GLOBALROOT\\Device\\Null" << notAFile;
+  QTest::newRow("pipe, long form") << "\\\\?\\pipe\\dc" << notAFile;
+  QTest::newRow("pipe") << "\\\\.\\pipe\\dc" << notAFile;
+  QTest::newRow("device form of a device") << "\\\\.\\NUL" << notAFile;
+  QTest::newRow("drive-relative, a device")
+      << "{drive}nul.txt"
+      << "« nul.txt » est le nom d'un périphérique de Windows";
+  QTest::newRow("drive-relative, a stream")
+      << "{drive}q.inc:flux"
+      << "un nom de fichier ne peut contenir « : » sous Windows";
+  QTest::newRow("drive-relative, a trailing dot")
+      << "{drive}q.inc."
+      << "Windows ôterait le point ou le blanc qui termine « q.inc. »";
+}
+
+void TextFileWindowsTest::namesWindowsAcceptsRefused() {
+  QFETCH(QString, name);
+  QFETCH(QString, reason);
+  QTemporaryDir dir;
+  InFolder in;
+  in.place = Place{dir.path(), {}};
+  QVERIFY(QDir(dir.path()).mkpath("sous"));
+  QVERIFY(QDir::setCurrent(dir.filePath("sous")));
+  const QString file = nameIn(name, *in.place);
+  TextFileError kind = TextFileError::None;
+  QCOMPARE(writeTextFile(file, textOf(3), &kind), cannotCreateMessage(file, reason));
+  QCOMPARE(kind, TextFileError::CannotCreate);
+  QCOMPARE(entries(dir.path()), QStringList{"sous"});
+  QCOMPARE(entries(dir.filePath("sous")), QStringList{});
+}
+
+// The name as the messages give it: absolute as the system would take it,
+// ".." left in place, the long and share forms as they stand.
+void TextFileWindowsTest::absoluteNames_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QString>("shown");
+  QTest::newRow("drive-relative") << "{drive}q.inc"
+                                  << "{dir}\\sous\\q.inc";
+  QTest::newRow("drive-relative, a folder up") << "{drive}..\\q.inc"
+                                               << "{dir}\\sous\\..\\q.inc";
+  QTest::newRow("relative") << "plus/q.inc"
+                            << "{dir}\\sous\\plus\\q.inc";
+  QTest::newRow("the drive's root") << "\\q.inc"
+                                    << "{drive}\\q.inc";
+  QTest::newRow("long form") << "\\\\?\\{dir}\\q.inc"
+                             << "\\\\?\\{dir}\\q.inc";
+  QTest::newRow("share") << "\\\\serveur\\partage\\q.inc"
+                         << "\\\\serveur\\partage\\q.inc";
+}
+
+void TextFileWindowsTest::absoluteNames() {
+  QFETCH(QString, name);
+  QFETCH(QString, shown);
+  QTemporaryDir dir;
+  InFolder in;
+  in.place = Place{dir.path(), {}};
+  QVERIFY(QDir(dir.path()).mkpath("sous"));
+  QVERIFY(QDir::setCurrent(dir.filePath("sous")));
+  QCOMPARE(absoluteFileName(nameIn(name, *in.place)), nameIn(shown, *in.place));
 }
 
 // A hidden file stays hidden once replaced.

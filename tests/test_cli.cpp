@@ -1021,6 +1021,14 @@ void CliTest::readAsUsersTypeIt() {
       refused.err.constData());
   QCOMPARE(fileContents(unit), source);
 
+  // -o as dlg's: a name that cannot be created is 73, with the system's reason.
+  const Result missing =
+      gen({"read", "-o", "absent/Main.pas"}, {.inputFile = unit, .directory = directory.path()});
+  QCOMPARE(missing.status, EX_CANTCREAT);
+  QVERIFY2(missing.err.startsWith("dialogcrafter-gen : ne peut créer le fichier "),
+           missing.err.constData());
+  QCOMPARE(missing.out, QByteArray());
+
   // The whole source is read before the file is replaced.
   const Result saved =
       gen({"read", "-o", "Main.pas"}, {.inputFile = unit, .directory = directory.path()});

@@ -905,12 +905,22 @@ class Reader {
     call.form = soStandart;
     call.statement = call.call;
     bool read = false;
-    if (first > 0 && is(first - 1, "if") && is(after, "=") && isIdentifier(after + 1) && count == 2)
+    if (first > 0 && is(first - 1, "if") && is(after, "=") && isIdentifier(after + 1))
       read = readIf(call, first - 1, dottedName(after + 1, tokens_.size()));
-    else if (first > 0 && is(first - 1, "case") && is(after, "of") && count == 3)
+    else if (first > 0 && is(first - 1, "case") && is(after, "of"))
       read = readCase(call, first - 1, after);
+    // On a set that does not offer it, the form is the user's own if or
+    // case around a bare call, unless it is ours whole (the command line
+    // writes every form on every set).
+    if (read && !offersOutput(count, call.form)) {
+      const bool ours = std::all_of(call.branches.begin(), call.branches.end(),
+                                    [](const ReadBranch& branch) { return branch.ours; }) &&
+                        !foreignComment(call);
+      read = ours;
+    }
     if (!read) {
       call.branches.clear();
+      branchAt_.clear();
       call.form = soStandart;
       call.statement = call.call;
       call.standalone = (first == 0 || startsStatement(first - 1)) && endsStatement(after);

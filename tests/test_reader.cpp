@@ -91,13 +91,9 @@ class TestReader : public QObject {
               const ReadCall read = readOrFail(source);
               if (QTest::currentTestFailed()) return;
               QCOMPARE(read.page, CallPage::DLG);
-              TAppelDLG expected = call;
-              // A form the set does not offer is the user's own if or case
-              // around a bare call.
-              if (!offersOutput(ButtonSetsDLG[set].count, form)) expected.Sortie = soStandart;
-              QCOMPARE(read.dlg, expected);
-              QCOMPARE(read.form, expected.Sortie);
-              QCOMPARE(read.standalone, offersOutput(ButtonSetsDLG[set].count, form));
+              QCOMPARE(read.dlg, call);
+              QCOMPARE(read.form, call.Sortie);
+              QVERIFY(read.standalone);
               QCOMPARE(rewritten(source, read, read.dlg), source);
               ++checked;
             }
@@ -123,9 +119,7 @@ class TestReader : public QObject {
                 const ReadCall read = readOrFail(source);
                 if (QTest::currentTestFailed()) return;
                 QCOMPARE(read.page, CallPage::BOX);
-                TAppelBOX expected = call;
-                if (!offersOutput(count, form)) expected.Sortie = soStandart;
-                QCOMPARE(read.box, expected);
+                QCOMPARE(read.box, call);
                 QCOMPARE(rewritten(source, read, read.box), source);
               }
             }
@@ -140,7 +134,6 @@ class TestReader : public QObject {
   void changedFormIsTheGeneratorsOwn() {
     for (const TSortie from : {soStandart, soIf, soCase}) {
       for (int set = 0; set < static_cast<int>(ButtonSetsDLG.size()); ++set) {
-        if (!offersOutput(ButtonSetsDLG[set].count, from)) continue;
         const TAppelDLG call{{"Quitter ?"}, 3, set, false, "0", from};
         const std::string source = utf8(GenererSourceDLG(call));
         const ReadCall read = readOrFail(source);

@@ -185,9 +185,83 @@ std::optional<QSize> wrappedSize(const QString& text, const QFont& font, int wid
   return QSize(int(std::ceil(widest)), int(std::ceil(height)));
 }
 
+// The width of a paragraph as a line that does not wrap draws it (its
+// trailing blanks left out, as where a line wraps).
+qreal shapedWidth(QStringView paragraph, const QFont& font, const QTextOption& option) {
+  QTextLayout layout(paragraph.toString(), font);
+  layout.setTextOption(option);
+  layout.setCacheEnabled(false);
+  layout.beginLayout();
+  QTextLine line = layout.createLine();
+  qreal width = 0;
+  if (line.isValid()) {
+    line.setLineWidth(1e9);
+    width = line.naturalTextWidth();
+  }
+  layout.endLayout();
+  return width;
+}
+
+// How wide the text is once wrapped at `limit`: its widest paragraph, or
+// `limit` as soon as one is that wide. Shaping every paragraph of megabytes
+// would cost as much again as showing them: past the first ones, a
+// paragraph of Latin-1 without tabs counts as the sum of its characters'
+// advances, which kerning and ligatures only narrow, so the field may come
+// out a little wider than its widest line, never narrower.
+int textWidth(const QString& text, const QFont& font, int limit) {
+  QTextOption option;
+  option.setWrapMode(QTextOption::NoWrap);
+  option.setTabStopDistance(tabStop(font));
+  constexpr qsizetype shapedAtMost = 64 * 1024;  // characters
+  // No glyph but a mark is narrower than a pixel: this much of a paragraph
+  // is shaped first, and the rest only when that is not yet as wide.
+  const qsizetype head = 2 * (qsizetype(limit) + 1);
+  const QFontMetricsF metrics(font);
+  std::array<qreal, 256> advances{};
+  bool haveAdvances = false;
+  qsizetype shaped = 0;
+  qreal widest = 0;
+  for (qsizetype start = 0; widest < limit;) {
+    qsizetype end = text.indexOf(u'\n', start);
+    if (end < 0) end = text.size();
+    const QStringView paragraph = QStringView(text).mid(start, end - start);
+    std::optional<qreal> summed;
+    if (shaped >= shapedAtMost) {
+      if (!haveAdvances) {
+        for (std::size_t c = 0; c < advances.size(); ++c)
+          advances[c] = metrics.horizontalAdvance(QChar(char16_t(c)));
+        haveAdvances = true;
+      }
+      qreal sum = 0;
+      for (QChar c : paragraph) {
+        if (c.unicode() >= advances.size() || c == u'\t') {
+          sum = -1;
+          break;
+        }
+        sum += advances[c.unicode()];
+        if (sum >= limit) break;
+      }
+      if (sum >= 0) summed = sum;
+    }
+    if (summed) {
+      widest = std::max(widest, *summed);
+    } else {
+      qreal width = shapedWidth(paragraph.left(head), font, option);
+      if (width < limit && paragraph.size() > head) width = shapedWidth(paragraph, font, option);
+      widest = std::max(widest, width);
+      shaped += std::min(paragraph.size(), head);
+    }
+    if (end == text.size()) break;
+    start = end + 1;
+  }
+  return std::min(limit, int(std::ceil(widest)));
+}
+
 // A text too large for the screen, in a read-only field that scrolls and
-// wraps it at its width (a word longer than a line is broken anywhere). It
-// lays out only what it shows, so a message of megabytes opens at once.
+// wraps it at its width (a word longer than a line is broken anywhere), as
+// wide as its widest line up to `wrapWidth`: the lines the composing page
+// hands over are narrower than that, and fill the field. It lays out only
+// what it shows, so a message of megabytes opens at once.
 QPlainTextEdit* scrollingMessage(const QString& text, const QFont& font, int wrapWidth,
                                  QSize room) {
   auto* edit = new QPlainTextEdit;
@@ -210,7 +284,8 @@ QPlainTextEdit* scrollingMessage(const QString& text, const QFont& font, int wra
   edit->setPalette(palette);
 
   const int bar = edit->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, edit);
-  const int width = std::min(wrapWidth, room.width() - bar);
+  const int most = std::min(wrapWidth, room.width() - bar);
+  const int width = std::min(most, textWidth(text, font, most) + 1);
   // A short text too wide for a label (one long word) takes only its height.
   const auto needed =
       wrappedSize(text, font, width, QTextOption::WrapAtWordBoundaryOrAnywhere, room.height());

@@ -122,8 +122,9 @@ DialogDescription describeMessageBox(const QString& text, const QString& caption
 // Shows the description modally to the whole application, centred on the
 // screen, the text wrapped at half the screen's width; returns the result of
 // the button pressed. The whole dialog stays within the screen's available
-// area: a text too large for it scrolls in a read-only QPlainTextEdit, its
-// buttons always in view. The dialog's object name is "MessageDialog", its
+// area: a text too large for it scrolls in a read-only QPlainTextEdit as
+// wide as its widest line (up to that half), which wraps it at its own
+// width, its buttons always in view. The dialog's object name is "MessageDialog", its
 // text label (or scrolling field) "message", its picture label "picture"
 // (absent without a picture), and its dynamic property "picture" holds the
 // picture's resource path.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The message dialog and the message box: their descriptions, then a few
 // real modal runs.
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -10,6 +11,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QVBoxLayout>
 
 #include "Dialogs.h"
@@ -47,6 +49,8 @@ class DialogsTest : public QObject {
   void tooLongTextScrollsInsideTheScreen_data();
   void tooLongTextScrollsInsideTheScreen();
   void keysInTheScrollingText();
+  void scrollingTextWrapsAtTheFieldsWidth_data();
+  void scrollingTextWrapsAtTheFieldsWidth();
   void showsTitleAndPicture();
   void messageBoxIsApplicationModal();
 };
@@ -537,7 +541,8 @@ void DialogsTest::tooLongTextScrollsInsideTheScreen_data() {
   QStringList words;
   for (int i = 0; i < 20000; ++i) words << "message";
   QTest::newRow("one paragraph taller than the screen") << words.join(' ') << true;
-  QTest::newRow("one word wider than the screen") << QString(4000, 'W') << true;
+  // Taller than the largest screen tested once wrapped at half its width.
+  QTest::newRow("one word wider than the screen") << QString(20000, 'W') << true;
   QString mega;
   for (int i = 0; mega.size() < 1 << 20; ++i)
     mega +=
@@ -629,6 +634,126 @@ void DialogsTest::keysInTheScrollingText() {
         }});
     QCOMPARE(result, expected);
   }
+}
+
+namespace {
+// Lines of words, each broken before it is wider than `width` pixels in the
+// font, as a field of that width breaks a paragraph into displayed lines.
+QStringList brokenAt(const QFont& font, qreal width, int lines, int seed) {
+  const QStringList words = QString::fromUtf8(
+                                "message ligne aperçu fenêtre essai à voir en entier le texte "
+                                "d'un long paragraphe Été œuvre 12,50 € Avez-vous")
+                                .split(' ');
+  const QFontMetricsF metrics(font);
+  QStringList broken;
+  QString line;
+  for (unsigned i = seed; broken.size() < lines; i = i * 1103515245u + 12345u) {
+    const QString word = words.at((i >> 16) % words.size());
+    const QString longer = line.isEmpty() ? word : line + ' ' + word;
+    if (metrics.horizontalAdvance(longer) > width) {
+      broken << line;
+      line = word;
+    } else {
+      line = longer;
+    }
+  }
+  return broken;
+}
+}  // namespace
+
+// On whichever screen the dialog opens (the active window's), a text that
+// scrolls is as wide as its widest line up to half the screen, and the
+// field wraps it at its own width: the widest line reaches to within a word
+// of the field's right side, a paragraph narrower than the field stays one
+// line, one wider fills each of its lines to within a word, and no line
+// goes past the field.
+void DialogsTest::scrollingTextWrapsAtTheFieldsWidth_data() {
+  QTest::addColumn<int>("screen");
+  QTest::addColumn<QString>("text");
+  const QList<QScreen*> screens = QGuiApplication::screens();
+  const QFont font = QApplication::font();
+  for (int i = 0; i < screens.size(); ++i) {
+    const QRect geometry = screens[i]->geometry();
+    auto row = [&](const char* what, const QString& text) {
+      QTest::addRow("%d x %d, %s", geometry.width(), geometry.height(), what) << i << text;
+    };
+    // Memo1's lines in the dialog's font: 664 pixels wide whatever the screen.
+    row("the composing page's lines", brokenAt(font, 664, 150, 1).join('\r'));
+    row("lines a third of the screen wide",
+        brokenAt(font, geometry.width() / 3.0, 150, 2).join('\r'));
+    QStringList mixed = brokenAt(font, 200, 150, 3);
+    mixed.insert(70, brokenAt(font, 3000, 3, 4).join(' '));
+    row("short lines and a paragraph wider than the screen", mixed.join('\r'));
+    QStringList paragraphs;
+    for (int p = 0; p < 40; ++p)
+      paragraphs << QString("message d'essai %1 ").arg(p).repeated(60 + p).trimmed();
+    row("paragraphs wider than the screen", paragraphs.join('\r'));
+    // More than is ever laid out at once: the widest line last.
+    QStringList many = brokenAt(font, 300, 20000, 5);
+    many << brokenAt(font, 500, 1, 6);
+    row("20000 lines, the widest last", many.join('\r'));
+  }
+}
+
+void DialogsTest::scrollingTextWrapsAtTheFieldsWidth() {
+  QFETCH(int, screen);
+  QFETCH(QString, text);
+  QScreen* on = QGuiApplication::screens().at(screen);
+  QWidget owner;
+  owner.setScreen(on);
+  owner.setGeometry(QRect(on->availableGeometry().topLeft() + QPoint(40, 60), QSize(300, 200)));
+  owner.show();
+  owner.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&owner));
+  QCOMPARE(owner.screen(), on);
+  runWith([&] { return MessageDlg(text, mtInformation, mbSet({mbOK}), 0); }, {[&](QWidget* modal) {
+            QCOMPARE(modal->screen(), on);
+            auto* edit = modal->findChild<QPlainTextEdit*>("message");
+            QVERIFY(edit);
+            const QTextDocument* document = edit->document();
+            const qreal room = edit->viewport()->width() - 2 * document->documentMargin();
+            QVERIFY2(room <= on->geometry().width() / 2 + 1,
+                     qPrintable(QString("a field %1 px wide").arg(room)));
+            const QFontMetricsF metrics(edit->font());
+            const qreal word = metrics.horizontalAdvance("paragraphe ");
+            auto where = [&](const QTextBlock& block, int line, qreal used) {
+              return qPrintable(QString("line %1 of paragraph %2: %3 px in a field of %4")
+                                    .arg(line)
+                                    .arg(block.blockNumber())
+                                    .arg(used)
+                                    .arg(room));
+            };
+            // The first paragraphs, those about the widest, and the last.
+            qreal widestParagraph = 0;
+            for (QTextBlock b = document->begin(); b.isValid(); b = b.next())
+              widestParagraph = std::max(widestParagraph, metrics.horizontalAdvance(b.text()));
+            QVERIFY2(room > std::min(widestParagraph, on->geometry().width() / 2.0) - word,
+                     qPrintable(QString("a field of %1 px for a widest paragraph of %2 px")
+                                    .arg(room)
+                                    .arg(widestParagraph)));
+            qreal widest = 0;
+            for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+              const qreal natural = metrics.horizontalAdvance(block.text());
+              if (block.blockNumber() > 60 && natural < widestParagraph - word &&
+                  block.next().isValid())
+                continue;
+              document->documentLayout()->blockBoundingRect(block);  // laid out as the field does
+              const QTextLayout* layout = block.layout();
+              QVERIFY(layout->lineCount() >= 1);
+              if (natural <= room - 1) QVERIFY2(layout->lineCount() == 1, where(block, 1, natural));
+              for (int i = 0; i < layout->lineCount(); ++i) {
+                const qreal used = layout->lineAt(i).naturalTextWidth();
+                widest = std::max(widest, used);
+                QVERIFY2(used <= room + 0.5, where(block, i, used));
+                if (i + 1 < layout->lineCount())
+                  QVERIFY2(used > room - word, where(block, i, used));
+              }
+            }
+            QVERIFY2(widest > room - word,
+                     qPrintable(
+                         QString("the widest line %1 px in a field of %2").arg(widest).arg(room)));
+            pressButton("OK")(modal);
+          }});
 }
 
 void DialogsTest::showsTitleAndPicture() {

@@ -1297,7 +1297,8 @@ void MainWindowTest::readThenBuiltIsTheSourceRead_data() {
   };
   const std::string wide =
       "Le fichier demand\xE9 n'a pas pu \xEAtre ouvert car il est utilis\xE9 par un autre "
-      "programme en ce moment m\xEAme ; fermez-le puis r\xE9essayez.";
+      "programme en ce moment m\xEAme ; fermez-le puis r\xE9"
+      "essayez.";
   QTest::newRow("a line wider than the field")
       << false << withDLG({wide, "court"}) << box << QStringList{};
   QTest::newRow("blanks at both ends, and where the field would wrap")
@@ -1447,12 +1448,14 @@ void MainWindowTest::opensOnAFile() {
     QCOMPARE(notices, QStringList());
   } else {
     QCOMPARE(notices.size(), 1);
-    QVERIFY2(notices.constFirst().startsWith(notice.arg(name)), qPrintable(notices.constFirst()));
+    // Named as the system writes it.
+    const QString told = notice.arg(QDir::toNativeSeparators(name));
+    QVERIFY2(notices.constFirst().startsWith(told), qPrintable(notices.constFirst()));
     // The system's reason after a colon, never an empty one.
     if (notice.endsWith(": "))
-      QVERIFY(notices.constFirst().size() > notice.arg(name).size());
+      QVERIFY(notices.constFirst().size() > told.size());
     else
-      QCOMPARE(notices.constFirst(), notice.arg(name));
+      QCOMPARE(notices.constFirst(), told);
   }
   QCOMPARE(shownChoices(), shown);
 }

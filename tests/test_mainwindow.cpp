@@ -1309,11 +1309,12 @@ void MainWindowTest::readThenBuiltIsTheSourceRead_data() {
                                << box << QStringList{};
   QTest::newRow("empty lines") << false << withDLG({"", "au milieu", "", ""}) << box
                                << QStringList{};
-  QTest::newRow("a tab and control characters")
-      << false << withDLG({"nom\tvaleur", "bip\x07 et \x7F", "\x81"}) << box
+  QTest::newRow("control characters, a soft hyphen")
+      << false << withDLG({"nom\tvaleur", "bip\x07 et \x7F", "\x81 co\xADop\xE9rer"}) << box
       << QStringList{
              "Le message contient | U+0009 \u00E0 la ligne 1 | U+0007 \u00E0 la ligne 2 | "
-             "U+007F | U+0081 \u00E0 la ligne 3 | tant que vous ne modifiez pas le message"};
+             "U+007F | U+0081 \u00E0 la ligne 3 | U+00AD \u00E0 la ligne 3 | tant que vous ne "
+             "modifiez pas le message"};
   QTest::newRow("a help context of five digits")
       << false << withDLG({"Aide"}, 1, soIf, true, "12345") << box
       << QStringList{"Le contexte d'aide 12345 ne tient pas dans son champ"};
@@ -1480,6 +1481,8 @@ void MainWindowTest::readCallKey_data() {
       << "text"
       << "MessageDlg(Texte, mtError, [mbOK], 0)" << -1
       << "Erreur: Ne peut lire l'appel du presse-papier, ligne 1, colonne 12 : ";
+  QTest::newRow("past 4 MiB") << "text" << QString(qsizetype(MaxSourceBytes) + 1, 'a') << -1
+                              << "Erreur: Le presse-papier contient plus de 4194304 octets (4 Mio)";
   QTest::newRow("an empty clipboard")
       << "empty"
       << "" << -1 << "Erreur: Le presse-papier est vide : il n'y a aucun appel \u00E0 lire.";

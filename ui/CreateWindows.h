@@ -4,7 +4,6 @@
 // owns. Shared by the program, its picture-making tool and its tests.
 #pragma once
 
-#include <cstddef>
 #include <string>
 
 struct StandardStreams;
@@ -19,10 +18,6 @@ void prepareApplication();
 
 // Sets FormGenerale, AboutBox and ClipboardDLG; deleting FormGenerale frees all three.
 void createWindows();
-
-// The most a source the window opens on may hold, as the command line's
-// message: far more than a unit's call, little enough to be read whole.
-inline constexpr std::size_t MaxSourceBytes = 4 << 20;
 
 // Opens the main window on the source the command line names (see
 // TFormGenerale::openSource): a file, its name as commandLineArguments

@@ -45,10 +45,12 @@ void checkOne(std::initializer_list<QAbstractButton*> buttons, std::size_t index
 
 // A byte whose character no field shows as it is: a control character (a
 // tab looks like blanks, a line end inside a line like a new line, the
-// others like a blank or nothing), Windows-1252's five C1 controls included.
+// others like a blank or nothing), Windows-1252's five C1 controls
+// included, and the soft hyphen, shown only where a line breaks.
 bool unshown(char byte) {
   const auto b = static_cast<unsigned char>(byte);
-  return b < 0x20 || b == 0x7F || b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D;
+  return b < 0x20 || b == 0x7F || b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D ||
+         b == 0xAD;
 }
 
 // Those characters of the lines, each once, by its number, with the line
@@ -72,7 +74,7 @@ QStringList unshownCharacters(const std::vector<std::string>& lines) {
 QString unshownNotice(const QStringList& characters, const char* field, const char* fieldAgain) {
   if (characters.isEmpty()) return {};
   return QString::fromUtf8(
-             "%1 contient des caract\u00E8res de commande que son champ ne peut montrer : %2. "
+             "%1 contient des caract\u00E8res que son champ ne peut montrer tels quels : %2. "
              "L'appel les garde tels quels tant que vous ne modifiez pas %3.")
       .arg(QString::fromUtf8(field), characters.join(QStringLiteral(", ")),
            QString::fromUtf8(fieldAgain));
@@ -314,12 +316,13 @@ void TFormGenerale::openSource(std::string_view bytes, const SourceOrigin& origi
          true);
     return;
   }
-  std::string utf8;
+  // The text, its byte-order mark left out, for plain text; the reader reads UTF-8.
   QStringDecoder decoder(QStringConverter::Utf8);
-  const QString decoded =
-      decoder.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+  QString text = decoder.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+  std::string utf8;
   if (decoder.hasError()) {
     utf8 = utf8FromCp1252(bytes);  // what Delphi saves
+    text = fromCp1252(bytes);
   } else {
     constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
     if (bytes.starts_with(byteOrderMark)) bytes.remove_prefix(byteOrderMark.size());
@@ -330,7 +333,7 @@ void TFormGenerale::openSource(std::string_view bytes, const SourceOrigin& origi
   if (const auto* call = std::get_if<ReadCall>(&result)) {
     notices = placeCall(*call);
   } else if (const auto& refusal = std::get<ReadRefusal>(result); refusal.noCall) {
-    notices = placeText(QString::fromStdString(utf8));
+    notices = placeText(text);
   } else {
     tell(QString::fromUtf8("Ne peut lire l'appel %1, %2")
              .arg(origin.of, QString::fromStdString(placedReason(refusal))),
@@ -357,6 +360,13 @@ void TFormGenerale::readClipboardCall() {
     return;
   }
   const QByteArray utf8 = text.toUtf8();
+  if (std::size_t(utf8.size()) > MaxSourceBytes) {
+    tell(QString::fromUtf8("Le presse-papier contient plus de %1 octets (4 Mio), la limite de "
+                           "DialogCrafter : rien n'a chang\u00E9.")
+             .arg(QString::number(MaxSourceBytes)),
+         true);
+    return;
+  }
   const ReadResult result = readCall(std::string_view(utf8.constData(), std::size_t(utf8.size())));
   if (const auto* refusal = std::get_if<ReadRefusal>(&result)) {
     tell(refusal->noCall

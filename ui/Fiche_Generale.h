@@ -6,6 +6,7 @@
 #include <QList>
 #include <QMainWindow>
 #include <QString>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,6 +17,10 @@
 #include "forms/ui_Fiche_Generale.h"
 
 class QAction;
+
+// The most a source the window opens on may hold, as the command line's
+// message: far more than a unit's call, little enough to be read whole.
+inline constexpr std::size_t MaxSourceBytes = 4 << 20;
 
 // Where a source comes from, as the notices name it.
 struct SourceOrigin {

@@ -20,6 +20,13 @@ QString writeFailed(const QString& fileName, QString reason) {
       .arg(fileName, reason);
 }
 
+QString writeFailedCopyKept(const QString& fileName, const QString& reason, const QString& copy) {
+  return QString::fromUtf8(
+             "Erreur d'\u00E9criture dans le fichier %1 : %2. Son ancien contenu n'a pu y "
+             "\u00EAtre remis : il est gard\u00E9 dans %3.")
+      .arg(fileName, reason.isEmpty() ? QString::fromUtf8("raison inconnue") : reason, copy);
+}
+
 QString notARegularFile() { return QString::fromUtf8("ce n'est pas un fichier ordinaire"); }
 
 namespace {

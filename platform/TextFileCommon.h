@@ -35,6 +35,10 @@ QString cannotCreate(const QString& fileName, const QString& reason);
 // A write that failed once the file was begun; the old file is still whole.
 QString writeFailed(const QString& fileName, QString reason);
 
+// A write that failed once the file was being written in place, whose old
+// bytes could not be put back: they are in `copy`.
+QString writeFailedCopyKept(const QString& fileName, const QString& reason, const QString& copy);
+
 // The reason given for a name that holds a folder's other kinds of entries.
 QString notARegularFile();
 

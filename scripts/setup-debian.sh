@@ -25,6 +25,7 @@ tests=(
   fp-compiler lcl-units-2.2
   lintian mandoc
   locales libc-l10n
+  acl
 )
 
 # The Windows build (scripts/windows.sh): MinGW-w64 with POSIX threads, as Qt

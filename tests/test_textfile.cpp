@@ -3,11 +3,14 @@
 // fail. Each failure leaves what stood at the name as it was (bytes, kind,
 // identity) and no temporary file beside it.
 #include <fcntl.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -15,6 +18,7 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cerrno>
@@ -115,6 +119,9 @@ struct AsNobody {
   bool changed = false;
   AsNobody() {
     if (geteuid() == 0) changed = seteuid(65534) == 0;
+    // A change of identity leaves /proc/self/fd to root alone; a program a
+    // user starts as themselves can read its own.
+    if (changed) prctl(PR_SET_DUMPABLE, 1);
   }
   ~AsNobody() {
     if (changed && seteuid(0) != 0) qFatal("cannot return to root");
@@ -138,6 +145,14 @@ struct BoundSocket {
   }
 };
 
+// Takes the immutable flag off on the way out, so the folder can go.
+struct Immutable {
+  QString file;
+  ~Immutable() {
+    if (!file.isEmpty()) QProcess::execute("chattr", {"-i", file});
+  }
+};
+
 // Everything a row sets up in its own temporary folder.
 struct Scene {
   QTemporaryDir dir;
@@ -146,12 +161,30 @@ struct Scene {
   QStringList lines = linesOf(5, 20);             // what is saved
   QByteArray old = "ancien fichier\r\n";          // put at the name by putOld()
   Mount mount;
+  Immutable immutable;
   BoundSocket socket;
   std::optional<AsNobody> nobody;  // taken just for the save
   bool asNobody = false;
   bool lastLineEnd = true;  // false: the text stops right after the last line
 
   bool putOld() { return writeBytes(file, old); }
+
+  // The old file on a tmpfs of its own at `folder`, mounted again read-only.
+  // Empty on success, else why it cannot be had.
+  QString readOnlyMount() {
+    if (geteuid() != 0) return "mounting a file system needs root";
+    folder = dir.filePath("lecture-seule");
+    file = folder + "/MessageDLG.txt";
+    if (!QDir().mkdir(folder)) return "no folder for the tmpfs";
+    if (QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=64k", "tmpfs", folder}) != 0)
+      return "mounting a tmpfs is not allowed here";
+    mount.point = folder;
+    mount.mounted = true;
+    if (!putOld()) return "no old file";
+    if (QProcess::execute("mount", {"-o", "remount,ro", folder}) != 0)
+      return "the tmpfs cannot be mounted again read-only here";
+    return {};
+  }
 
   // A 64 KiB tmpfs at `folder`, holding the old file and a filler that
   // leaves `room` bytes free. Empty on success, else why it cannot be had.
@@ -214,6 +247,22 @@ const std::vector<FailureRow>& failureRows() {
          return QString();
        },
        [](const Scene& s) { return cannotCreate(s.file, EACCES); }, TextFileError::CannotCreate},
+      {"file on a read-only file system", [](Scene& s) { return s.readOnlyMount(); },
+       [](const Scene& s) {
+         return cannotCreateMessage(s.file, "système de fichiers en lecture seule");
+       },
+       TextFileError::CannotCreate},
+      {"immutable file",
+       [](Scene& s) {
+         if (!s.putOld()) return QString("no old file");
+         if (QProcess::execute("chattr", {"+i", s.file}) != 0)
+           return QString(
+               "chattr +i is refused here (it needs root and a file system that has the flag)");
+         s.immutable.file = s.file;
+         return QString();
+       },
+       [](const Scene& s) { return cannotCreateMessage(s.file, "opération non permise"); },
+       TextFileError::CannotCreate},
       {"name is a folder",
        [](Scene& s) {
          s.file = s.dir.filePath("dossier.txt");
@@ -299,6 +348,84 @@ const std::vector<FailureRow>& failureRows() {
   return rows;
 }
 
+// The kernel's protections of sticky, world-writable folders (/tmp) turned
+// on while alive, where root may: Debian turns them on at boot, a container
+// or a bare kernel may not. Each comes back to what it was.
+struct KernelProtections {
+  std::vector<std::pair<QString, QByteArray>> previous;
+  KernelProtections() {
+    for (const char* name : {"protected_symlinks", "protected_regular"}) {
+      const QString path = QString("/proc/sys/fs/") + name;
+      const QByteArray was = fileContents(path).trimmed();
+      if (was == "0" && writeBytes(path, "1\n")) previous.emplace_back(path, was);
+    }
+  }
+  ~KernelProtections() {
+    for (const auto& [path, was] : previous) writeBytes(path, was + "\n");
+  }
+};
+
+// Whether the shell's ">" is refused the name.
+bool shellRefuses(const QString& file) {
+  return QProcess::execute("sh", {"-c", "printf x > \"$0\" 2>/dev/null", file}) != 0;
+}
+
+// A file's extended attributes (its ACL among them), by name.
+QMap<QString, QByteArray> attributesOf(const QString& file) {
+  QMap<QString, QByteArray> all;
+  const QByteArray path = QFile::encodeName(file);
+  QByteArray names(65536, '\0');
+  const ssize_t size = llistxattr(path.constData(), names.data(), std::size_t(names.size()));
+  for (qsizetype at = 0; size > 0 && at < size;) {
+    const QByteArray name(names.constData() + at);
+    QByteArray value(65536, '\0');
+    const ssize_t got =
+        lgetxattr(path.constData(), name.constData(), value.data(), std::size_t(value.size()));
+    all[QString::fromLatin1(name)] = got < 0 ? QByteArray("(unreadable)") : value.left(got);
+    at += name.size() + 1;
+  }
+  return all;
+}
+
+// Who owns a file and who may do what with it, as `ls -l` and getfacl show.
+struct Identity {
+  uid_t owner = 0;
+  gid_t group = 0;
+  mode_t mode = 0;
+  QMap<QString, QByteArray> attributes;
+  bool operator==(const Identity&) const = default;
+};
+
+Identity identityOf(const QString& file) {
+  struct stat st {};
+  if (stat(QFile::encodeName(file).constData(), &st) != 0) return {};
+  return {st.st_uid, st.st_gid, st.st_mode & 07777, attributesOf(file)};
+}
+
+QString describe(const Identity& i) {
+  QStringList attributes;
+  for (auto it = i.attributes.begin(); it != i.attributes.end(); ++it)
+    attributes << it.key() + "=" + QString::fromLatin1(it.value().toHex());
+  return QString("owner %1, group %2, mode %3, attributes {%4}")
+      .arg(i.owner)
+      .arg(i.group)
+      .arg(i.mode, 4, 8, QChar(u'0'))
+      .arg(attributes.join(", "));
+}
+
+ino_t inodeOf(const QString& file) {
+  struct stat st {};
+  return stat(QFile::encodeName(file).constData(), &st) == 0 ? st.st_ino : 0;
+}
+
+// Everything in a folder but the names given: what a save left behind.
+QStringList strays(const QString& folder, const QStringList& expected) {
+  QStringList left =
+      QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+  for (const QString& name : expected) left.removeAll(name);
+  return left;
+}
+
 }  // namespace
 
 class TextFileTest : public QObject {
@@ -310,6 +437,7 @@ class TextFileTest : public QObject {
   void replacesTheTargetOfALink();
   void failures_data();
   void failures();
+  void diskFullAtEveryByte_data();
   void diskFullAtEveryByte();
   void unusualWrites_data();
   void unusualWrites();
@@ -328,6 +456,14 @@ class TextFileTest : public QObject {
   void keepsOwner();
   void refusesOpenFiles_data();
   void refusesOpenFiles();
+  void kernelProtections_data();
+  void kernelProtections();
+  void keepsWhatOthersSee_data();
+  void keepsWhatOthersSee();
+  void fileSizeLimit_data();
+  void fileSizeLimit();
+  void whatAKillLeaves_data();
+  void whatAKillLeaves();
 };
 
 void TextFileTest::writesLines_data() {
@@ -430,19 +566,43 @@ void TextFileTest::failures() {
   QVERIFY2(after == everything, "something at the name or beside it changed");
 }
 
+void TextFileTest::diskFullAtEveryByte_data() {
+  QTest::addColumn<bool>("inPlace");
+  QTest::newRow("replaced") << false;
+  QTest::newRow("in place, a file of two names") << true;
+}
+
 // The disk fills up after K bytes, for every K from none to past the end,
 // each piece boundary included: every save short of the whole file fails
-// and leaves the old one; a disk with room enough takes the file.
+// and leaves the old one, through each of its names; a disk with room
+// enough takes the file. Written in place, the old bytes come back from
+// the copy kept beside it, which then goes.
 void TextFileTest::diskFullAtEveryByte() {
-  QTemporaryDir dir;
+  QFETCH(bool, inPlace);
+  // In memory where the system has a tmpfs for it: a save in place syncs
+  // its copy, the folder and the bytes put back, thousands of times here,
+  // and the seam, not the disk, is what fails.
+  QTemporaryDir dir(QFileInfo("/dev/shm").isWritable()
+                        ? "/dev/shm/test_textfile-XXXXXX"
+                        : QDir::tempPath() + "/test_textfile-XXXXXX");
   const QString file = dir.filePath("MessageDLG.txt");
-  const QByteArray old = "ancien fichier\r\n";
+  const QString other = dir.filePath("autre-nom.txt");
+  const QByteArray old = "ancien fichier\r\n" + QByteArray(5000, 'o') + "\r\n";
   const QStringList lines = linesOf(180, 60);
   const QString text = textOf(lines);
   const QByteArray bytes = withLineEnds(lines);
   QVERIFY(bytes.size() > 2 * TextFilePiece);  // three pieces, two boundaries inside
   const QString full = writeError(file, ENOSPC);
-  QVERIFY(writeBytes(file, old));
+  QStringList names{"MessageDLG.txt"};
+  if (inPlace) names << "autre-nom.txt";
+  names.sort();
+  auto putOld = [&] {
+    QFile::remove(other);
+    return writeBytes(file, old) && (!inPlace || ::link(QFile::encodeName(file).constData(),
+                                                        QFile::encodeName(other).constData()) == 0);
+  };
+  QVERIFY(putOld());
+  const ino_t inode = inodeOf(file);
 
   for (qint64 room = 0; room <= bytes.size() + 2; ++room) {
     qint64 taken = 0;
@@ -452,13 +612,14 @@ void TextFileTest::diskFullAtEveryByte() {
       message = writeTextFile(file, text);
     }
     const QByteArray now = fileContents(file);
-    const QStringList entries =
+    QStringList entries =
         QDir(dir.path())
             .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    entries.sort();
     const bool fits = room >= bytes.size();
     const bool right = (fits ? message.isEmpty() && now == bytes : message == full && now == old) &&
-                       taken == std::min<qint64>(room, bytes.size()) &&
-                       entries == QStringList{"MessageDLG.txt"};
+                       taken == std::min<qint64>(room, bytes.size()) && entries == names &&
+                       (!inPlace || (fileContents(other) == now && inodeOf(file) == inode));
     if (!right)
       QFAIL(qPrintable(QString("room %1 of %2: message \"%3\", %4 bytes in the file, %5 "
                                "taken by the disk, entries %6")
@@ -468,7 +629,7 @@ void TextFileTest::diskFullAtEveryByte() {
                            .arg(now.size())
                            .arg(taken)
                            .arg(entries.join(", "))));
-    if (fits) QVERIFY(writeBytes(file, old));
+    if (fits) QVERIFY(putOld());
   }
 }
 
@@ -511,17 +672,29 @@ void TextFileTest::unusualWrites() {
 // Every byte written, and the file system gives its error only at the sync.
 void TextFileTest::syncFailures_data() {
   QTest::addColumn<int>("error");
-  QTest::newRow("input/output error") << EIO;
-  QTest::newRow("no space left") << ENOSPC;
-  QTest::newRow("quota exceeded") << EDQUOT;
+  QTest::addColumn<bool>("inPlace");
+  for (const bool inPlace : {false, true}) {
+    const QString how = inPlace ? ", in place" : "";
+    QTest::newRow(qPrintable("input/output error" + how)) << EIO << inPlace;
+    QTest::newRow(qPrintable("no space left" + how)) << ENOSPC << inPlace;
+    QTest::newRow(qPrintable("quota exceeded" + how)) << EDQUOT << inPlace;
+  }
 }
 
 void TextFileTest::syncFailures() {
   QFETCH(int, error);
+  QFETCH(bool, inPlace);
   QTemporaryDir dir;
   const QString file = dir.filePath("MessageDLG.txt");
   const QByteArray old = "ancien fichier\r\n";
   QVERIFY(writeBytes(file, old));
+  QStringList names{"MessageDLG.txt"};
+  if (inPlace) {
+    QCOMPARE(::link(QFile::encodeName(file).constData(),
+                    QFile::encodeName(dir.filePath("autre-nom.txt")).constData()),
+             0);
+    names.prepend("autre-nom.txt");
+  }
   QString message;
   int syncs = 0;
   {
@@ -534,9 +707,9 @@ void TextFileTest::syncFailures() {
   }
   QCOMPARE(syncs, 1);
   QCOMPARE(message, writeError(file, error));
-  QCOMPARE(fileContents(file), old);
+  for (const QString& name : names) QCOMPARE(fileContents(dir.filePath(name)), old);
   QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-           QStringList({"MessageDLG.txt"}));
+           names);
 }
 
 void TextFileTest::names_data() { addNameRows(); }
@@ -564,6 +737,21 @@ void TextFileTest::names() {
     QVERIFY2(message.startsWith("Ne peut créer le fichier le fichier : ") &&
                  message.size() > QString("Ne peut créer le fichier le fichier : ").size(),
              qPrintable(message));
+    // The kernel's own reason, as the shell's ">" would give it: the same
+    // scene laid out again, and opened as the shell opens it.
+    if (c.utf8) {
+      ScratchFolder twin;
+      QVERIFY(c.setUp(twin.path()));
+      const std::string path = twin.path() + "/" + c.name;
+      const int fd =
+          open(path.c_str(), O_WRONLY | O_CREAT | O_NOCTTY | O_NONBLOCK | O_CLOEXEC, 0666);
+      const int kernel = errno;
+      if (fd >= 0) {
+        close(fd);
+        QFAIL("the kernel opens this name for writing, where the writer refused it");
+      }
+      QCOMPARE(message, cannotCreateMessage("le fichier", reasonText(kernel)));
+    }
   } else {
     QCOMPARE(message, QString());
     QCOMPARE(kind, TextFileError::None);
@@ -572,34 +760,38 @@ void TextFileTest::names() {
 
 void TextFileTest::stopSignals_data() {
   QTest::addColumn<int>("signal");
-  QTest::addColumn<bool>("unnamed");
+  // 0: named temporary, 1: unnamed, 2: in place, 3: a new name
+  QTest::addColumn<int>("how");
   QTest::addColumn<bool>("atSync");  // else in the middle of the writes
-  for (const auto& [name, number] :
-       {std::pair("SIGTERM", SIGTERM), std::pair("SIGINT", SIGINT), std::pair("SIGHUP", SIGHUP)})
-    for (const bool unnamed : {false, true})
+  const char* ways[] = {"named temporary", "unnamed", "in place", "a new name"};
+  for (const auto& [name, number] : ::stopSignals())
+    for (const int how : {0, 1, 2, 3})
       for (const bool atSync : {false, true})
-        QTest::newRow(qPrintable(QString("%1, %2, %3")
-                                     .arg(name, unnamed ? "unnamed" : "named temporary",
-                                          atSync ? "at the sync" : "mid-write")))
-            << number << unnamed << atSync;
+        QTest::newRow(qPrintable(
+            QString("%1, %2, %3").arg(name, ways[how], atSync ? "at the sync" : "mid-write")))
+            << number << how << atSync;
 }
 
 // A signal that stops the program during a save: the program ends by it,
-// the old file is whole and no temporary file is left beside it.
+// the old file is whole, through each of its names, and nothing is left
+// beside it.
 void TextFileTest::stopSignals() {
   QFETCH(int, signal);
-  QFETCH(bool, unnamed);
+  QFETCH(int, how);
   QFETCH(bool, atSync);
   ScratchFolder folder;
   QVERIFY(!folder.path().empty());
   const std::string file = folder.path() + "/MessageDLG.txt";
-  QVERIFY(writeBytes(QString::fromStdString(file), "ancien fichier\r\n"));
+  QVERIFY(writeBytes(QString::fromStdString(file),
+                     "ancien fichier\r\n" + QByteArray(9000, 'o') + "\r\n"));
+  if (how == 2) QCOMPARE(::link(file.c_str(), (folder.path() + "/autre-nom.txt").c_str()), 0);
   const auto before = folderBytes(folder.path());
   const QString text = textOf(linesOf(300, 60));  // several pieces
 
-  const QString how = endedBySignal(
-      signal, [&] { writeTextFile(QString::fromStdString(file), text); }, unnamed, atSync);
-  QVERIFY2(how.isEmpty(), qPrintable(how));
+  const std::string name = how == 3 ? folder.path() + "/nouveau.txt" : file;
+  const QString ended = endedBySignal(
+      signal, [&] { writeTextFile(QString::fromStdString(name), text); }, how == 1, atSync);
+  QVERIFY2(ended.isEmpty(), qPrintable(ended));
   QCOMPARE(QString::fromStdString(listing(folderBytes(folder.path()))),
            QString::fromStdString(listing(before)));
 }
@@ -769,6 +961,283 @@ void TextFileTest::refusesOpenFiles() {
                .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden)
                .size(),
            name.startsWith("link:") ? 2 : 1);
+}
+
+void TextFileTest::kernelProtections_data() {
+  QTest::addColumn<bool>("link");  // else a regular file
+  QTest::newRow("a link another user planted to the victim's file") << true;
+  QTest::newRow("a file another user planted") << false;
+}
+
+// In a sticky folder every user may write (/tmp), another user plants the
+// name first: a link to a file of the victim's, or a file of their own that
+// the victim's text would go into. The kernel refuses the shell's ">" both
+// (fs.protected_symlinks, fs.protected_regular), root's included; the
+// writer is refused as the shell is, and nothing changes.
+void TextFileTest::kernelProtections() {
+  QFETCH(bool, link);
+  if (geteuid() != 0) QSKIP("planting a file as another user needs root");
+  const KernelProtections on;
+  QTemporaryDir dir;
+  const QString shared = dir.filePath("partage");
+  QVERIFY(QDir().mkdir(shared));
+  QCOMPARE(chmod(QFile::encodeName(shared).constData(), 01777), 0);
+  const QString victim = dir.filePath("victime.txt");
+  QVERIFY(writeBytes(victim, "le fichier de la victime\r\n"));
+  const QString file = shared + "/MessageDLG.txt";
+  constexpr uid_t other = 4321;
+  if (link) {
+    QVERIFY(QFile::link(victim, file));
+    QCOMPARE(lchown(QFile::encodeName(file).constData(), other, other), 0);
+  } else {
+    QVERIFY(writeBytes(file, "piège\r\n"));
+    QCOMPARE(chown(QFile::encodeName(file).constData(), other, other), 0);
+    QCOMPARE(chmod(QFile::encodeName(file).constData(), 0666), 0);
+  }
+  if (!shellRefuses(file))
+    QSKIP("the kernel's protections of sticky folders are off, and root cannot turn them on here");
+  const auto before = snapshot(shared, file);
+  const QByteArray planted = fileContents(file);
+
+  for (const bool unnamed : {true, false}) {
+    const bool previous = setUnnamedTemporaryFiles(unnamed);
+    TextFileError kind = TextFileError::None;
+    const QString message = writeTextFile(file, "nouveau\n", &kind);
+    setUnnamedTemporaryFiles(previous);
+    QCOMPARE(message, cannotCreateMessage(file, "permission refusée"));
+    QCOMPARE(kind, TextFileError::CannotCreate);
+    QCOMPARE(fileContents(victim), QByteArray("le fichier de la victime\r\n"));
+    QCOMPARE(fileContents(file), planted);
+    QVERIFY2(snapshot(shared, file) == before, "something in the shared folder changed");
+  }
+}
+
+struct OthersSeeRow {
+  const char* name;
+  // Lays out the file (and what else the row needs) in the folder; empty
+  // when it could, else why the row is skipped.
+  std::function<QString(const QString& folder, const QString& file)> setup;
+  bool inPlace;       // the file must stay the same file
+  bool asNobody;      // saved as another user than root
+  QString otherName;  // another name of the file, relative to the folder
+};
+
+const std::vector<OthersSeeRow>& othersSeeRows() {
+  auto acl = [](const QStringList& args) { return QProcess::execute("setfacl", args) == 0; };
+  static const std::vector<OthersSeeRow> rows{
+      {"an ACL: a named user may write, the owning group may not",
+       [=](const QString&, const QString& file) {
+         return acl({"-m", "u:4321:rw-,g::---,m::rw-", file})
+                    ? QString()
+                    : QString("setfacl is missing or this file system has no ACL");
+       },
+       false,
+       false,
+       {}},
+      {"an extended attribute of the user's",
+       [](const QString&, const QString& file) {
+         return setxattr(QFile::encodeName(file).constData(), "user.origine", "projet", 6, 0) == 0
+                    ? QString()
+                    : QString("this file system keeps no user attributes");
+       },
+       false,
+       false,
+       {}},
+      {"no ACL, in a folder that gives its new files one",
+       [=](const QString& folder, const QString&) {
+         return acl({"-d", "-m", "u:4321:r--", folder})
+                    ? QString()
+                    : QString("setfacl is missing or this file system has no ACL");
+       },
+       false,
+       false,
+       {}},
+      {"a second hard link",
+       [](const QString& folder, const QString& file) {
+         return ::link(QFile::encodeName(file).constData(),
+                       QFile::encodeName(folder + "/autre-nom.txt").constData()) == 0
+                    ? QString()
+                    : QString("no hard links here");
+       },
+       true, false, "autre-nom.txt"},
+      {"another user's file, written by root",
+       [](const QString&, const QString& file) {
+         if (geteuid() != 0) return QString("giving a file to another user needs root");
+         chown(QFile::encodeName(file).constData(), 4321, 4322);
+         return QString();
+       },
+       true,
+       false,
+       {}},
+      {"a group the user is not in",
+       [](const QString& folder, const QString& file) {
+         if (geteuid() != 0) return QString("giving a file to another group needs root");
+         chown(QFile::encodeName(folder).constData(), 65534, 0);
+         chown(QFile::encodeName(file).constData(), 65534, 4322);
+         chmod(QFile::encodeName(file).constData(), 0664);
+         return QString();
+       },
+       true,
+       true,
+       {}},
+      {"an attribute only an administrator may set",
+       [](const QString& folder, const QString& file) {
+         if (geteuid() != 0) return QString("setting a security attribute needs root");
+         chown(QFile::encodeName(folder).constData(), 65534, 0);
+         chown(QFile::encodeName(file).constData(), 65534, 65534);
+         return setxattr(QFile::encodeName(file).constData(), "security.dialogcrafter", "x", 1,
+                         0) == 0
+                    ? QString()
+                    : QString("this file system keeps no security attributes");
+       },
+       true,
+       true,
+       {}},
+  };
+  return rows;
+}
+
+void TextFileTest::keepsWhatOthersSee_data() {
+  QTest::addColumn<int>("row");
+  QTest::addColumn<bool>("unnamed");
+  for (std::size_t i = 0; i < othersSeeRows().size(); ++i)
+    for (const bool unnamed : {true, false})
+      QTest::newRow(qPrintable(QString(othersSeeRows()[i].name) +
+                               (unnamed ? "" : ", no unnamed temporary files")))
+          << int(i) << unnamed;
+}
+
+// A saved file keeps what made it the user's and what others see of it:
+// owner, group, permissions, ACL, extended attributes, other names. Where
+// a replacement cannot carry all of it, the file is written in place.
+void TextFileTest::keepsWhatOthersSee() {
+  QFETCH(int, row);
+  QFETCH(bool, unnamed);
+  const OthersSeeRow& r = othersSeeRows()[row];
+  QTemporaryDir dir;
+  const QString folder = dir.filePath("dossier");
+  QVERIFY(QDir().mkdir(folder));
+  const QString file = folder + "/MessageDLG.txt";
+  QVERIFY(writeBytes(file, "ancien\r\n"));
+  if (const QString skip = r.setup(folder, file); !skip.isEmpty()) QSKIP(qPrintable(skip));
+  // A file made now in the folder would have what it gives new files.
+  if (r.otherName.isEmpty()) QProcess::execute("setfacl", {"-b", file});
+  if (QString(r.name).startsWith("an ACL"))
+    QVERIFY(QProcess::execute("setfacl", {"-m", "u:4321:rw-,g::---,m::rw-", file}) == 0);
+  const Identity before = identityOf(file);
+  const ino_t inode = inodeOf(file);
+  QStringList names{"MessageDLG.txt"};
+  if (!r.otherName.isEmpty()) names << r.otherName;
+
+  const bool previous = setUnnamedTemporaryFiles(unnamed);
+  QString message;
+  {
+    std::optional<AsNobody> nobody;
+    if (r.asNobody) {
+      // Its group is still root's: the folder's group bits apply to it.
+      QFile::setPermissions(dir.path(),
+                            QFile::permissions(dir.path()) | QFile::ExeGroup | QFile::ExeOther);
+      nobody.emplace();
+      QVERIFY(nobody->changed);
+    }
+    message = writeTextFile(file, "nouveau\n");
+  }
+  setUnnamedTemporaryFiles(previous);
+  QCOMPARE(message, QString());
+  for (const QString& name : names)
+    QCOMPARE(fileContents(folder + "/" + name), QByteArray("nouveau\r\n"));
+  const Identity after = identityOf(file);
+  QVERIFY2(after == before,
+           qPrintable("before: " + describe(before) + "\nafter:  " + describe(after)));
+  if (r.inPlace) QCOMPARE(inodeOf(file), inode);
+  QCOMPARE(strays(folder, names), QStringList());
+}
+
+void TextFileTest::fileSizeLimit_data() {
+  QTest::addColumn<bool>("unnamed");
+  QTest::addColumn<bool>("inPlace");
+  QTest::addColumn<bool>("newName");
+  QTest::newRow("unnamed temporary file") << true << false << false;
+  QTest::newRow("named temporary file") << false << false << false;
+  QTest::newRow("in place, a file of two names") << true << true << false;
+  QTest::newRow("a new name") << true << false << true;
+  QTest::newRow("a new name, no unnamed temporary files") << false << false << true;
+}
+
+// Past the file-size limit (ulimit -f) the system raises SIGXFSZ, which
+// would end the program with no word and leave its temporary file: the
+// save fails as with a full disk instead, saying why, and leaves nothing.
+void TextFileTest::fileSizeLimit() {
+  QFETCH(bool, unnamed);
+  QFETCH(bool, inPlace);
+  QFETCH(bool, newName);
+  QTemporaryDir dir;
+  const QString existing = dir.filePath("MessageDLG.txt");
+  const QString file = newName ? dir.filePath("nouveau.txt") : existing;
+  const QByteArray old = "ancien fichier\r\n";
+  QVERIFY(writeBytes(existing, old));
+  QStringList names{"MessageDLG.txt"};
+  if (inPlace) {
+    QCOMPARE(::link(QFile::encodeName(file).constData(),
+                    QFile::encodeName(dir.filePath("autre-nom.txt")).constData()),
+             0);
+    names << "autre-nom.txt";
+  }
+  const QString text = textOf(linesOf(300, 60));  // 18 KB past a limit of 10 KB
+  const QString said = inChild([&] {
+    setUnnamedTemporaryFiles(unnamed);
+    const rlimit limit{10240, RLIM_INFINITY};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, SIG_DFL);
+    TextFileError kind = TextFileError::None;
+    const QString message = writeTextFile(file, text, &kind);
+    return kind == TextFileError::WriteFailed ? message : "(another kind) " + message;
+  });
+  QCOMPARE(said, writeErrorMessage(file, "fichier trop gros"));
+  // A new name stays free: no empty file is left at it.
+  for (const QString& name : names) QCOMPARE(fileContents(dir.filePath(name)), old);
+  QCOMPARE(strays(dir.path(), names), QStringList());
+}
+
+void TextFileTest::whatAKillLeaves_data() {
+  QTest::addColumn<bool>("inPlace");
+  QTest::newRow("named temporary file") << false;
+  QTest::newRow("in place, a file of two names") << true;
+}
+
+// A kill (or a power cut) in the middle of a save, which nothing can clean
+// up after: the old file is whole, or its bytes are in the copy beside it,
+// and what is left is named so that its finder knows what made it.
+void TextFileTest::whatAKillLeaves() {
+  QFETCH(bool, inPlace);
+  ScratchFolder folder;
+  QVERIFY(!folder.path().empty());
+  const QString dir = QString::fromStdString(folder.path());
+  const QString file = dir + "/MessageDLG.txt";
+  const QByteArray old = "ancien fichier\r\n";
+  QVERIFY(writeBytes(file, old));
+  QStringList names{"MessageDLG.txt"};
+  if (inPlace) {
+    QCOMPARE(::link(QFile::encodeName(file).constData(),
+                    QFile::encodeName(dir + "/autre-nom.txt").constData()),
+             0);
+    names << "autre-nom.txt";
+  }
+  const QString text = textOf(linesOf(300, 60));
+  const QString how = endedBySignal(
+      SIGKILL, [&] { writeTextFile(file, text); }, false);
+  QVERIFY2(how.isEmpty(), qPrintable(how));
+  const QStringList left = strays(dir, names);
+  QCOMPARE(left.size(), 1);
+  const QRegularExpression named(inPlace ? R"(^\.MessageDLG\.txt\.dialogcrafter-ancien-\w{6}$)"
+                                         : R"(^\.MessageDLG\.txt\.dialogcrafter-\w{6}$)");
+  QVERIFY2(named.match(left[0]).hasMatch(), qPrintable(left[0]));
+  if (inPlace) {
+    QCOMPARE(fileContents(dir + "/" + left[0]), old);
+  } else {
+    QCOMPARE(fileContents(file), old);
+    QCOMPARE(fileContents(dir + "/" + left[0]), withLineEnds(linesOf(300, 60)).left(TextFilePiece));
+  }
 }
 
 QTEST_GUILESS_MAIN(TextFileTest)

@@ -106,6 +106,14 @@ const std::vector<NameCase>& nameCases() {
        ""},
       {"a link to a folder", [](const std::string& f) { return usual(f); }, "lnkdir", ""},
       {"a name ending in a slash", usual, "sub/", ""},
+      // A trailing slash makes the name a folder's, through a link too.
+      {"a link to a folder, with a trailing slash", usual, "lnkdir/", ""},
+      {"a link to a file, with a trailing slash",
+       [](const std::string& f) { return usual(f) && link("victim", f + "/l1"); }, "l1/", ""},
+      {"a link to a name still free, with a trailing slash",
+       [](const std::string& f) { return usual(f) && link("sub/made.txt", f + "/dangling"); },
+       "dangling/", ""},
+      {"a file, with a trailing slash", usual, "victim/", ""},
       {"a missing folder", usual, "absent/new.txt", ""},
       // The dialog shows only the file that is there, so its name is that one.
       {"bytes that are not UTF-8, beside their replacement character",

@@ -2,18 +2,23 @@
 // dialogcrafter-gen -o writes the very bytes that "Sauver" of the
 // generated-source window writes for the same call, and --encoding
 // windows-1252 prints them.
+#include <sys/resource.h>
+
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <csignal>
 
 #include "Calls.h"
 #include "Files.h"
 #include "Generator.h"
 #include "ModalScript.h"
 #include "WindowCheck.h"
+#include "WriteSeam.h"
 #include "copyDLG.h"
 
 namespace {
@@ -35,6 +40,7 @@ class CliSaveTest : public QObject {
   void initTestCase() { QCoreApplication::setApplicationName("DialogCrafter"); }
   void sameBytesAsSave_data();
   void sameBytesAsSave();
+  void pastTheFileSizeLimit();
 };
 
 void CliSaveTest::sameBytesAsSave_data() {
@@ -132,6 +138,68 @@ void CliSaveTest::sameBytesAsSave() {
   QVERIFY(gen.waitForFinished(30000));
   QCOMPARE(gen.exitCode(), 0);
   QCOMPARE(gen.readAllStandardOutput(), expected);
+}
+
+// Past the file-size limit (ulimit -f) the system raises SIGXFSZ, whose
+// default ends a program with no word: -o and "Sauver" both say why the
+// file was not written instead (status 74 from dialogcrafter-gen), and
+// leave the folder as it was: the old file whole, nothing beside it.
+void CliSaveTest::pastTheFileSizeLimit() {
+  QTemporaryDir directory;
+  const QString file = directory.filePath("MessageDLG.txt");
+  const QByteArray old = "ancien fichier\r\n";
+  QVERIFY(writeBytes(file, old));
+  const QString message = writeErrorMessage(file, "fichier trop gros");
+  const QString longMessage(3000, u'x');  // a file of more than 2 KiB
+  constexpr rlim_t limit = 2048;
+  auto leftAsItWas = [&] {
+    QCOMPARE(fileContents(file), old);
+    QCOMPARE(QDir(directory.path())
+                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             QStringList{"MessageDLG.txt"});
+  };
+
+  QProcess gen;
+  gen.setChildProcessModifier([] {
+    std::signal(SIGXFSZ, SIG_DFL);
+    const rlimit bytes{limit, limit};
+    setrlimit(RLIMIT_FSIZE, &bytes);
+  });
+  gen.start(GENERATOR_PATH, {"dlg", "-o", file, longMessage});
+  QVERIFY(gen.waitForFinished(30000));
+  QCOMPARE(gen.exitStatus(), QProcess::NormalExit);
+  QCOMPARE(gen.exitCode(), 74);
+  QString said = message;
+  said[0] = said.at(0).toLower();
+  QCOMPARE(QString::fromUtf8(gen.readAllStandardError()), "dialogcrafter-gen : " + said + "\n");
+  leftAsItWas();
+
+  // The window, in this process: the limit for the save alone, to a new
+  // name, which is not left behind empty.
+  const QString saved = directory.filePath("Sauver.txt");
+  TClipboardDLG window;
+  TAppelDLG call = initialCallDLG();
+  call.Lignes = {longMessage.toStdString()};
+  window.setLines(GenererSourceDLG(call));
+  window.setSaveFileAsker([&](QFileDialog&) { return saved; });
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  QString notice;
+  ModalScript script({[&](QWidget* modal) {
+                        if (auto* label = modal->findChild<QLabel*>("message"))
+                          notice = label->text();
+                      },
+                      pressButton("OK")});
+  rlimit before{};
+  QCOMPARE(getrlimit(RLIMIT_FSIZE, &before), 0);
+  const rlimit bytes{limit, before.rlim_max};
+  QCOMPARE(setrlimit(RLIMIT_FSIZE, &bytes), 0);
+  const bool ran = script.run(
+      [&] { QTest::mouseClick(window.findChild<QToolButton*>("SpeedButton2"), Qt::LeftButton); });
+  setrlimit(RLIMIT_FSIZE, &before);
+  QVERIFY(ran);
+  QCOMPARE(notice, writeErrorMessage(saved, "fichier trop gros"));
+  leftAsItWas();
 }
 
 QTEST_MAIN(CliSaveTest)

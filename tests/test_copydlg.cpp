@@ -47,18 +47,40 @@ struct Notice {
   QStringList buttons;
 };
 
+void read(Notice& notice, QWidget* modal) {
+  notice.title = modal->windowTitle();
+  // A label, or a scrolling field for a text too long for one.
+  if (auto* label = modal->findChild<QLabel*>("message")) notice.text = label->text();
+  // Its no-break spaces kept, which toPlainText() would make plain blanks.
+  if (auto* field = modal->findChild<QPlainTextEdit*>("message"))
+    notice.text = field->document()->toRawText().replace(QChar::ParagraphSeparator, u'\n');
+  notice.picture = modal->property("picture").toString();
+  notice.buttons = buttonCaptions(modal);
+}
+
 // Records the dialog that is up and closes it with its OK button.
 ModalScript::Step record(Notice& notice) {
   return [&notice](QWidget* modal) {
-    notice.title = modal->windowTitle();
-    // A label, or a scrolling field for a text too long for one.
-    if (auto* label = modal->findChild<QLabel*>("message")) notice.text = label->text();
-    if (auto* field = modal->findChild<QPlainTextEdit*>("message"))
-      notice.text = field->toPlainText();
-    notice.picture = modal->property("picture").toString();
-    notice.buttons = buttonCaptions(modal);
+    read(notice, modal);
     pressButton("OK")(modal);
   };
+}
+
+// Records the dialog that is up and answers it: a button's caption, or
+// "Escape" for the key.
+ModalScript::Step answer(Notice& notice, const QString& button) {
+  return [&notice, button](QWidget* modal) {
+    read(notice, modal);
+    if (button == "Escape")
+      QTest::keyClick(modal, Qt::Key_Escape);
+    else
+      pressButton(button)(modal);
+  };
+}
+
+// The question "Sauver" asks before it replaces a file it did not write.
+QString replaceQuestion(const QString& fileName) {
+  return QString("«\u00A0%1\u00A0» existe déjà. Voulez-vous le remplacer\u00A0?").arg(fileName);
 }
 
 // The file named as the system writes a path, as in the failures' messages.
@@ -108,8 +130,11 @@ class CopyDlgTest : public QObject {
   void saveWritesTheFieldBytes_data() { fieldTexts(); }
   void saveWritesTheFieldBytes();
   void saveTwiceReplacesTheFile();
+  void saveOverAnotherFileAsksFirst_data();
+  void saveOverAnotherFileAsksFirst();
   void saveCancelledWritesNothing();
   void realSaveDialogAddsTheSuffix();
+  void realSaveDialogAsksOnceOverAFile();
   void saveFailureReportedFieldAndFileKept();
   void saveNames_data();
   void saveNames();
@@ -127,10 +152,19 @@ class CopyDlgTest : public QObject {
     dlg->setSaveFileAsker([file](QFileDialog&) { return file; });
   }
   // Presses "Sauver" and answers the one dialog that follows.
-  bool pressSave(Notice& notice) {
-    ModalScript script({record(notice)});
+  bool pressSave(Notice& notice) { return pressSave({record(notice)}); }
+  bool pressSave(std::vector<ModalScript::Step> steps) {
+    ModalScript script(std::move(steps), 5000);
     return script.run(
         [&] { QTest::mouseClick(dlg->findChild<QToolButton*>("SpeedButton2"), Qt::LeftButton); });
+  }
+  // Saves the lines to the file through the window, as a first save there.
+  void saveFirst(const QString& file, std::vector<std::string> lines) {
+    dlg->setLines(sourceOf(lines));
+    saveAs(file);
+    Notice notice;
+    QVERIFY(pressSave(notice));
+    QCOMPARE(notice.text, success(file));
   }
 };
 
@@ -481,6 +515,90 @@ void CopyDlgTest::saveTwiceReplacesTheFile() {
   QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList({"MessageDLG.txt"}));
 }
 
+// A file the window did not write, or wrote and another program wrote over
+// since, is replaced only once the user says so; "Non", Escape or the close
+// box leave it as it was, and the window as it was, to save elsewhere.
+void CopyDlgTest::saveOverAnotherFileAsksFirst_data() {
+  QTest::addColumn<QString>("scene");
+  QTest::addColumn<QString>("button");  // the answer to the question, if one comes
+  QTest::addColumn<bool>("asked");
+  QTest::addColumn<bool>("replaced");
+  for (const char* scene : {"the user's own file", "a name that appeared since the last save",
+                            "the window's file written over since"}) {
+    QTest::addRow("%s, Oui", scene) << scene << "&Oui" << true << true;
+    QTest::addRow("%s, Non", scene) << scene << "&Non" << true << false;
+  }
+  QTest::newRow("the user's own file, Escape") << "the user's own file"
+                                               << "Escape" << true << false;
+  QTest::newRow("the window's own last save") << "the window's own last save"
+                                              << "" << false << true;
+  QTest::newRow("the window's own save, through a link") << "through a link"
+                                                         << "" << false << true;
+}
+
+void CopyDlgTest::saveOverAnotherFileAsksFirst() {
+  QFETCH(QString, scene);
+  QFETCH(QString, button);
+  QFETCH(bool, asked);
+  QFETCH(bool, replaced);
+  QTemporaryDir dir;
+  const QString file = dir.filePath("notes.txt");
+  const QByteArray theirs = "mes notes, pas du code\r\n";
+  if (scene == "the user's own file") {
+    QVERIFY(writeBytes(file, theirs));
+  } else if (scene == "a name that appeared since the last save") {
+    saveFirst(dir.filePath("MessageDLG.txt"), {"premier"});
+    QVERIFY(writeBytes(file, theirs));
+  } else if (scene == "the window's file written over since") {
+    saveFirst(file, {"premier"});
+    QVERIFY(writeBytes(file, theirs));
+  } else {
+    saveFirst(file, {"premier"});
+  }
+  const QString asName =
+      scene == "through a link" ? dir.filePath("lien.txt") : file;  // the same file by another name
+  if (scene == "through a link") QVERIFY(QFile::link(file, asName));
+  const QByteArray before = fileContents(file);
+  const QStringList folder =
+      QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+
+  dlg->setLines(sourceOf({"MessageDlg('nouveau', mtWarning, [mbOk], 0);"}));
+  const QString lines = field()->toPlainText();
+  saveAs(asName);
+  Notice question, notice;
+  std::vector<ModalScript::Step> steps;
+  if (asked) steps.push_back(answer(question, button));
+  if (replaced) steps.push_back(record(notice));
+  QVERIFY(pressSave(steps));
+  if (asked) {
+    QCOMPARE(question.text, replaceQuestion("notes.txt"));
+    QCOMPARE(question.title, QString("Confirmation"));
+    QCOMPARE(question.picture, QString(PictureConfirmation));
+    QCOMPARE(question.buttons, QStringList({"&Oui", "&Non"}));
+  }
+  if (replaced) {
+    QCOMPARE(fileContents(file), QByteArray("MessageDlg('nouveau', mtWarning, [mbOk], 0);\r\n"));
+    QCOMPARE(notice.text, success(asName));
+  } else {
+    QCOMPARE(fileContents(file), before);
+  }
+  QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+           folder);
+  QVERIFY(dlg->isVisible());
+  QCOMPARE(field()->toPlainText(), lines);
+  if (replaced) return;
+  // Refused, the save goes elsewhere with no more questions, and then to
+  // the refused name once the user agrees.
+  const QString other = dir.filePath("autre.txt");
+  saveAs(other);
+  QVERIFY(pressSave(notice));
+  QCOMPARE(notice.text, success(other));
+  saveAs(file);
+  QVERIFY(pressSave({answer(question, "&Oui"), record(notice)}));
+  QCOMPARE(question.text, replaceQuestion("notes.txt"));
+  QCOMPARE(fileContents(file), QByteArray("MessageDlg('nouveau', mtWarning, [mbOk], 0);\r\n"));
+}
+
 void CopyDlgTest::saveCancelledWritesNothing() {
   QTemporaryDir dir;
   bool asked = false;
@@ -518,13 +636,44 @@ void CopyDlgTest::realSaveDialogAddsTheSuffix() {
   QCOMPARE(notice.text, success(file));
 }
 
+// The real dialog asks nothing of its own over an existing file: the one
+// question is the window's, and "Oui" replaces the file.
+void CopyDlgTest::realSaveDialogAsksOnceOverAFile() {
+  QTemporaryDir dir;
+  const QString file = QDir(dir.path()).filePath("essai.txt");
+  QVERIFY(writeBytes(file, "mes notes\r\n"));
+  dlg->setLines(ifFormBOX());
+  Notice question, notice;
+  QString asker;
+  ModalScript script({[&](QWidget* modal) {
+                        auto* dialog = qobject_cast<QFileDialog*>(modal);
+                        QVERIFY(dialog);
+                        dialog->setDirectory(dir.path());
+                        auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+                        QVERIFY(name);
+                        name->setText("essai");
+                        QTest::keyClick(name, Qt::Key_Return);
+                      },
+                      [&](QWidget* modal) {
+                        asker = modal->objectName();
+                        answer(question, "&Oui")(modal);
+                      },
+                      record(notice)});
+  QVERIFY(script.run([&] { dlg->SpeedButton2Click(); }));
+  QCOMPARE(asker, QString("MessageDialog"));
+  QCOMPARE(question.text, replaceQuestion("essai.txt"));
+  QCOMPARE(notice.text, success(file));
+  QCOMPARE(fileContents(file), withLineEnds(ifFormBOX()));
+}
+
 // The writer's own tests go through every failure; here, one of them as the
 // window reports it: a disk that fills up part-way through the file.
 void CopyDlgTest::saveFailureReportedFieldAndFileKept() {
   QTemporaryDir dir;
   const QString file = dir.filePath("MessageDLG.txt");
   const QByteArray old = "ancien fichier\r\n";
-  QVERIFY(writeBytes(file, old));
+  saveFirst(file, {"ancien fichier"});  // replaced with no question
+  QCOMPARE(fileContents(file), old);
   dlg->setLines(caseForm());
   const QString before = field()->toPlainText();
   saveAs(file);
@@ -601,9 +750,15 @@ void CopyDlgTest::saveNames() {
   const auto before = folderBytes(folder.path());
   const QString file = QFile::decodeName(QByteArray::fromStdString(folder.path() + "/" + c.name));
   saveAs(file);
-  Notice notice;
-  QVERIFY(pressSave(notice));
   const std::string written = c.utf8 ? c.written : c.throughText;
+  // A file already there is replaced once the user says so.
+  const bool there =
+      !written.empty() && before.count(written) && before.at(written).rfind("file: ", 0) == 0;
+  Notice question, notice;
+  std::vector<ModalScript::Step> steps{record(notice)};
+  if (there) steps.insert(steps.begin(), answer(question, "&Oui"));
+  QVERIFY(pressSave(steps));
+  if (there) QCOMPARE(question.text, replaceQuestion(QFileInfo(file).fileName()));
   QCOMPARE(QString::fromStdString(listing(folderBytes(folder.path()))),
            QString::fromStdString(listing(afterSave(before, written, expected))));
   if (written.empty())
@@ -631,7 +786,8 @@ void CopyDlgTest::saveStoppedBySignal() {
   ScratchFolder folder;
   QVERIFY(!folder.path().empty());
   const QString file = QString::fromStdString(folder.path() + "/MessageDLG.txt");
-  QVERIFY(writeBytes(file, "ancien fichier\r\n"));
+  saveFirst(file, {"ancien fichier"});  // replaced with no question
+  QCOMPARE(fileContents(file), QByteArray("ancien fichier\r\n"));
   const auto before = folderBytes(folder.path());
   TAppelDLG call = initialCallDLG();
   call.Lignes = std::vector<std::string>(400, std::string(60, 'a'));  // several pieces

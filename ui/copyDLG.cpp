@@ -2,7 +2,10 @@
 #include "copyDLG.h"
 
 #include <QClipboard>
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QShowEvent>
@@ -26,6 +29,59 @@ QString runSaveDialog(QFileDialog& dialog) {
 // The application's default error handler reports a failure this way.
 void reportFailure(const QString& text) {
   MessageBox(text, QCoreApplication::applicationName(), MB_OK | MB_ICONSTOP);
+}
+
+namespace fs = std::filesystem;
+
+// A name as the system gives it: bytes on POSIX, UTF-16 on Windows; read
+// as Qt reads it (a byte that is not UTF-8 as U+FFFD).
+[[maybe_unused]] QString readName(const std::string& bytes) {
+  return QFile::decodeName(QByteArray::fromStdString(bytes));
+}
+[[maybe_unused]] QString readName(const std::wstring& wide) {
+  return QString::fromStdWString(wide);
+}
+
+// The regular file a save to this absolute name would replace, found as the
+// writer finds it: links followed, and a part of the name that reads U+FFFD
+// (the dialog read a byte that is not UTF-8 so) taken as the one entry of
+// its folder that reads the same. Nothing when the name is free, or leads to
+// something the writer refuses (a folder, several entries that read alike).
+std::optional<fs::path> fileReplaced(const QString& name) {
+  std::error_code error;
+  try {
+    fs::path at(name.toStdU16String());
+    if (name.contains(QChar::ReplacementCharacter)) {
+      const QStringList parts = QDir::fromNativeSeparators(name).split(u'/');
+      at = fs::path(parts.constFirst().isEmpty() ? u"/"
+                                                 : (parts.constFirst() + u'/').toStdU16String());
+      for (qsizetype i = 1; i < parts.size(); ++i) {
+        const QString& part = parts.at(i);
+        if (part.isEmpty()) {
+          if (i + 1 == parts.size()) return std::nullopt;  // a folder's name
+          continue;
+        }
+        if (!part.contains(QChar::ReplacementCharacter)) {
+          at /= fs::path(part.toStdU16String());
+          continue;
+        }
+        std::optional<fs::path> found;
+        for (const fs::directory_entry& entry : fs::directory_iterator(at, error)) {
+          if (readName(entry.path().filename().native()) != part) continue;
+          if (found) return std::nullopt;
+          found = entry.path();
+        }
+        if (!found) return std::nullopt;
+        at = *found;
+      }
+    }
+    if (!fs::is_regular_file(at, error)) return std::nullopt;
+    fs::path file = fs::canonical(at, error);
+    if (error) return std::nullopt;
+    return file;
+  } catch (const std::exception&) {
+    return std::nullopt;  // a name the system cannot hold: the writer says why
+  }
 }
 
 }  // namespace
@@ -110,14 +166,41 @@ void TClipboardDLG::SpeedButton1Click() {
   done(QDialog::Accepted);
 }
 
+// The window's own earlier save is replaced without a word, as a save
+// replaces its file; any other file there, or one written over the window's
+// since, only once the user says so. The save dialog does not ask itself
+// (DontConfirmOverwrite), so the question comes once, here.
+bool TClipboardDLG::mayReplace(const QString& path) {
+  const std::optional<fs::path> file = fileReplaced(path);
+  if (!file) return true;
+  if (saved_ && saved_->file == *file && savedFile(*file) == saved_) return true;
+  const QString question = QString::fromUtf8(
+                               "\u00AB\u00A0%1\u00A0\u00BB existe d\u00E9j\u00E0. Voulez-vous le "
+                               "remplacer\u00A0?")
+                               .arg(QFileInfo(path).fileName());
+  return MessageDlg(question, mtConfirmation, mbSet({mbYes, mbNo}), 0) == mrYes;
+}
+
+std::optional<TClipboardDLG::SavedFile> TClipboardDLG::savedFile(const fs::path& file) {
+  std::error_code error;
+  const fs::file_time_type time = fs::last_write_time(file, error);
+  if (error) return std::nullopt;
+  const std::uintmax_t size = fs::file_size(file, error);
+  if (error) return std::nullopt;
+  return SavedFile{file, time, size};
+}
+
 void TClipboardDLG::SpeedButton2Click() {
   const QString name = saveFileAsker_(saveDialog());
   if (name.isEmpty()) return;
   const QString path = absoluteFileName(name);
+  if (!mayReplace(path)) return;
   if (const QString failure = writeTextFile(path, fieldText()); !failure.isEmpty()) {
     reportFailure(failure);
     return;
   }
+  const std::optional<fs::path> file = fileReplaced(path);
+  saved_ = file ? savedFile(*file) : std::nullopt;
   MessageDlg(
       QString::fromUtf8("Le code source a \u00E9t\u00E9 sauvegard\u00E9 en \"%1\".").arg(path),
       mtCustom, mbSet({mbOK}), 0);

@@ -4,7 +4,10 @@
 #pragma once
 
 #include <QDialog>
+#include <cstdint>
+#include <filesystem>
 #include <functional>
+#include <optional>
 
 #include "GeneratedSource.h"
 #include "forms/ui_copyDLG.h"
@@ -37,9 +40,22 @@ class TClipboardDLG : public QDialog, private Ui::TClipboardDLG {
  private:
   QString fieldText() const;
   QFileDialog& saveDialog();
+  // Whether saving to the name replaces a file other than the one this
+  // window's last save left there; if so, whether the user agrees to it.
+  bool mayReplace(const QString& path);
 
   QFileDialog* SaveDialog1 = nullptr;
   SaveFileAsker saveFileAsker_;
+  // The file the last save wrote, as it was once written: a file written
+  // over it since is another's.
+  struct SavedFile {
+    std::filesystem::path file;
+    std::filesystem::file_time_type time;
+    std::uintmax_t size;
+    bool operator==(const SavedFile&) const = default;
+  };
+  static std::optional<SavedFile> savedFile(const std::filesystem::path& file);
+  std::optional<SavedFile> saved_;
 };
 
 // The program-wide instance, created hidden at start-up and reused by every build.

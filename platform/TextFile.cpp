@@ -603,8 +603,15 @@ std::optional<Failure> replace(const Reached& reached, const Location& at, const
     SignalsBlocked blocked;
     // Only over the file the name was opened to.
     if (!stillThere(at, reached.st)) return Failure{TextFileError::WriteFailed, 0, movedReason()};
-    if (renameat(at.folder.get(), name.c_str(), at.folder.get(), at.name.c_str()) != 0)
+    if (renameat(at.folder.get(), name.c_str(), at.folder.get(), at.name.c_str()) != 0) {
+      // A file mounted over the name (a container's /etc/hosts) cannot be
+      // moved over, only written.
+      if (errno == EBUSY) {
+        *inPlace = true;
+        return std::nullopt;
+      }
       return Failure{TextFileError::WriteFailed, errno};
+    }
     pending.temporary.folder = -1;
     pending.placeholder.folder = -1;
     temporary.kept = true;

@@ -464,6 +464,8 @@ class TextFileTest : public QObject {
   void fileSizeLimit();
   void whatAKillLeaves_data();
   void whatAKillLeaves();
+  void fileMountedOverTheName_data();
+  void fileMountedOverTheName();
 };
 
 void TextFileTest::writesLines_data() {
@@ -1238,6 +1240,35 @@ void TextFileTest::whatAKillLeaves() {
     QCOMPARE(fileContents(file), old);
     QCOMPARE(fileContents(dir + "/" + left[0]), withLineEnds(linesOf(300, 60)).left(TextFilePiece));
   }
+}
+
+void TextFileTest::fileMountedOverTheName_data() {
+  QTest::addColumn<bool>("unnamed");
+  QTest::newRow("unnamed temporary file") << true;
+  QTest::newRow("no unnamed temporary files") << false;
+}
+
+// A file mounted over the name (as a container gets its /etc/hosts) cannot
+// be replaced by a rename: it is written in place, as the shell's ">"
+// writes it, and the mount stays.
+void TextFileTest::fileMountedOverTheName() {
+  QFETCH(bool, unnamed);
+  if (geteuid() != 0) QSKIP("mounting a file needs root");
+  QTemporaryDir dir;
+  const QString source = dir.filePath("source.txt");
+  const QString file = dir.filePath("MessageDLG.txt");
+  QVERIFY(writeBytes(source, "ancien\r\n"));
+  QVERIFY(writeBytes(file, "sous le montage\r\n"));
+  if (QProcess::execute("mount", {"--bind", source, file}) != 0)
+    QSKIP("mounting a file over another is not allowed here");
+  Mount mount{file, true};
+  const bool previous = setUnnamedTemporaryFiles(unnamed);
+  const QString message = writeTextFile(file, "nouveau\n");
+  setUnnamedTemporaryFiles(previous);
+  QCOMPARE(message, QString());
+  QCOMPARE(fileContents(source), QByteArray("nouveau\r\n"));
+  QCOMPARE(fileContents(file), QByteArray("nouveau\r\n"));
+  QCOMPARE(strays(dir.path(), {"source.txt", "MessageDLG.txt"}), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TextFileTest)

@@ -54,7 +54,70 @@ qsizetype encodeInto(QStringView text, char* out) {
   }
   return -1;
 }
+// Whether every unit of the text has a byte.
+bool encodes(QStringView text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](QChar c) { return byteOf(c.unicode()).has_value(); });
+}
+
+// Where the character starting at i ends: a pair of surrogates is one.
+qsizetype characterEnd(QStringView text, qsizetype i) {
+  const bool pair =
+      text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+  return i + (pair ? 2 : 1);
+}
+
+char32_t codePointAt(QStringView text, qsizetype i) {
+  return characterEnd(text, i) == i + 2 ? QChar::surrogateToUcs4(text[i], text[i + 1])
+                                        : text[i].unicode();
+}
+
+// The first character, by its index, that has no byte.
+qsizetype firstOutside(QStringView text) {
+  for (qsizetype i = 0; i < text.size(); i = characterEnd(text, i))
+    if (characterEnd(text, i) == i + 2 || !encodes(text.mid(i, 1))) return i;
+  return -1;
+}
+
+// The first character of the text, by its index there, that composing
+// leaves without a byte. The text is taken a stretch at a time: a
+// character and the combining marks after it, all a letter of the code page
+// can be composed from.
+qsizetype firstUncomposable(QStringView text) {
+  for (qsizetype start = 0; start < text.size();) {
+    qsizetype end = characterEnd(text, start);
+    while (end < text.size() && QChar::combiningClass(codePointAt(text, end)) != 0)
+      end = characterEnd(text, end);
+    const QStringView stretch = text.mid(start, end - start);
+    const auto composes = [](QStringView part) {
+      return encodes(part) || encodes(part.toString().normalized(QString::NormalizationForm_C));
+    };
+    if (!composes(stretch)) {
+      // The character that spoils it: a letter takes one accent at most,
+      // so this stops within the first few.
+      qsizetype at = 0;
+      while (composes(stretch.left(characterEnd(stretch, at)))) at = characterEnd(stretch, at);
+      return start + at;
+    }
+    start = end;
+  }
+  return firstOutside(text);  // composed across stretches: not into the code page
+}
 }  // namespace
+
+QString composedForCp1252(const QString& text) {
+  if (encodes(text)) return text;
+  return text.normalized(QString::NormalizationForm_C);
+}
+
+bool composesIntoCp1252(QChar before, QStringView character) {
+  if (character.isEmpty()) return false;
+  if (encodes(character.toString().normalized(QString::NormalizationForm_C))) return true;
+  if (!byteOf(before.unicode())) return false;
+  const QString composed =
+      (QString(before).append(character)).normalized(QString::NormalizationForm_C);
+  return composed.size() == 1 && encodes(composed);
+}
 
 QString fromCp1252(std::string_view bytes) {
   QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
@@ -105,25 +168,17 @@ bool isCp1252(char32_t codePoint) {
 std::optional<std::string> toCp1252(const QString& text, qsizetype* firstUnencodable) {
   std::string bytes(static_cast<std::size_t>(text.size()), '\0');
   if (encodeInto(text, bytes.data()) < 0) return bytes;
-  if (firstUnencodable) {
-    // Find the culprit one code point at a time; only reached on failure.
-    for (qsizetype i = 0; i < text.size(); ++i) {
-      char32_t cp = text.at(i).unicode();
-      const bool pair =
-          text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
-      if (pair) cp = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
-      if (!isCp1252(cp) || (text.at(i).isSurrogate() && !pair)) {
-        *firstUnencodable = i;
-        break;
-      }
-      if (pair) ++i;
-    }
-  }
+  // Only text the code page does not take as it is pays for composing.
+  const QString composed = text.normalized(QString::NormalizationForm_C);
+  bytes.resize(static_cast<std::size_t>(composed.size()));
+  if (encodeInto(composed, bytes.data()) < 0) return bytes;
+  if (firstUnencodable) *firstUnencodable = firstUncomposable(text);
   return std::nullopt;
 }
 
-QString withoutUnencodable(const QString& text) {
-  if (toCp1252(text)) return text;
+QString withoutUnencodable(const QString& input) {
+  const QString text = composedForCp1252(input);
+  if (encodes(text)) return text;
   QString kept;
   kept.reserve(text.size());
   for (qsizetype i = 0; i < text.size(); ++i) {
@@ -138,9 +193,10 @@ QString withoutUnencodable(const QString& text) {
 }
 
 // One conversion in the usual case: a large message has thousands of lines.
-QStringList unencodableCharacters(const QString& text) {
+QStringList unencodableCharacters(const QString& input) {
   QStringList found;
-  if (toCp1252(text)) return found;
+  if (encodes(input)) return found;
+  const QString text = input.normalized(QString::NormalizationForm_C);
   for (qsizetype i = 0; i < text.size();) {
     const bool pair =
         text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();

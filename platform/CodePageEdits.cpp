@@ -151,7 +151,8 @@ void CodePageMemo::keepEncodable(int position, int removed, int added) {
   for (qsizetype i = 0; i < text.size();) {
     const qsizetype next = characterEnd(text, i);
     const QStringView c = QStringView(text).mid(i, next - i);
-    if (c.at(0) != QChar::ParagraphSeparator && !encodable(c)) {
+    if (c.at(0) != QChar::ParagraphSeparator && !encodable(c) &&
+        !composesIntoCp1252(doc->characterAt(position + static_cast<int>(i) - 1), c)) {
       addOnce(leftOut_, c.toString());
       if (!cuts.empty() && cuts.back().second == position + i)
         cuts.back().second = position + static_cast<int>(next);

@@ -1,16 +1,28 @@
 // SPDX-License-Identifier: MIT
-// Windows-1252 conversion: single texts, line lists, what the code page lacks.
+// Windows-1252 conversion: single texts, line lists, what the code page lacks,
+// decomposed accents composed first, in the fields too.
+#include <QApplication>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QTest>
+#include <QToolTip>
+#include <memory>
 
 #include "CodePage.h"
+#include "CodePageEdits.h"
+#include "Input.h"
+#include "TextEntry.h"
 #include "WindowCheck.h"
+
+Q_DECLARE_METATYPE(TextSetter)
 
 class CodePageTest : public QObject {
   Q_OBJECT
  private slots:
-  void cleanup() { checkNoWindowLeft(); }
+  void cleanup() {
+    QToolTip::hideText();
+    checkNoWindowLeft();
+  }
   void codePage_data();
   void codePage();
   void everyByteRoundTrips();
@@ -21,6 +33,11 @@ class CodePageTest : public QObject {
   void sameAsTheConverter();
   void characterNames_data();
   void characterNames();
+  void composedFirst_data();
+  void composedFirst();
+  void fieldsCompose_data();
+  void fieldsCompose();
+  void fieldsTyped();
 };
 
 // The name every refusal gives a character: the command line's, the
@@ -30,12 +47,12 @@ void CodePageTest::characterNames_data() {
   QTest::addColumn<int>("at");
   QTest::addColumn<QString>("name");
   QTest::newRow("letter") << QString::fromUtf8("aйb") << 1 << QString::fromUtf8("« й » (U+0439)");
-  QTest::newRow("pair of surrogates") << QString::fromUtf8("x😀") << 1
-                                      << QString::fromUtf8("« 😀 » (U+1F600)");
+  QTest::newRow("pair of surrogates")
+      << QString::fromUtf8("x😀") << 1 << QString::fromUtf8("« 😀 » (U+1F600)");
   QTest::newRow("control character") << QString("a\tb") << 1 << QString("U+0009");
   QTest::newRow("invisible") << QString::fromUtf8("​") << 0 << QString("U+200B");
-  QTest::newRow("lone high surrogate at the end") << (QString("a") + QChar(0xD83D)) << 1
-                                                  << QString("U+D83D");
+  QTest::newRow("lone high surrogate at the end")
+      << (QString("a") + QChar(0xD83D)) << 1 << QString("U+D83D");
   QTest::newRow("lone low surrogate") << (QString(QChar(0xDE00)) + "a") << 0 << QString("U+DE00");
 }
 
@@ -143,8 +160,9 @@ void CodePageTest::lineLists() {
 // every character of the basic plane.
 void CodePageTest::sameAsTheConverter() {
   if (!QStringDecoder("windows-1252").isValid())
-    QSKIP("this Qt has no converter for windows-1252 to compare with (built without ICU, as "
-          "the Windows build's is)");
+    QSKIP(
+        "this Qt has no converter for windows-1252 to compare with (built without ICU, as "
+        "the Windows build's is)");
   std::string all;
   for (int b = 0; b < 256; ++b) {
     const char byte = static_cast<char>(b);
@@ -158,16 +176,137 @@ void CodePageTest::sameAsTheConverter() {
   QCOMPARE(QByteArray::fromStdString(utf8FromCp1252(all + all)), fromCp1252(all + all).toUtf8());
   for (char32_t c = 0; c < 0x10000; ++c) {
     const QString text = QString(QChar(static_cast<char16_t>(c))) + "a";
+    QStringEncoder exactEncoder("windows-1252");
+    const QByteArray exactBytes = exactEncoder.encode(text);
+    const bool exact = !exactEncoder.hasError() && exactBytes.size() == 2;
+    // The text is composed first: U+037E is the semicolon, U+212B the letter Å.
     QStringEncoder encoder("windows-1252");
-    const QByteArray bytes = encoder.encode(text);
+    const QByteArray bytes = encoder.encode(text.normalized(QString::NormalizationForm_C));
     const bool encodes = !encoder.hasError() && bytes.size() == 2;
     qsizetype bad = -1;
     const std::optional<std::string> ours = toCp1252(text, &bad);
     if (ours.has_value() != encodes || (encodes && QByteArray::fromStdString(*ours) != bytes) ||
-        (!encodes && bad != 0) || isCp1252(c) != encodes)
+        (!encodes && bad != 0) || isCp1252(c) != exact || (exact && !encodes))
       QFAIL(qPrintable(QStringLiteral("U+%1").arg(static_cast<uint>(c), 4, 16, QChar('0'))));
   }
   for (const char32_t beyond : {0x10000u, 0x1F600u, 0x10FFFFu}) QVERIFY(!isCp1252(beyond));
+}
+
+// Decomposed accents (macOS, text copied from a PDF) are the letters of the
+// code page once composed: every conversion composes before it looks at the
+// code page, and names what composing leaves out by its place in the text
+// as given.
+void CodePageTest::composedFirst_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<QByteArray>("bytes");  // empty when the text cannot be encoded
+  QTest::addColumn<int>("firstBad");      // in the text as given
+  QTest::addColumn<QString>("kept");      // withoutUnencodable
+  QTest::addColumn<QStringList>("leftOut");
+  const QString acute(QChar(0x0301));
+  QTest::newRow("e and an acute accent") << "Cre" + acute + "er"
+                                         << QByteArray(
+                                                "Cr\xE9"
+                                                "er")
+                                         << -1 << QString::fromUtf8("Créer") << QStringList{};
+  QTest::newRow("every letter decomposed")
+      << QString("A") + QChar(0x030A) + "c" + QChar(0x0327) + "n" + QChar(0x0303) + "y" +
+             QChar(0x0308) + "E" + QChar(0x0300)
+      << QByteArray("\xC5\xE7\xF1\xFF\xC8") << -1 << QString::fromUtf8("ÅçñÿÈ") << QStringList{};
+  QTest::newRow("a sign the code page has as a letter")
+      << QString(QChar(0x212B)) << QByteArray("\xC5") << -1 << QString::fromUtf8("Å")
+      << QStringList{};
+  QTest::newRow("an accent on a letter that has none composed")
+      << "x" + acute + "y" << QByteArray() << 1 << "xy" << QStringList{acute};
+  QTest::newRow("two accents on one letter")
+      << "e" + acute + acute << QByteArray() << 2 << QString::fromUtf8("é") << QStringList{acute};
+  QTest::newRow("an accent alone at the start")
+      << acute + "a" << QByteArray() << 0 << "a" << QStringList{acute};
+  QTest::newRow("composed letters before the culprit")
+      << "e" + acute + "e" + acute + QString::fromUtf8("☃") << QByteArray() << 4
+      << QString::fromUtf8("éé") << QStringList{QString::fromUtf8("☃")};
+  QTest::newRow("an accent on a letter outside the code page")
+      << QString::fromUtf8("中") + acute << QByteArray() << 0 << ""
+      << QStringList{QString::fromUtf8("中"), acute};
+}
+
+void CodePageTest::composedFirst() {
+  QFETCH(QString, text);
+  QFETCH(QByteArray, bytes);
+  QFETCH(int, firstBad);
+  QFETCH(QString, kept);
+  QFETCH(QStringList, leftOut);
+  qsizetype bad = -1;
+  const auto encoded = toCp1252(text, &bad);
+  QCOMPARE(encoded.has_value(), firstBad < 0);
+  QCOMPARE(int(bad), firstBad);
+  if (encoded) QCOMPARE(QByteArray::fromStdString(*encoded), bytes);
+  QCOMPARE(::withoutUnencodable(text), kept);
+  QCOMPARE(unencodableCharacters(text), leftOut);
+  const QByteArray keptBytes = QByteArray::fromStdString(*toCp1252(kept));
+  QCOMPARE(QByteArray::fromStdString(toCp1252Kept(text)), keptBytes);
+  QCOMPARE(QByteArray::fromStdString(toCp1252Kept(QStringView(text))), keptBytes);
+  const std::vector<std::string> lines = toCp1252Lines({text, text});
+  QCOMPARE(lines, (std::vector<std::string>{keptBytes.toStdString(), keptBytes.toStdString()}));
+}
+
+// The message and the title, whichever way a decomposed accent comes in,
+// keep it: the model gets the one byte of the letter.
+void CodePageTest::fieldsCompose_data() {
+  QTest::addColumn<QString>("field");
+  QTest::addColumn<TextSetter>("set");
+  for (const auto& [name, setter] : textSetters()) {
+    QTest::addRow("memo, %s", name) << "memo" << setter;
+    QTest::addRow("line, %s", name) << "line" << setter;
+  }
+}
+
+namespace {
+// The bytes the program writes for what the field holds.
+std::vector<std::string> written(QWidget* widget) {
+  if (auto* memo = qobject_cast<CodePageMemo*>(widget)) return memo->displayedLinesCp1252();
+  return {toCp1252Kept(qobject_cast<CodePageEdit*>(widget)->text())};
+}
+}  // namespace
+
+void CodePageTest::fieldsCompose() {
+  QFETCH(QString, field);
+  QFETCH(TextSetter, set);
+  std::unique_ptr<QWidget> widget;
+  if (field == "memo") widget = std::make_unique<CodePageMemo>();
+  if (field == "line") widget = std::make_unique<CodePageEdit>();
+  showActive(widget.get());
+  widget->setFocus();
+  set(widget.get(), "Cre" + QString(QChar(0x0301)) + "er, " + QChar(0x212B) + "a" + QChar(0x030A));
+  QCOMPARE(written(widget.get()), std::vector<std::string>{"Cr\xE9"
+                                                           "er, \xC5\xE5"});
+  QCOMPARE(shownText(widget.get()).normalized(QString::NormalizationForm_C),
+           QString::fromUtf8("Créer, Åå"));
+  QApplication::processEvents();
+  QVERIFY2(!QToolTip::isVisible(), qPrintable(QToolTip::text()));
+}
+
+// Typed one character at a time, the accent after its letter: the letter
+// keeps it; an accent on nothing it composes with is left out, and told.
+void CodePageTest::fieldsTyped() {
+  const QString acute(QChar(0x0301));
+  for (const bool memo : {true, false}) {
+    std::unique_ptr<QWidget> widget;
+    if (memo)
+      widget = std::make_unique<CodePageMemo>();
+    else
+      widget = std::make_unique<CodePageEdit>();
+    showActive(widget.get());
+    widget->setFocus();
+    typeText(widget.get(), "Cre" + acute + "er");
+    QCOMPARE(written(widget.get()), std::vector<std::string>{"Cr\xE9"
+                                                             "er"});
+    typeText(widget.get(), " x" + acute);
+    QCOMPARE(written(widget.get()), std::vector<std::string>{"Cr\xE9"
+                                                             "er x"});
+    QTRY_VERIFY(QToolTip::isVisible());
+    QVERIFY2(QToolTip::text().contains("U+0301"), qPrintable(QToolTip::text()));
+    QToolTip::hideText();
+  }
 }
 
 QTEST_MAIN(CodePageTest)

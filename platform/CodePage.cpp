@@ -247,6 +247,11 @@ QString characterName(const QString& text, qsizetype position) {
       text.at(position + 1).isLowSurrogate())
     cp = QChar::surrogateToUcs4(first, text.at(position + 1));
   const QString code = QStringLiteral("U+%1").arg(uint(cp), 4, 16, QChar('0')).toUpper();
-  if (!QChar::isPrint(cp)) return code;
+  // Qt counts the line and paragraph separators printable, but shown they
+  // break the line they are named on, in a terminal or a dialog.
+  const QChar::Category category = QChar::category(cp);
+  if (!QChar::isPrint(cp) || category == QChar::Separator_Line ||
+      category == QChar::Separator_Paragraph)
+    return code;
   return QString::fromUtf8("\u00AB %1 \u00BB (%2)").arg(QString::fromUcs4(&cp, 1), code);
 }

@@ -40,7 +40,8 @@ QString withoutUnencodable(const QString& text);
 
 // The character that starts at `position` in the text (a pair of surrogates
 // whole), named for the user: "« c » (U+XXXX)", or its code alone where it
-// has no glyph to show (a control character, a lone surrogate).
+// has no glyph to show or would break the line it is shown on (a control
+// character, a lone surrogate, a line or paragraph separator).
 QString characterName(const QString& text, qsizetype position);
 
 // The characters of the text, composed, that Windows-1252 cannot hold, each

@@ -609,6 +609,12 @@ void CliTest::errors_data() {
        "un\ndeux\ntrois 😀\n");
   data("an invisible character", {"dlg", "a\u200Bb"},
        "le caractère U+200B de la ligne 1 du message " + notInCodePage);
+  // Shown as themselves, they would end the line of the message on a terminal.
+  data("a line separator on stdin", {"dlg"},
+       "le caractère U+2028 de la ligne 1 du message " + notInCodePage,
+       "un\u2028deux\n");
+  data("a paragraph separator in the title", {"box", "--title", "Titre\u2029", "x"},
+       "le caractère U+2029 du titre " + notInCodePage);
   data("a Greek title", {"box", "--title", "Ωmega", "-o", "out.txt", "x"},
        "le caractère « Ω » (U+03A9) du titre " + notInCodePage);
   data("the message before the title", {"box", "--title", "Ω", "ligne ☃"},

@@ -51,6 +51,9 @@ void CodePageTest::characterNames_data() {
       << QString::fromUtf8("x😀") << 1 << QString::fromUtf8("« 😀 » (U+1F600)");
   QTest::newRow("control character") << QString("a\tb") << 1 << QString("U+0009");
   QTest::newRow("invisible") << QString::fromUtf8("​") << 0 << QString("U+200B");
+  // Printable to Qt, yet a terminal or a dialog breaks the line there.
+  QTest::newRow("line separator") << (QString("a") + QChar(0x2028) + "b") << 1 << QString("U+2028");
+  QTest::newRow("paragraph separator") << (QString(QChar(0x2029)) + "b") << 0 << QString("U+2029");
   QTest::newRow("lone high surrogate at the end")
       << (QString("a") + QChar(0xD83D)) << 1 << QString("U+D83D");
   QTest::newRow("lone low surrogate") << (QString(QChar(0xDE00)) + "a") << 0 << QString("U+DE00");

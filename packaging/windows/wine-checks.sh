@@ -17,50 +17,65 @@ failed() {
   fail=1
 }
 
-# main_window PROGRAM.exe SCREENSHOT.png: starts it, waits for its window
-# "DialogCrafter", saves the screen, closes the window with Alt+F4 and waits
-# for the program to end.
-main_window() {
-  local program=$1 shot=$2 pid window= i status log
+# start_program PROGRAM.exe: starts it and waits for its window
+# "DialogCrafter"; sets program_pid and program_window (empty, after saying
+# why, when none came).
+start_program() {
+  local program=$1 i status log
+  program_window=
   # What it prints, kept to say why when no window comes.
   log=$(mktemp "$build/main-window-XXXXXX.log")
   wine "$program" >"$log" 2>&1 &
-  pid=$!
+  program_pid=$!
   # A new prefix's first window waits for Wine's desktop and font cache:
   # tens of seconds on a loaded machine.
   for i in $(seq 480); do
-    window=$(xdotool search --name '^DialogCrafter$' 2>/dev/null | head -n1 || true)
-    [ -n "$window" ] && break
-    kill -0 "$pid" 2>/dev/null || break
+    program_window=$(xdotool search --name '^DialogCrafter$' 2>/dev/null | head -n1 || true)
+    [ -n "$program_window" ] && break
+    kill -0 "$program_pid" 2>/dev/null || break
     sleep 0.25
   done
-  if [ -z "$window" ]; then
-    if kill -0 "$pid" 2>/dev/null; then
+  if [ -z "$program_window" ]; then
+    if kill -0 "$program_pid" 2>/dev/null; then
       status="still running"
-      kill "$pid" 2>/dev/null || true
+      kill "$program_pid" 2>/dev/null || true
     else
-      wait "$pid"
+      wait "$program_pid"
       status="ended with status $?"
     fi
     failed "$program opened no window \"DialogCrafter\" ($status); it printed:"
     cat "$log"
-    rm -f "$log"
-    return
+  else
+    echo "main window of $program: X window $program_window"
   fi
   rm -f "$log"
-  echo "main window of $program: X window $window"
-  sleep 1
-  import -window root "$shot" && echo "screenshot: $shot"
-  xdotool windowfocus "$window" key --window "$window" alt+F4 || true
+}
+
+# close_program PROGRAM.exe: closes the window start_program found with
+# Alt+F4, as a user does, and waits for the program to end.
+close_program() {
+  local program=$1 i
+  xdotool windowfocus "$program_window" key --window "$program_window" alt+F4 || true
   for i in $(seq 40); do
-    kill -0 "$pid" 2>/dev/null || break
+    kill -0 "$program_pid" 2>/dev/null || break
     sleep 0.25
   done
-  if kill -0 "$pid" 2>/dev/null; then
+  if kill -0 "$program_pid" 2>/dev/null; then
     failed "$program did not end when its window was closed"
-    kill "$pid" 2>/dev/null || true
+    kill "$program_pid" 2>/dev/null || true
   fi
-  wait "$pid" 2>/dev/null || true
+  wait "$program_pid" 2>/dev/null || true
+}
+
+# main_window PROGRAM.exe SCREENSHOT.png: starts it, saves the screen once
+# its window shows, and closes it.
+main_window() {
+  local program=$1 shot=$2
+  start_program "$program"
+  [ -n "$program_window" ] || return
+  sleep 1
+  import -window root "$shot" && echo "screenshot: $shot"
+  close_program "$program"
 }
 
 # The command line from the package: its version, and the README's first

@@ -8,8 +8,10 @@
 #include "Command.h"
 #include "Console.h"
 #include "QtFrench.h"
+#include "RunningCopy.h"
 
 int main(int argc, char* argv[]) {
+  markRunningCopy();
   // Before Qt opens descriptors of its own.
   const GeneratorStreams streams = standardStreams();
   const std::vector<std::string> args = commandLineArguments(argc, argv);

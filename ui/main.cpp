@@ -14,6 +14,7 @@
 #include "Console.h"
 #include "CreateWindows.h"
 #include "Fiche_Generale.h"
+#include "RunningCopy.h"
 
 namespace {
 
@@ -166,6 +167,7 @@ void releaseHeld() {
 int main(int argc, char* argv[]) {
   int source = 0;
   if (const int status = statusWithoutWindow(argc, argv, &source); status >= 0) return status;
+  markRunningCopy();
   // Before Qt takes its options out of argv, and before it opens anything
   // that could take the number of a standard stream closed at start.
   std::string sourceName;

@@ -74,7 +74,7 @@ QStringList unshownCharacters(const std::vector<std::string>& lines) {
 QString unshownNotice(const QStringList& characters, const char* field, const char* fieldAgain) {
   if (characters.isEmpty()) return {};
   return QString::fromUtf8(
-             "%1 contient des caract\u00E8res que son champ ne peut montrer tels quels : %2. "
+             "%1 contient des caract\u00E8res que son champ ne montre pas exactement : %2. "
              "L'appel les garde tels quels tant que vous ne modifiez pas %3.")
       .arg(QString::fromUtf8(field), characters.join(QStringLiteral(", ")),
            QString::fromUtf8(fieldAgain));
@@ -435,12 +435,6 @@ QStringList TFormGenerale::placeDLG(const TAppelDLG& call) {
                    "Le contexte d'aide %1 ne tient pas dans son champ, qui prend 4 chiffres au "
                    "plus : l'appel le garde tel quel tant que vous ne modifiez pas ce champ.")
                    .arg(fromCp1252(call.Contexte));
-  const ButtonSet& set = ButtonSetsDLG[call.Boutons];
-  if (!offersOutput(set.count, call.Sortie))
-    notices << QString::fromUtf8(
-                   "La forme %1 n'est pas propos\u00E9e pour les boutons %2 : la fen\u00EAtre la "
-                   "garde coch\u00E9e, mais ne la propose pas de nouveau.")
-                   .arg(fromCp1252(OutputForms[call.Sortie].caption), fromCp1252(set.caption));
   return notices;
 }
 
@@ -466,20 +460,6 @@ QStringList TFormGenerale::placeBOX(const TAppelBOX& call) {
           unshownNotice(unshownCharacters(call.Lignes), "Le message", "le message");
       !notice.isEmpty())
     notices << notice;
-  const ButtonSet& set = ButtonSetsBOX[call.Boutons];
-  if (!offersDefault(set.count, call.Defaut))
-    notices << QString::fromUtf8(
-                   "Le bouton par d\u00E9faut %1 n'existe pas parmi les boutons %2 : la "
-                   "fen\u00EAtre le garde coch\u00E9, mais ne le propose pas de nouveau.")
-                   .arg(call.Defaut >= 1 && call.Defaut <= 3
-                            ? fromCp1252(defaultButton(call.Defaut).caption)
-                            : QString::number(call.Defaut),
-                        fromCp1252(set.caption));
-  if (!offersOutput(set.count, call.Sortie))
-    notices << QString::fromUtf8(
-                   "La forme %1 n'est pas propos\u00E9e pour les boutons %2 : la fen\u00EAtre la "
-                   "garde coch\u00E9e, mais ne la propose pas de nouveau.")
-                   .arg(fromCp1252(OutputForms[call.Sortie].caption), fromCp1252(set.caption));
   return notices;
 }
 
@@ -500,8 +480,8 @@ QStringList TFormGenerale::placeText(const QString& text) {
   return notices;
 }
 
-// A failure as the program tells one, what was read but not shown as a
-// warning; both after the window is up.
+// Why nothing was read is an error, what was read but is said a warning;
+// both are told once the window is up.
 void TFormGenerale::tell(const QString& text, bool failure) {
   pending_.append({text, failure});
   if (isVisible()) tellPending();

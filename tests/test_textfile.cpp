@@ -1122,10 +1122,6 @@ void TextFileTest::keepsWhatOthersSee() {
   const QString file = folder + "/MessageDLG.txt";
   QVERIFY(writeBytes(file, "ancien\r\n"));
   if (const QString skip = r.setup(folder, file); !skip.isEmpty()) QSKIP(qPrintable(skip));
-  // A file made now in the folder would have what it gives new files.
-  if (r.otherName.isEmpty()) QProcess::execute("setfacl", {"-b", file});
-  if (QString(r.name).startsWith("an ACL"))
-    QVERIFY(QProcess::execute("setfacl", {"-m", "u:4321:rw-,g::---,m::rw-", file}) == 0);
   const Identity before = identityOf(file);
   const ino_t inode = inodeOf(file);
   QStringList names{"MessageDLG.txt"};

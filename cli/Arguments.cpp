@@ -6,6 +6,8 @@
 #include <charconv>
 #include <string_view>
 
+#include "Console.h"
+
 namespace {
 
 bool sameName(std::string_view a, std::string_view b) {
@@ -172,11 +174,14 @@ constexpr std::string_view optionsFlag = "--options";
 
 class Parser {
  public:
-  explicit Parser(const std::vector<std::string>& args) : args_(args) {}
+  explicit Parser(const std::vector<std::string>& args) : args_(args) {
+    words_.reserve(args.size());
+    for (const std::string& arg : args) words_.push_back(argumentText(arg));
+  }
 
   std::variant<Request, UsageError> parse() {
-    if (args_.empty()) return UsageError{"il manque la commande : " + std::string(commands)};
-    const std::string& first = args_[0];
+    if (words_.empty()) return UsageError{"il manque la commande : " + std::string(commands)};
+    const std::string& first = words_[0];
     if (first == "--help" || first == "-h") return helpOrVersion(Command::Help);
     if (first == "--version") return helpOrVersion(Command::Version);
     if (first == "dlg")
@@ -193,8 +198,9 @@ class Parser {
     bool optionsEnded = false;
     // Told once every word is read, so that --help anywhere still helps.
     std::optional<std::string> strayWord;
-    for (next_ = 1; next_ < args_.size();) {
-      const std::string& arg = args_[next_++];
+    for (next_ = 1; next_ < words_.size();) {
+      const std::string& raw = args_[next_];
+      const std::string& arg = words_[next_++];
       if (optionsEnded || arg.empty() || arg[0] != '-') {
         if (request_.command == Command::Read && !strayWord) strayWord = arg;
         request_.lines.push_back(arg);
@@ -205,7 +211,7 @@ class Parser {
         return helpOrVersion(Command::Help);
       } else if (arg == "--version") {
         return helpOrVersion(Command::Version);
-      } else if (auto error = option(arg)) {
+      } else if (auto error = option(arg, raw)) {
         return *error;
       }
     }
@@ -236,8 +242,9 @@ class Parser {
     return request;
   }
 
-  // One option and its value, as "--name value", "--name=value" or "-oFILE".
-  std::optional<UsageError> option(const std::string& arg) {
+  // One option and its value, as "--name value", "--name=value" or "-oFILE":
+  // `arg` as text, `raw` as given, which a file name keeps.
+  std::optional<UsageError> option(const std::string& arg, const std::string& raw) {
     std::string_view name = arg;
     std::optional<std::string> value;
     if (const std::size_t equals = arg.find('='); arg.starts_with("--") && equals != arg.npos) {
@@ -266,10 +273,16 @@ class Parser {
     if (known->command == (dlg ? OptionOf::Box : OptionOf::Dlg))
       return UsageError{"l'option " + std::string(name) + " ne s'applique qu'à " +
                         (dlg ? "box" : "dlg")};
+    const bool fileName = name == "-o" || name == "--output";
     if (!value) {
-      if (next_ == args_.size())
+      if (next_ == words_.size())
         return UsageError{"l'option " + std::string(name) + " demande une valeur"};
-      value = args_[next_++];
+      value = fileName ? args_[next_] : words_[next_];
+      ++next_;
+    } else if (fileName) {
+      // After the same prefix in both ("-o", "--output="): ASCII, which
+      // every encoding of a locale keeps.
+      value = raw.substr(arg.size() - value->size());
     }
     if (command == Command::Read) return readOption(name, *value);
     return dlg ? dlgOption(name, *value) : boxOption(name, *value);
@@ -321,7 +334,8 @@ class Parser {
     } else if (name == "--default") {
       const int index = indexOf(DefaultButtons, &DefaultButton::argument, value);
       if (index < 0)
-        return UsageError{unknownValue(name, value, list(DefaultButtons, &DefaultButton::argument))};
+        return UsageError{
+            unknownValue(name, value, list(DefaultButtons, &DefaultButton::argument))};
       call.Defaut = index + 1;
     } else if (name == "--form") {
       return form(name, value, call.Sortie);
@@ -373,12 +387,12 @@ class Parser {
     if (offersDefault(size, call.Defaut)) return std::nullopt;
     const std::string has =
         size == 1 ? "n'a qu'un bouton" : "n'a que " + std::to_string(size) + " boutons";
-    return UsageError{"le bouton par défaut " + std::to_string(call.Defaut) +
-                      " n'existe pas : " + std::string(ButtonSetsBOX[call.Boutons].constant) +
-                      " " + has};
+    return UsageError{"le bouton par défaut " + std::to_string(call.Defaut) + " n'existe pas : " +
+                      std::string(ButtonSetsBOX[call.Boutons].constant) + " " + has};
   }
 
-  const std::vector<std::string>& args_;
+  const std::vector<std::string>& args_;  // as given
+  std::vector<std::string> words_;        // as text, UTF-8
   std::size_t next_ = 0;
   Request request_;
   bool encodingGiven_ = false;

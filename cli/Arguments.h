@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // What a dialogcrafter-gen command line asks for, read from its arguments
-// alone: the texts stay as typed (UTF-8) until they meet the code page.
+// alone: the texts are read in the locale's encoding (argumentText) and
+// stay UTF-8 until they meet the code page; a file name stays its bytes.
 // "read" takes its call from standard input, so only how to write it again.
 #pragma once
 
@@ -21,10 +22,10 @@ struct Request {
   // changed by the options.
   TAppelDLG dlg = initialCallDLG();
   TAppelBOX box = initialCallBOX();
-  std::optional<std::string> title;  // UTF-8; none keeps the window's
-  std::vector<std::string> lines;    // UTF-8, one per LINE argument
-  bool linesGiven = false;           // else the message comes from standard input
-  std::optional<std::string> outputFile;
+  std::optional<std::string> title;       // UTF-8; none keeps the window's
+  std::vector<std::string> lines;         // UTF-8, one per LINE argument
+  bool linesGiven = false;                // else the message comes from standard input
+  std::optional<std::string> outputFile;  // the bytes given
   Encoding encoding = Encoding::Utf8;
   // read: the form to write the call in (none keeps the one read), and
   // whether to print the dlg or box command line that makes it instead.

@@ -95,8 +95,10 @@ std::string localeCodeSet() {
 }
 
 // The bytes converted by iconv; nothing when the conversion cannot be had.
+// A byte the encoding does not have becomes '?', or stays as it is when it
+// is to be refused by what reads the result.
 std::optional<std::string> converted(const std::string& to, const std::string& from,
-                                     std::string_view bytes) {
+                                     std::string_view bytes, bool keepUnconverted = false) {
   iconv_t conversion = iconv_open(to.c_str(), from.c_str());
   if (conversion == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
   std::string out;
@@ -113,7 +115,7 @@ std::optional<std::string> converted(const std::string& to, const std::string& f
     if (done == static_cast<std::size_t>(-1) && errno == E2BIG) continue;
     if (done == static_cast<std::size_t>(-1) && !flushing) {
       // A byte the encoding does not have, or a sequence cut short.
-      out += '?';
+      out += keepUnconverted ? *in : '?';
       ++in;
       --inLeft;
       continue;
@@ -132,6 +134,12 @@ QString fromLocaleText(std::string_view bytes) {
     if (const auto utf8 = converted("UTF-8", codeSet, bytes))
       return QString::fromUtf8(utf8->data(), static_cast<qsizetype>(utf8->size()));
   return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+std::string argumentText(std::string_view bytes) {
+  const std::string codeSet = localeCodeSet();
+  if (codeSet.empty()) return std::string(bytes);
+  return converted("UTF-8", codeSet, bytes, true).value_or(std::string(bytes));
 }
 
 std::string toLocaleText(std::string_view utf8) {

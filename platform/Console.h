@@ -10,12 +10,19 @@
 #include <string_view>
 #include <vector>
 
-// The arguments after the program's name, in UTF-8. On POSIX systems they
-// are the bytes given. On Windows they are read from the UTF-16 command line,
-// since `argv` holds them in the ANSI code page, where most characters
-// become '?'; a lone surrogate is kept as its three bytes, which no UTF-8
-// reader accepts, so it is refused rather than replaced.
+// The arguments after the program's name. On POSIX systems they are the
+// bytes given (argumentText reads the text among them). On Windows they are read from the UTF-16
+// command line, since `argv` holds them in the ANSI code page, where most characters become '?'; a
+// lone surrogate is kept as its three bytes, which no UTF-8 reader accepts, so it is refused rather
+// than replaced.
 std::vector<std::string> commandLineArguments(int argc, char* argv[]);
+
+// An argument that is text (a line of the message, a title, a value), in
+// UTF-8. On POSIX systems the bytes given are in the locale's encoding, as
+// the terminal typed them: converted from it, a byte the encoding lacks left
+// as it is, for the reader of UTF-8 to refuse. On Windows the arguments are
+// UTF-8 already. A file name is no text: it stays the bytes given.
+std::string argumentText(std::string_view bytes);
 
 // The standard streams of one run of a command-line program, as bytes. The
 // program takes its own (standardStreams()); tests and the fuzzer run it

@@ -83,6 +83,8 @@ std::vector<std::string> commandLineArguments(int argc, char* argv[]) {
   return args;
 }
 
+std::string argumentText(std::string_view bytes) { return std::string(bytes); }
+
 StandardStreams standardStreams() {
   StandardStreams streams;
   const HANDLE in = GetStdHandle(STD_INPUT_HANDLE);

@@ -10,6 +10,7 @@
 // shell's closed streams and bytes, its locales and libraries) is reported
 // skipped; test_console_win starts it as Windows does.
 #ifndef _WIN32
+#include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <sys/resource.h>
@@ -240,6 +241,9 @@ class CliTest : public QObject {
   void closedStandardStreams();
   void oneEndOfInputOnATerminal();
   void messagesInTheLocaleEncoding();
+  void argumentsInTheLocaleEncoding_data();
+  void argumentsInTheLocaleEncoding();
+  void ctrlZIsACharacter();
 
   void runsWithoutADisplay();
   void linksNothingOfTheDisplay();
@@ -611,8 +615,7 @@ void CliTest::errors_data() {
        "le caractère U+200B de la ligne 1 du message " + notInCodePage);
   // Shown as themselves, they would end the line of the message on a terminal.
   data("a line separator on stdin", {"dlg"},
-       "le caractère U+2028 de la ligne 1 du message " + notInCodePage,
-       "un\u2028deux\n");
+       "le caractère U+2028 de la ligne 1 du message " + notInCodePage, "un\u2028deux\n");
   data("a paragraph separator in the title", {"box", "--title", "Titre\u2029", "x"},
        "le caractère U+2029 du titre " + notInCodePage);
   data("a Greek title", {"box", "--title", "Ωmega", "-o", "out.txt", "x"},
@@ -1201,7 +1204,8 @@ RandomCase randomCase(QRandomGenerator& random) {
     if (call.Style != initialBOX.Style || random.bounded(2))
       add("--icon", anyCase(random, icons[call.Style]));
     call.Boutons = set;
-    if (set != initialBOX.Boutons || random.bounded(2)) add("--buttons", anyCase(random, sets[set]));
+    if (set != initialBOX.Boutons || random.bounded(2))
+      add("--buttons", anyCase(random, sets[set]));
     call.Defaut = 1 + random.bounded(ButtonSetsBOX[set].count);
     if (call.Defaut != initialBOX.Defaut || random.bounded(2))
       add("--default", QString::number(call.Defaut));
@@ -1451,6 +1455,84 @@ void CliTest::messagesInTheLocaleEncoding() {
                              "crit le source"),
            help.out.left(300).constData());
   QVERIFY(!help.out.contains("\xC3"));
+#endif
+}
+
+// Under a Latin-1 locale the arguments are Latin-1, as the terminal types
+// them, and so are the values a refusal quotes; standard input stays UTF-8;
+// -o names the file by the bytes given, as the shell's > does.
+void CliTest::argumentsInTheLocaleEncoding_data() {
+#ifdef _WIN32
+  QSKIP(
+      "POSIX locales (localedef, LC_ALL); Windows hands a program its arguments as UTF-16, "
+      "which test_console_win passes");
+#else
+  QTest::addColumn<QString>("arguments");  // for the shell
+  QTest::addColumn<QByteArray>("input");
+  QTest::addColumn<QStringList>("sameAs");  // in UTF-8, in-process
+  QTest::addColumn<QString>("file");        // -o's, as UTF-8 names it
+  QTest::newRow("a line") << "dlg ok \"$(printf 'V\\351rifiez l\\047\\351t\\351')\"" << QByteArray()
+                          << QStringList{"dlg", "ok", "Vérifiez l'été"} << QString();
+  QTest::newRow("the title")
+      << "box --title \"$(printf '\\311t\\351')\" \"$(printf '\\340 bient\\364t')\"" << QByteArray()
+      << QStringList{"box", "--title", "Été", "à bientôt"} << QString();
+  QTest::newRow("a value a refusal quotes")
+      << "dlg --type \"$(printf 'mt\\311t\\351')\" x" << QByteArray()
+      << QStringList{"dlg", "--type", "mtÉté", "x"} << QString();
+  QTest::newRow("standard input, in UTF-8")
+      << "dlg" << QByteArray("V\xC3\xA9rifiez\n") << QStringList{"dlg", "Vérifiez"} << QString();
+  QTest::newRow("-o, its name's bytes as given")
+      << "dlg -o \"$(printf '\\351t\\351.inc')\" \"$(printf '\\351t\\351')\"" << QByteArray()
+      << QStringList{"dlg", "-o", "ete.inc", "été"} << QString("ete.inc");
+#endif
+}
+
+void CliTest::argumentsInTheLocaleEncoding() {
+#ifndef _WIN32
+  QFETCH(QString, arguments);
+  QFETCH(QByteArray, input);
+  QFETCH(QStringList, sameAs);
+  QFETCH(QString, file);
+  const QString locales = QString::fromStdString(latin1FrenchLocales());
+  if (locales.isEmpty()) QSKIP("localedef cannot make fr_FR.ISO-8859-1 here");
+  QProcessEnvironment latin1 = QProcessEnvironment::systemEnvironment();
+  latin1.insert("LOCPATH", locales);
+  latin1.insert("LC_ALL", "fr_FR.ISO-8859-1");
+  latin1.insert("LANGUAGE", "fr");
+  WorkFolder directory, expectedDirectory;
+  const Result result =
+      run("sh", {"-c", "exec \"$0\" " + arguments, QStringLiteral(GENERATOR_PATH)},
+          {.input = input, .directory = directory.path(), .environment = latin1});
+  const Result expected = [&] {
+    QStringList args = sameAs;
+    if (!file.isEmpty()) args[args.indexOf(file)] = expectedDirectory.filePath(file);
+    return inProcess(args, input);
+  }();
+  // Standard error in the locale's encoding.
+  QCOMPARE(result.err, QString::fromUtf8(expected.err).toLatin1());
+  QCOMPARE(result.status, expected.status);
+  QCOMPARE(result.out, expected.out);
+  if (!file.isEmpty()) {
+    const QByteArray name = QFile::encodeName(directory.path()) + "/\xE9t\xE9.inc";
+    QFile written;
+    QVERIFY2(written.open(::open(name.constData(), O_RDONLY), QIODevice::ReadOnly,
+                          QFile::AutoCloseHandle),
+             name.constData());
+    QCOMPARE(written.readAll(), fileContents(expectedDirectory.filePath(file)));
+  }
+#endif
+}
+
+// On POSIX systems Ctrl-Z is a character like another (Ctrl-D ends what is
+// typed): a line holds it.
+void CliTest::ctrlZIsACharacter() {
+#ifdef _WIN32
+  QSKIP("on Windows Ctrl-Z at the start of a line ends the input: test_console_win");
+#else
+  const Result result = gen({"dlg"}, {.input = "un\n\x1A\ndeux\x1A\n"});
+  QCOMPARE(QString::fromUtf8(result.err), QString());
+  QCOMPARE(result.status, 0);
+  QCOMPARE(result.out, printed(dlg({"un", "\x1A", "deux\x1A"}), Encoding::Utf8));
 #endif
 }
 

@@ -1,14 +1,19 @@
 // SPDX-License-Identifier: MIT
 // Runs the command line in-process on arbitrary arguments and standard input
 // and checks what must hold for any of them: a documented status; on
-// success nothing on standard error and a source whose lines keep within the
-// compiler's limit; on failure nothing on standard output and one reason
-// (two lines for a usage error) of UTF-8 with no character that would act on
-// the terminal. -o always names a file of a scratch folder of its own.
+// success nothing on standard error and, but for read, a source whose lines
+// keep within the compiler's limit; on failure nothing on standard output
+// and one reason (two lines for a usage error) of UTF-8 with no character
+// that would act on the terminal. -o always names a file of a scratch folder
+// of its own.
+#include <fcntl.h>
 #include <fuzzer/FuzzedDataProvider.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <sysexits.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -59,9 +64,11 @@ std::string contents(const std::string& fileName) {
 
 // The options and the words that are not a choice's own, or are one's in
 // another form (another case, a list in brackets).
-constexpr std::array<std::string_view, 28> fixedWords{
+constexpr std::array<std::string_view, 30> fixedWords{
     "dlg",
     "box",
+    "read",
+    "--options",
     "--type",
     "--buttons",
     "--help-context",
@@ -132,9 +139,32 @@ bool plainUtf8(std::string_view text) {
 
 std::string scratch;
 
+// The scratch folder has the same name on every run, so that a run from a
+// fixed seed takes the same course on any machine: the file's name reaches
+// the messages read here, and so the values the fuzzer learns from. It is
+// held by a lock while the run lasts; a second run at the same time, or a
+// folder of that name that is not the user's, gets a folder of a random name.
+bool holdFixedScratch() {
+  const std::string folder = "/tmp/fuzz_cli.scratch";
+  struct stat st;
+  if (mkdir(folder.c_str(), 0700) != 0 &&
+      (lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != geteuid() ||
+       (st.st_mode & 077) != 0))
+    return false;
+  const int lock =
+      open((folder + "/lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (lock < 0 || flock(lock, LOCK_EX | LOCK_NB) != 0) {
+    if (lock >= 0) close(lock);
+    return false;
+  }
+  scratch = folder;  // the lock stays open, and held, until the process ends
+  return true;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  if (holdFixedScratch()) return 0;
   char folder[] = "/tmp/fuzz_cli-XXXXXX";
   if (!mkdtemp(folder)) std::abort();
   scratch = folder;
@@ -166,8 +196,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           "a status the manual does not give", args);
   if (run.status == 0) {
     require(run.err.empty(), "a success with a reason", args);
-    requireLinesWithinLimit(run.out, args);
-    if (toFile) requireLinesWithinLimit(contents(file), args);
+    // read keeps the user's own lines, whatever their length and their
+    // ends: only what dlg and box write alone must keep within the limit.
+    if (std::find(args.begin(), args.end(), "read") == args.end()) {
+      requireLinesWithinLimit(run.out, args);
+      if (toFile) requireLinesWithinLimit(contents(file), args);
+    }
   } else {
     require(run.out.empty(), "a failure with a result", args);
     require(run.err.starts_with("dialogcrafter-gen : "), "a reason without the program's name",

@@ -1,0 +1,1 @@
+MessageDlg(Format('%d fichiers copiés', [Count]), mtInformation, [mbOK], 0);

@@ -1,0 +1,1 @@
+MessageDlg('Voir l''aide pour la suite.', mtInformation, [mbOK, mbHelp], 1040);

@@ -1,0 +1,1 @@
+MessageDlgPos('Ici', mtWarning, [mbOK], 0, 10, 10);

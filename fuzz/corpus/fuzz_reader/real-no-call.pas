@@ -1,0 +1,1 @@
+ShowMessage('Bonjour');

@@ -1,0 +1,2 @@
+if Application.MessageBox('Quitter l''application ?', 'Confirmation', 36) = IDYES then
+  Application.Terminate;

@@ -1,0 +1,1 @@
+MessageDlg('Ωμέγα ✓', mtWarning, [mbOK], 0);

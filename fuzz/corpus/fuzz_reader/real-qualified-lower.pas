@@ -1,0 +1,1 @@
+dialogs.messagedlg('fin du traitement', mtinformation, [mbok], 0);

@@ -201,6 +201,12 @@ bool CodePageMemo::takesDrop(const QString& text) const {
   return unencodableCharacters(text).isEmpty();
 }
 
+void CodePageMemo::dropRefused(const QString& text) {
+  const bool first = leftOut_.isEmpty();
+  for (const QString& c : unencodableCharacters(text)) addOnce(leftOut_, c);
+  if (first && !leftOut_.isEmpty()) QTimer::singleShot(0, this, &CodePageMemo::tellLeftOut);
+}
+
 namespace {
 // The line edit hands every change, typed, pasted, dropped, composed or set,
 // to its validator, which may change it before it is shown.
@@ -256,3 +262,5 @@ void CodePageEdit::insertPasted(const QString& text) {
 bool CodePageEdit::takesWhole(const QString& text, int) const {
   return unencodableCharacters(text).isEmpty();
 }
+
+void CodePageEdit::dropRefused(const QString& text) { leftOut(unencodableCharacters(text)); }

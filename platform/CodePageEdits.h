@@ -4,7 +4,8 @@
 // code page lacks is left out as it comes in, typed, pasted, dropped,
 // composed, set by the program or by assistive technology; the rest goes in,
 // and a tooltip at the cursor names what was left out. Nothing is ever
-// replaced by a substitute character. A drop is taken whole or not at all.
+// replaced by a substitute character. A drop is taken whole or not at all,
+// and a drop refused names in the same way what the field would lack.
 #pragma once
 
 #include <QStringList>
@@ -37,6 +38,7 @@ class CodePageMemo : public TextMemo {
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   bool takesDrop(const QString& text) const override;
+  void dropRefused(const QString& text) override;
 
  private:
   // Hands each displayed line, in order, to take; a last empty line too.
@@ -62,6 +64,7 @@ class CodePageEdit : public TextLine {
  protected:
   void insertPasted(const QString& text) override;
   bool takesWhole(const QString& text, int position) const override;
+  void dropRefused(const QString& text) override;
 
  private:
   void tellLeftOut();

@@ -62,6 +62,8 @@ TextMemo::TextMemo(QWidget* parent) : QPlainTextEdit(parent) {}
 
 bool TextMemo::takesDrop(const QString&) const { return true; }
 
+void TextMemo::dropRefused(const QString&) {}
+
 bool TextMemo::refuses(QDropEvent* event) {
   const QString& text = dragged_.of(event->mimeData());
   return text.isEmpty() || !takesDrop(text);
@@ -69,7 +71,10 @@ bool TextMemo::refuses(QDropEvent* event) {
 
 void TextMemo::dragEnterEvent(QDragEnterEvent* event) {
   dragged_.forget();  // a new drag
-  if (refuses(event)) return refuse(event);
+  if (refuses(event)) {
+    if (const QString& text = dragged_.of(event->mimeData()); !text.isEmpty()) dropRefused(text);
+    return refuse(event);
+  }
   QPlainTextEdit::dragEnterEvent(event);
 }
 
@@ -127,6 +132,8 @@ TextLine::TextLine(QWidget* parent) : QLineEdit(parent) {}
 void TextLine::insertPasted(const QString& text) { insert(text); }
 
 bool TextLine::takesWhole(const QString&, int) const { return true; }
+
+void TextLine::dropRefused(const QString&) {}
 
 void TextLine::keyPressEvent(QKeyEvent* event) {
   if (event == QKeySequence::Paste && !isReadOnly()) {
@@ -190,7 +197,10 @@ bool TextLine::refuses(QDropEvent* event) {
 
 void TextLine::dragEnterEvent(QDragEnterEvent* event) {
   dragged_.forget();  // a new drag
-  if (refuses(event)) return refuse(event);
+  if (refuses(event)) {
+    if (const QString& text = dragged_.of(event->mimeData()); !text.isEmpty()) dropRefused(text);
+    return refuse(event);
+  }
   QLineEdit::dragEnterEvent(event);
 }
 

@@ -40,6 +40,8 @@ class CodePageEditsTest : public QObject {
   void leftOutToldAtTheCursor();
   void dropsTakenWholeOrRefused_data();
   void dropsTakenWholeOrRefused();
+  void everyCharacterLeftOutIsTold_data();
+  void everyCharacterLeftOutIsTold();
 };
 
 // Typed, pasted and composed text goes in without what the code page lacks,
@@ -332,6 +334,91 @@ void CodePageEditsTest::dropsTakenWholeOrRefused() {
   QCOMPARE(drop.into(widget.get()), taken);
   if (!taken) QCOMPARE(shownText(widget.get()), before);
   if (taken) QVERIFY(shownText(widget.get()).contains(dropped));
+}
+
+namespace {
+// What the notice names a character by: its number, and the character itself
+// where it can be seen.
+QString namedInNotice(const QString& character) {
+  const char32_t code = character.toUcs4().constFirst();
+  return QString("(U+%1)").arg(QString::number(uint(code), 16).toUpper().rightJustified(4, '0'));
+}
+}  // namespace
+
+// Whatever a field cannot keep, and however it came (pasted, typed or
+// dropped), the user is told of every character left out: none goes
+// without a word. What the field keeps of the text is the rest of it.
+void CodePageEditsTest::everyCharacterLeftOutIsTold_data() {
+  QTest::addColumn<QString>("field");
+  QTest::addColumn<QString>("way");
+  QTest::addColumn<QString>("offered");
+  QTest::addColumn<QStringList>("leftOut");  // each character, in order
+  QTest::addColumn<QString>("kept");
+
+  struct Text {
+    const char* name;
+    QString offered;
+    QStringList leftOut;
+    QString kept;
+  };
+  const QString zwsp(QChar(0x200B));
+  const QString acute(QChar(0x0301)), grave(QChar(0x0300));
+  const Text texts[] = {
+      {"an emoji", QString::fromUtf8("😀"), {QString::fromUtf8("😀")}, ""},
+      {"Hebrew",
+       QString::fromUtf8("שלום"),
+       {QString::fromUtf8("ש"), QString::fromUtf8("ל"), QString::fromUtf8("ו"),
+        QString::fromUtf8("ם")},
+       ""},
+      {"a zero-width space", zwsp, {zwsp}, ""},
+      {"a pair of surrogates beyond emoji", QString::fromUtf8("𝄞"), {QString::fromUtf8("𝄞")}, ""},
+      {"combining marks alone", acute + grave, {acute, grave}, ""},
+      {"a mix with kept text",
+       QString::fromUtf8("Été ") + zwsp + QString::fromUtf8("😀 שלום €") + acute,
+       {zwsp, QString::fromUtf8("😀"), QString::fromUtf8("ש"), QString::fromUtf8("ל"),
+        QString::fromUtf8("ו"), QString::fromUtf8("ם"), acute},
+       QString::fromUtf8("Été   €")},
+  };
+  for (const char* field : {"memo", "line"})
+    for (const char* way : {"pasted", "typed", "dropped"})
+      for (const Text& t : texts)
+        QTest::addRow("%s, %s, %s", field, way, t.name)
+            << QString(field) << QString(way) << t.offered << t.leftOut << t.kept;
+}
+
+void CodePageEditsTest::everyCharacterLeftOutIsTold() {
+  QFETCH(QString, field);
+  QFETCH(QString, way);
+  QFETCH(QString, offered);
+  QFETCH(QStringList, leftOut);
+  QFETCH(QString, kept);
+  QWidget window;
+  window.resize(400, 120);
+  QWidget* edit = field == "memo" ? static_cast<QWidget*>(new CodePageMemo(&window))
+                                  : new CodePageEdit(&window);
+  edit->setGeometry(10, 10, 380, field == "memo" ? 60 : 21);
+  showActive(&window);
+  edit->setFocus();
+  QToolTip::hideText();
+  bool taken = true;
+  if (way == "pasted") {
+    QApplication::clipboard()->setText(offered);
+    QTest::keySequence(edit, QKeySequence::Paste);
+  } else if (way == "typed") {
+    typeText(edit, offered);
+  } else {
+    TextDrop drop(offered);
+    taken = drop.into(edit);
+  }
+  // A drop is taken whole or refused: refused, the field keeps nothing of it.
+  QCOMPARE(shownText(edit), way == "dropped" ? QString() : kept);
+  QVERIFY(way != "dropped" || !taken);
+  QTRY_VERIFY2(QToolTip::isVisible(), "nothing was said");
+  const QString notice = QToolTip::text();
+  for (const QString& c : leftOut)
+    QVERIFY2(notice.contains(namedInNotice(c)),
+             qPrintable(namedInNotice(c) + " untold: " + notice));
+  QCOMPARE(notice, ::leftOutNotice(leftOut));
 }
 
 QTEST_MAIN(CodePageEditsTest)

@@ -12,6 +12,7 @@
 
 #include "CodePage.h"
 #include "Dialogs.h"
+#include "FileDialogs.h"
 #include "Fonts.h"
 #include "Forms.h"
 #include "PictureIcons.h"
@@ -125,6 +126,8 @@ QFileDialog& TClipboardDLG::saveDialog() {
   SaveDialog1->setFileMode(QFileDialog::AnyFile);
   // Our own dialog, so the French labels below are the ones shown.
   SaveDialog1->setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
+  // Its sizes and dates in French too, in columns wide enough for them.
+  fitFileDialog(*SaveDialog1);
   SaveDialog1->setNameFilter("Fichier Texte (*.txt)");
   SaveDialog1->setDefaultSuffix("txt");
   SaveDialog1->selectFile("MessageDLG");

@@ -72,26 +72,55 @@ char32_t codePointAt(QStringView text, qsizetype i) {
                                         : text[i].unicode();
 }
 
-// The first character, by its index, that has no byte.
-qsizetype firstOutside(QStringView text) {
-  for (qsizetype i = 0; i < text.size(); i = characterEnd(text, i))
-    if (characterEnd(text, i) == i + 2 || !encodes(text.mid(i, 1))) return i;
-  return -1;
+// Where the stretch that starts at `start` ends: a character and the
+// combining marks after it, all a letter of the code page can be composed
+// from.
+qsizetype stretchEnd(QStringView text, qsizetype start) {
+  qsizetype end = characterEnd(text, start);
+  while (end < text.size() && QChar::combiningClass(codePointAt(text, end)) != 0)
+    end = characterEnd(text, end);
+  return end;
+}
+
+// One stretch composed (NFC). A letter of the code page takes one accent at
+// most, so only its first characters need composing: Qt composes in a time
+// that grows with the square of the length, and a hostile stretch may hold
+// a million marks.
+QString composedStretch(QStringView stretch) {
+  constexpr qsizetype Composed = 16;
+  qsizetype head = std::min(stretch.size(), Composed);
+  if (head < stretch.size() && stretch[head].isLowSurrogate()) ++head;
+  QString composed = stretch.left(head).toString().normalized(QString::NormalizationForm_C);
+  composed += stretch.mid(head);
+  return composed;
+}
+
+bool composes(QStringView stretch) { return encodes(stretch) || encodes(composedStretch(stretch)); }
+
+// The text composed a stretch at a time, so that a long line costs in
+// proportion to its length. Composing across stretches (Korean jamo) makes
+// nothing the code page has.
+QString composedText(QStringView text) {
+  QString composed;
+  composed.reserve(text.size());
+  for (qsizetype start = 0; start < text.size();) {
+    const qsizetype end = stretchEnd(text, start);
+    const QStringView stretch = text.mid(start, end - start);
+    if (encodes(stretch))
+      composed += stretch;
+    else
+      composed += composedStretch(stretch);
+    start = end;
+  }
+  return composed;
 }
 
 // The first character of the text, by its index there, that composing
-// leaves without a byte. The text is taken a stretch at a time: a
-// character and the combining marks after it, all a letter of the code page
-// can be composed from.
+// leaves without a byte.
 qsizetype firstUncomposable(QStringView text) {
   for (qsizetype start = 0; start < text.size();) {
-    qsizetype end = characterEnd(text, start);
-    while (end < text.size() && QChar::combiningClass(codePointAt(text, end)) != 0)
-      end = characterEnd(text, end);
+    const qsizetype end = stretchEnd(text, start);
     const QStringView stretch = text.mid(start, end - start);
-    const auto composes = [](QStringView part) {
-      return encodes(part) || encodes(part.toString().normalized(QString::NormalizationForm_C));
-    };
     if (!composes(stretch)) {
       // The character that spoils it: a letter takes one accent at most,
       // so this stops within the first few.
@@ -101,21 +130,21 @@ qsizetype firstUncomposable(QStringView text) {
     }
     start = end;
   }
-  return firstOutside(text);  // composed across stretches: not into the code page
+  return -1;
 }
 }  // namespace
 
 QString composedForCp1252(const QString& text) {
   if (encodes(text)) return text;
-  return text.normalized(QString::NormalizationForm_C);
+  return composedText(text);
 }
 
 bool composesIntoCp1252(QChar before, QStringView character) {
   if (character.isEmpty()) return false;
-  if (encodes(character.toString().normalized(QString::NormalizationForm_C))) return true;
+  if (character.size() > 2) return false;
+  if (encodes(composedStretch(character))) return true;
   if (!byteOf(before.unicode())) return false;
-  const QString composed =
-      (QString(before).append(character)).normalized(QString::NormalizationForm_C);
+  const QString composed = composedStretch(QString(before).append(character));
   return composed.size() == 1 && encodes(composed);
 }
 
@@ -169,7 +198,7 @@ std::optional<std::string> toCp1252(const QString& text, qsizetype* firstUnencod
   std::string bytes(static_cast<std::size_t>(text.size()), '\0');
   if (encodeInto(text, bytes.data()) < 0) return bytes;
   // Only text the code page does not take as it is pays for composing.
-  const QString composed = text.normalized(QString::NormalizationForm_C);
+  const QString composed = composedText(text);
   bytes.resize(static_cast<std::size_t>(composed.size()));
   if (encodeInto(composed, bytes.data()) < 0) return bytes;
   if (firstUnencodable) *firstUnencodable = firstUncomposable(text);
@@ -196,7 +225,7 @@ QString withoutUnencodable(const QString& input) {
 QStringList unencodableCharacters(const QString& input) {
   QStringList found;
   if (encodes(input)) return found;
-  const QString text = input.normalized(QString::NormalizationForm_C);
+  const QString text = composedText(input);
   for (qsizetype i = 0; i < text.size();) {
     const bool pair =
         text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();

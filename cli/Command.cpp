@@ -82,41 +82,126 @@ Where messageLine(std::size_t n) {
 
 const Where titleArgument{"le titre", "du titre"};
 
-// One text argument from UTF-8 to the model's Windows-1252 bytes.
-std::variant<std::string, Failure> toModel(std::string_view utf8, const Where& where) {
+// How to give standard input what it reads, told after a reason that says
+// it is not: Notepad saves "ANSI" (Windows-1252) unless asked otherwise.
+constexpr std::string_view HowToSave =
+    " ; l'entrée standard se lit en UTF-8 : enregistrez le fichier en UTF-8 (Bloc-notes : "
+    "« Enregistrer sous », Encodage « UTF-8 »)";
+
+// One text from UTF-8 to the model's Windows-1252 bytes; `hint` follows a
+// reason that it is not UTF-8.
+std::variant<std::string, Failure> toModel(std::string_view utf8, const Where& where,
+                                           std::string_view hint = {}) {
   if (const std::size_t bad = invalidUtf8At(utf8); bad != std::string_view::npos)
     return Failure{EX_DATAERR, where.subject + " n'est pas du texte UTF-8 : octet " +
                                    hexByte(static_cast<unsigned char>(utf8[bad])) +
-                                   " en position " + std::to_string(bad + 1)};
+                                   " en position " + std::to_string(bad + 1) + std::string(hint)};
   // Every U+FEFF kept: only the very start of standard input may carry a
-  // byte-order mark, and readLines takes that one off.
+  // byte-order mark, and readInput takes that one off.
   QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
   const QString text = decoder(QByteArrayView(utf8.data(), static_cast<qsizetype>(utf8.size())));
   qsizetype bad = -1;
   if (auto bytes = toCp1252(text, &bad)) return std::move(*bytes);
-  return Failure{EX_DATAERR, "le caractère " + characterName(text, bad).toStdString() + " " + where.of +
-                                 " n'existe pas dans le jeu de caractères Windows-1252"};
+  return Failure{EX_DATAERR, "le caractère " + characterName(text, bad).toStdString() + " " +
+                                 where.of + " n'existe pas dans le jeu de caractères Windows-1252"};
 }
 
-// The most the message may hold, from the arguments or standard input: far
-// more than a dialog shows, little enough that no input makes the program
-// hold much more (one-letter lines cost the most; docs/performance.md gives
-// the peak).
+// The most the message and the title may hold together, from the arguments
+// or standard input, or the source read: far more than a dialog shows,
+// little enough that no input makes the program hold much more (one-letter
+// lines cost the most; docs/performance.md gives the peak).
 constexpr std::size_t MaxMessageBytes = 4 << 20;
 
-// What is too long: the message, or the source read's "le source".
-Failure tooLong(std::string_view what = "le message") {
-  return Failure{EX_DATAERR, std::string(what) + " dépasse " + std::to_string(MaxMessageBytes) +
+// What is too long, with its verb: "le message dépasse", "le source
+// dépasse", "le message et le titre dépassent".
+Failure tooLong(std::string_view overBound = "le message dépasse") {
+  return Failure{EX_DATAERR, std::string(overBound) + " " + std::to_string(MaxMessageBytes) +
                                  " octets (4 Mio), la limite de dialogcrafter-gen"};
 }
 
-// The whole of standard input, a leading byte-order mark taken off, up to
-// the bound; `what` is what it holds, as a failure names it.
-std::variant<std::string, Failure> readInput(const GeneratorStreams& streams,
+// What standard input is written in, told by its first bytes.
+enum class InputEncoding { Unknown, Utf8, Utf16Le, Utf16Be, Utf32 };
+
+InputEncoding encodingOf(std::string_view start, bool whole) {
+  const auto begins = [&](std::string_view mark) { return start.starts_with(mark); };
+  using namespace std::string_view_literals;
+  if (begins("\xFF\xFE\0\0"sv) || begins("\0\0\xFE\xFF"sv)) return InputEncoding::Utf32;
+  // Too short yet to tell UTF-16 from UTF-32.
+  if (!whole && start.size() < 4 &&
+      ("\xFF\xFE\0\0"sv.starts_with(start) || "\0\0\xFE\xFF"sv.starts_with(start)))
+    return InputEncoding::Unknown;
+  if (begins("\xFF\xFE")) return InputEncoding::Utf16Le;
+  if (begins("\xFE\xFF")) return InputEncoding::Utf16Be;
+  return InputEncoding::Utf8;
+}
+
+// UTF-16 after its byte-order mark, as UTF-8; `what` names it in a failure.
+std::variant<std::string, Failure> fromUtf16(std::string_view bytes, bool littleEndian,
                                              std::string_view what) {
+  if (bytes.size() % 2)
+    return Failure{EX_DATAERR, std::string(what) + " en UTF-16 finit au milieu d'un caractère : " +
+                                   std::to_string(bytes.size()) + " octets"};
+  const auto unit = [&](std::size_t i) -> char16_t {
+    const auto first = static_cast<unsigned char>(bytes[i]),
+               second = static_cast<unsigned char>(bytes[i + 1]);
+    return static_cast<char16_t>(littleEndian ? first | second << 8 : first << 8 | second);
+  };
+  std::u16string units;
+  units.reserve(bytes.size() / 2);
+  for (std::size_t i = 2; i < bytes.size(); i += 2) {
+    const char16_t u = unit(i);
+    const bool high = u >= 0xD800 && u <= 0xDBFF, low = u >= 0xDC00 && u <= 0xDFFF;
+    const bool paired =
+        high && i + 3 < bytes.size() && unit(i + 2) >= 0xDC00 && unit(i + 2) <= 0xDFFF;
+    if ((high && !paired) || low) {
+      constexpr char digits[] = "0123456789ABCDEF";
+      const std::string code{
+          '0', 'x', digits[u >> 12], digits[(u >> 8) & 15], digits[(u >> 4) & 15], digits[u & 15]};
+      return Failure{EX_DATAERR, std::string(what) +
+                                     " en UTF-16 contient une moitié de paire seule (" + code +
+                                     ") à l'octet " + std::to_string(i + 1)};
+    }
+    units += u;
+    if (paired) {
+      units += unit(i + 2);
+      i += 2;
+    }
+  }
+  return QString::fromUtf16(units.data(), static_cast<qsizetype>(units.size())).toStdString();
+}
+
+// Where the end-of-text marker first starts a line in bytes[from, to), or
+// npos: in bytes, or in the 16-bit units of UTF-16, after its mark.
+std::size_t markerAt(std::string_view bytes, InputEncoding encoding, std::size_t from) {
+  if constexpr (EndOfTextMarker == '\0') return std::string_view::npos;
+  if (encoding == InputEncoding::Utf8) {
+    const std::size_t start = bytes.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+    for (std::size_t i = std::max(from, start); i < bytes.size(); ++i)
+      if (bytes[i] == EndOfTextMarker && (i == start || bytes[i - 1] == '\n')) return i;
+    return std::string_view::npos;
+  }
+  if (encoding != InputEncoding::Utf16Le && encoding != InputEncoding::Utf16Be)
+    return std::string_view::npos;
+  const bool little = encoding == InputEncoding::Utf16Le;
+  const auto is = [&](std::size_t i, char c) {
+    return bytes[i + (little ? 0 : 1)] == c && bytes[i + (little ? 1 : 0)] == '\0';
+  };
+  for (std::size_t i = std::max<std::size_t>(2, from - from % 2); i + 1 < bytes.size(); i += 2)
+    if (is(i, EndOfTextMarker) && (i == 2 || is(i - 2, '\n'))) return i;
+  return std::string_view::npos;
+}
+
+// The whole of standard input as UTF-8, up to `room` bytes: UTF-8, its
+// byte-order mark taken off, or UTF-16 after its own; ended where
+// EndOfTextMarker starts a line, and read no further. `what` is what it
+// holds, as a failure names it; `overBound` says it is too long.
+std::variant<std::string, Failure> readInput(const GeneratorStreams& streams, std::string_view what,
+                                             std::size_t room, std::string_view overBound) {
   if (streams.inputClosed)
     return Failure{EX_IOERR, "lecture de l'entrée standard impossible : elle est fermée"};
   std::string all;
+  InputEncoding encoding = InputEncoding::Unknown;
+  std::size_t scanned = 0;  // where the marker has been looked for up to
   char buffer[65536];
   for (;;) {
     errno = 0;
@@ -126,18 +211,36 @@ std::variant<std::string, Failure> readInput(const GeneratorStreams& streams,
     if (got < 0)
       return Failure{EX_IOERR, "lecture de l'entrée standard impossible : " +
                                    systemReason(errno).toStdString()};
-    if (all.size() + static_cast<std::size_t>(got) > MaxMessageBytes) return tooLong(what);
+    if (all.size() + static_cast<std::size_t>(got) > room) return tooLong(overBound);
     all.append(buffer, static_cast<std::size_t>(got));
+    if (encoding == InputEncoding::Unknown) encoding = encodingOf(all, false);
+    if (encoding == InputEncoding::Unknown) continue;
+    if (const std::size_t end = markerAt(all, encoding, scanned); end != std::string::npos) {
+      all.resize(end);
+      break;
+    }
+    scanned = all.size() - std::min<std::size_t>(all.size(), 2);
   }
-  constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
-  if (all.starts_with(byteOrderMark)) all.erase(0, byteOrderMark.size());
-  return all;
+  if (encoding == InputEncoding::Unknown) encoding = encodingOf(all, true);
+  if (encoding == InputEncoding::Utf32)
+    return Failure{EX_DATAERR, std::string(what) + " est en UTF-32" + std::string(HowToSave)};
+  if (encoding == InputEncoding::Utf8) {
+    constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+    if (all.starts_with(byteOrderMark)) all.erase(0, byteOrderMark.size());
+    return all;
+  }
+  auto text = fromUtf16(all, encoding == InputEncoding::Utf16Le, what);
+  if (const auto* utf8 = std::get_if<std::string>(&text); utf8 && utf8->size() > room)
+    return tooLong(overBound);
+  return text;
 }
 
 // The message from standard input: LF or CR LF ends a line; a last line end
 // does not begin another line; nothing at all is one empty line.
-std::variant<std::vector<std::string>, Failure> readLines(const GeneratorStreams& streams) {
-  auto read = readInput(streams, "le message");
+std::variant<std::vector<std::string>, Failure> readLines(const GeneratorStreams& streams,
+                                                          std::size_t room,
+                                                          std::string_view overBound) {
+  auto read = readInput(streams, "le message", room, overBound);
   if (auto* failure = std::get_if<Failure>(&read)) return *failure;
   const std::string& all = std::get<std::string>(read);
   std::vector<std::string> lines;
@@ -156,12 +259,13 @@ std::variant<std::vector<std::string>, Failure> readLines(const GeneratorStreams
 
 // The generated lines for the request, or why there are none.
 std::variant<GeneratedSource, Failure> generate(const Request& request,
-                                                std::vector<std::string> utf8Lines) {
+                                                std::vector<std::string> utf8Lines,
+                                                bool fromInput) {
   if (utf8Lines.empty()) utf8Lines.emplace_back();  // an empty message is one empty line
   // In place: a message of many short lines holds as many strings again.
   std::vector<std::string> lines = std::move(utf8Lines);
   for (std::size_t n = 0; n < lines.size(); ++n) {
-    auto line = toModel(lines[n], messageLine(n));
+    auto line = toModel(lines[n], messageLine(n), fromInput ? HowToSave : std::string_view());
     if (auto* failure = std::get_if<Failure>(&line)) return *failure;
     lines[n] = std::move(std::get<std::string>(line));
   }
@@ -419,13 +523,13 @@ std::string withCrLf(std::string_view bytes) {
 }
 
 int runRead(const Request& request, const GeneratorStreams& streams) {
-  auto input = readInput(streams, "le source");
+  auto input = readInput(streams, "le source", MaxMessageBytes, "le source dépasse");
   if (auto* failure = std::get_if<Failure>(&input)) return fail(streams, *failure);
   const std::string& source = std::get<std::string>(input);
   if (const std::size_t bad = invalidUtf8At(source); bad != std::string_view::npos)
     return fail(streams, unreadable(ReadRefusal{
                              "l'octet " + hexByte(static_cast<unsigned char>(source[bad])) +
-                                 " n'est pas du texte UTF-8",
+                                 " n'est pas du texte UTF-8" + std::string(HowToSave),
                              placeOf(source, bad)}));
   ReadResult result = readCall(source);
   if (auto* refusal = std::get_if<ReadRefusal>(&result)) return fail(streams, unreadable(*refusal));
@@ -471,7 +575,7 @@ int run(const std::vector<std::string>& args, const GeneratorStreams& streams);
 // ---- The help: the options' values from the model's tables, the defaults
 // from the window's initial calls.
 
-constexpr std::size_t HelpWidth = 80;         // characters a line holds
+constexpr std::size_t HelpWidth = 80;          // characters a line holds
 constexpr std::size_t DescriptionColumn = 22;  // where each option's description starts
 
 std::size_t characters(std::string_view utf8) {
@@ -505,8 +609,7 @@ std::string wrapped(std::string_view text) {
 
 // An option's line: its name, then its description from the column, its
 // words wrapped unless it is to stay on one line.
-std::string optionLine(std::string_view option, std::string_view description,
-                       bool wrap = true) {
+std::string optionLine(std::string_view option, std::string_view description, bool wrap = true) {
   std::string line = "  " + std::string(option);
   line.resize(std::max(line.size() + 1, DescriptionColumn), ' ');
   return line + (wrap ? wrapped(description) : std::string(description)) + "\n";
@@ -554,17 +657,17 @@ std::string optionsText() {
   return "Options de dlg :\n" +
          optionLine("--type T", alternatives(choices(MessageTypesDLG, argument,
                                                      static_cast<std::size_t>(dlg.Style)))) +
-         optionLine("--buttons B",
-                    "l'ensemble de boutons, \u00e9crit comme dans l'appel :") +
+         optionLine("--buttons B", "l'ensemble de boutons, \u00e9crit comme dans l'appel :") +
          std::string(DescriptionColumn, ' ') +
-         wrapped(alternatives(choices(ButtonSetsDLG, typed, static_cast<std::size_t>(dlg.Boutons))) +
-                 " ; \u00ab [mbYes, mbNo] \u00bb aussi") +
+         wrapped(
+             alternatives(choices(ButtonSetsDLG, typed, static_cast<std::size_t>(dlg.Boutons))) +
+             " ; \u00ab [mbYes, mbNo] \u00bb aussi") +
          "\n" +
-         optionLine("--help-context N",
-                    "ajoute le bouton Aide, de contexte d'aide N (chiffres)") +
+         optionLine("--help-context N", "ajoute le bouton Aide, de contexte d'aide N (chiffres)") +
          "\nOptions de box :\n" +
-         optionLine("--title TEXTE", "le titre de la fen\u00eatre (par d\u00e9faut \u00ab " +
-                                         utf8FromCp1252(box.Titre) + " \u00bb)",
+         optionLine("--title TEXTE",
+                    "le titre de la fen\u00eatre (par d\u00e9faut \u00ab " +
+                        utf8FromCp1252(box.Titre) + " \u00bb)",
                     false) +
          optionLine("--icon I", alternatives(choices(IconsBOX, argument,
                                                      static_cast<std::size_t>(box.Style)))) +
@@ -596,15 +699,19 @@ std::string helpText() {
 
 Écrit le source Object Pascal d'un appel MessageDlg (dlg) ou
 Application.MessageBox (box), exactement comme le construit DialogCrafter.
-Chaque LIGNE est une ligne du message ; sans LIGNE, le message est lu sur
-l'entrée standard (UTF-8, fins de ligne LF ou CR LF).
+Chaque LIGNE est une ligne du message, dans l'encodage de la locale ; sans
+LIGNE, le message est lu sur l'entrée standard (UTF-8, ou UTF-16 après sa
+marque d'ordre des octets ; fins de ligne LF ou CR LF). Une lettre et son
+accent donnés à part (« e » puis U+0301) sont la lettre accentuée.
 
-read lit sur l'entrée standard du source Object Pascal (UTF-8) qui contient un
-appel MessageDlg ou Application.MessageBox, et l'écrit à nouveau comme dlg ou
-box l'écrivent, dans sa forme (l'appel seul, if ou case) ou dans celle de
---form ; le code autour de l'appel et dans les branches reste tel quel.
+read lit sur l'entrée standard du source Object Pascal (UTF-8 ou UTF-16) qui
+contient un appel MessageDlg ou Application.MessageBox, et l'écrit à nouveau
+comme dlg ou box l'écrivent, dans sa forme (l'appel seul, if ou case) ou dans
+celle de --form ; le code autour de l'appel et dans les branches reste tel
+quel.
 
-)" + optionsText() + R"(  -o, --output FICHIER
+)" + optionsText() +
+         R"(  -o, --output FICHIER
                       écrit FICHIER comme « Sauver » (Windows-1252, CR LF après
                       chaque ligne) au lieu de la sortie standard
   --encoding E        utf-8 (par défaut) ou windows-1252 (avec CR LF)
@@ -613,7 +720,7 @@ box l'écrivent, dans sa forme (l'appel seul, if ou case) ou dans celle de
 
 Les valeurs s'écrivent en majuscules ou en minuscules, au choix.
 
-Le message et le titre, ou le source que lit read, tiennent en 4 Mio
+Le message et le titre ensemble, ou le source que lit read, tiennent en 4 Mio
 (4194304 octets) au plus.
 
 Codes de sortie : 0 réussite, 64 ligne de commande incorrecte, 65 caractère
@@ -670,15 +777,19 @@ int run(const std::vector<std::string>& args, const GeneratorStreams& streams) {
   if (request.command == Command::Read) return runRead(request, streams);
 
   std::vector<std::string> utf8Lines = request.lines;
-  std::size_t given = request.title ? request.title->size() : 0;
+  // One bound for the message and the title, wherever the message comes from.
+  const std::size_t title = request.title ? request.title->size() : 0;
+  const std::string_view overBound =
+      request.title ? "le message et le titre dépassent" : "le message dépasse";
+  std::size_t given = title;
   for (const std::string& line : utf8Lines) given += line.size();
-  if (given > MaxMessageBytes) return fail(streams, tooLong());
+  if (given > MaxMessageBytes) return fail(streams, tooLong(overBound));
   if (!request.linesGiven) {
-    auto read = readLines(streams);
+    auto read = readLines(streams, MaxMessageBytes - title, overBound);
     if (auto* failure = std::get_if<Failure>(&read)) return fail(streams, *failure);
     utf8Lines = std::move(std::get<std::vector<std::string>>(read));
   }
-  auto generated = generate(request, std::move(utf8Lines));
+  auto generated = generate(request, std::move(utf8Lines), !request.linesGiven);
   if (auto* failure = std::get_if<Failure>(&generated)) return fail(streams, *failure);
   const auto& source = std::get<GeneratedSource>(generated);
 

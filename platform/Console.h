@@ -56,6 +56,17 @@ inline constexpr std::string_view SystemLineEnd = "\r\n";
 inline constexpr std::string_view SystemLineEnd = "\n";
 #endif
 
+// The character that ends text read from standard input where it starts a
+// line, or '\0' for none: on Windows Ctrl-Z, as its C library reads text
+// and as its console ends what is typed (Ctrl+Z Enter), while the console
+// itself never ends; on POSIX systems it is a character like another
+// (Ctrl-D ends what a terminal types).
+#ifdef _WIN32
+inline constexpr char EndOfTextMarker = '\x1A';
+#else
+inline constexpr char EndOfTextMarker = '\0';
+#endif
+
 // The text, whose lines end with '\n', with SystemLineEnd instead.
 std::string withSystemLineEnds(std::string_view text);
 

@@ -606,6 +606,10 @@ void CliTest::errors_data() {
     QTest::newRow(name) << args << input << EX_DATAERR << dataError(message);
   };
   const QString notInCodePage = "n'existe pas dans le jeu de caractères Windows-1252";
+  // Standard input that is not UTF-8 is told how to be.
+  const QString howToSave =
+      " ; l'entrée standard se lit en UTF-8 : enregistrez le fichier en UTF-8 (Bloc-notes : "
+      "« Enregistrer sous », Encodage « UTF-8 »)";
   data("a snowman on line 2", {"dlg", "-o", "out.txt", "bonhomme", "de ☃ neige"},
        "le caractère « ☃ » (U+2603) de la ligne 2 du message " + notInCodePage);
   data("a character beyond 16 bits on stdin", {"box", "-o", "out.txt"},
@@ -623,15 +627,16 @@ void CliTest::errors_data() {
   data("the message before the title", {"box", "--title", "Ω", "ligne ☃"},
        "le caractère « ☃ » (U+2603) de la ligne 1 du message " + notInCodePage);
   data("Windows-1252 bytes on stdin", {"dlg", "-o", "out.txt"},
-       "la ligne 2 du message n'est pas du texte UTF-8 : octet 0xE9 en position 3",
+       "la ligne 2 du message n'est pas du texte UTF-8 : octet 0xE9 en position 3" + howToSave,
        "ok\nl'\xE9t\xE9\n");
   data("a surrogate encoded on stdin", {"dlg"},
-       "la ligne 1 du message n'est pas du texte UTF-8 : octet 0xED en position 2",
+       "la ligne 1 du message n'est pas du texte UTF-8 : octet 0xED en position 2" + howToSave,
        "a\xED\xA0\x80");
   data("an overlong form on stdin", {"dlg"},
-       "la ligne 1 du message n'est pas du texte UTF-8 : octet 0xC0 en position 1", "\xC0\xAF");
+       "la ligne 1 du message n'est pas du texte UTF-8 : octet 0xC0 en position 1" + howToSave,
+       "\xC0\xAF");
   data("a sequence cut short on stdin", {"dlg"},
-       "la ligne 2 du message n'est pas du texte UTF-8 : octet 0xE2 en position 4",
+       "la ligne 2 du message n'est pas du texte UTF-8 : octet 0xE2 en position 4" + howToSave,
        "ok\n\xE2\x82\xAC\xE2\x82");
   // U+FEFF is a character like any other but at the very start of the input.
   data("U+FEFF starting line 2 on stdin", {"dlg"},
@@ -694,7 +699,7 @@ void CliTest::errors_data() {
        "begin\n  if MessageDlg('Sauver ?', mtConfirmation, [mbYes, mbNo], 0) = mrYes then\n"
        "    Save\n  else begin\n  end;\nend;\n");
   data("read, a source in Windows-1252", {"read"},
-       "ligne 2, colonne 16 : l'octet 0xE9 n'est pas du texte UTF-8",
+       "ligne 2, colonne 16 : l'octet 0xE9 n'est pas du texte UTF-8" + howToSave,
        "begin\n  MessageDlg('l\xE9t\xE9', mtWarning, [mbOk], 0);\nend;\n");
   data("read, ☃ in the user's code, -o", {"read", "-o", "out.txt"},
        "ligne 1, colonne 3 : le caractère « ☃ » (U+2603) " + notInCodePage,

@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <new>
+#include <numeric>
 #include <optional>
 #include <tuple>
 #include <utility>
@@ -243,6 +244,12 @@ class CommandTest : public QObject {
   void outputNames_data();
   void outputNames();
   void messageBound();
+  void messageAndTitleBound_data();
+  void messageAndTitleBound();
+  void decomposedAccents_data();
+  void decomposedAccents();
+  void standardInputEncodings_data();
+  void standardInputEncodings();
   void outOfMemoryAtEveryAllocation_data();
   void outOfMemoryAtEveryAllocation();
   void outputStoppedBySignal_data();
@@ -439,6 +446,172 @@ void CommandTest::messageBound() {
                                    "la limite de dialogcrafter-gen\n")));
   QCOMPARE(readOver.status, EX_DATAERR);
   QCOMPARE(fileContents(file), QByteArray("old"));
+}
+
+// The message and the title share the one bound, wherever the message
+// comes from: a large title leaves less room for the message.
+void CommandTest::messageAndTitleBound_data() {
+  QTest::addColumn<int>("titleBytes");
+  QTest::addColumn<int>("messageBytes");
+  QTest::addColumn<bool>("fromInput");
+  QTest::addColumn<bool>("held");
+  constexpr int limit = 4 << 20;
+  for (const bool input : {true, false}) {
+    const char* from = input ? "standard input" : "arguments";
+    QTest::addRow("100 kB title, the rest of the bound, %s", from)
+        << 100000 << limit - 100000 << input << true;
+    QTest::addRow("100 kB title, one byte more, %s", from)
+        << 100000 << limit - 100000 + 1 << input << false;
+    QTest::addRow("100 kB title, 4 MiB less 50 kB, %s", from)
+        << 100000 << limit - 50000 << input << false;
+    QTest::addRow("a title of the whole bound, %s", from) << limit << 1 << input << false;
+  }
+}
+
+void CommandTest::messageAndTitleBound() {
+  QFETCH(int, titleBytes);
+  QFETCH(int, messageBytes);
+  QFETCH(bool, fromInput);
+  QFETCH(bool, held);
+  const std::string title(static_cast<std::size_t>(titleBytes), 't');
+  std::string message(static_cast<std::size_t>(messageBytes), 'm');
+  for (std::size_t i = 100; i < message.size(); i += 100) message[i] = '\n';
+  std::vector<std::string> args{"box", "--title", title};
+  if (!fromInput) {
+    // One line an argument, the bytes of each counted.
+    std::string_view rest = message;
+    for (std::size_t end; (end = rest.find('\n')) != rest.npos; rest.remove_prefix(end + 1))
+      args.emplace_back(rest.substr(0, end));
+    args.emplace_back(rest);
+    const std::size_t given =
+        std::accumulate(args.begin() + 3, args.end(), std::size_t(0),
+                        [](std::size_t n, const std::string& a) { return n + a.size(); });
+    // The line ends are not the message's: make up for them.
+    args.back() += std::string(message.size() - given, 'm');
+  }
+  const GeneratorRun run = runGenerator(args, fromInput ? message : std::string());
+  if (held) {
+    QCOMPARE(text(run.err), QString());
+    QCOMPARE(run.status, 0);
+    return;
+  }
+  QCOMPARE(text(run.err),
+           text(withSystemLineEnds(
+               "dialogcrafter-gen : le message et le titre dépassent 4194304 octets (4 Mio), la "
+               "limite de dialogcrafter-gen\n")));
+  QCOMPARE(run.status, EX_DATAERR);
+  QCOMPARE(run.out, std::string());
+}
+
+// A letter and its accent given apart are the one letter of the code page,
+// in a line, in standard input and in the title; an accent that composes
+// with nothing is named.
+void CommandTest::decomposedAccents_data() {
+  QTest::addColumn<QStringList>("args");
+  QTest::addColumn<QByteArray>("input");
+  QTest::addColumn<QStringList>("sameAs");  // composed, as arguments
+  const QString acute(QChar(0x0301));
+  QTest::newRow("a line") << QStringList{"dlg", "Cre" + acute + "er ?", "De" + acute + "ja"}
+                          << QByteArray() << QStringList{"dlg", "Créer ?", "Déja"};
+  QTest::newRow("standard input") << QStringList{"dlg"}
+                                  << ("Cre" + acute + "er ?\r\nA" + QChar(0x030A) + "\n").toUtf8()
+                                  << QStringList{"dlg", "Créer ?", "Å"};
+  QTest::newRow("the title") << QStringList{"box", "--title", "E" + acute + "te" + acute, "x"}
+                             << QByteArray() << QStringList{"box", "--title", "Été", "x"};
+  QTest::newRow("Windows-1252 bytes")
+      << QStringList{"dlg", "--encoding", "windows-1252", "Cre" + acute + "er"} << QByteArray()
+      << QStringList{"dlg", "--encoding", "windows-1252", "Créer"};
+}
+
+void CommandTest::decomposedAccents() {
+  QFETCH(QStringList, args);
+  QFETCH(QByteArray, input);
+  QFETCH(QStringList, sameAs);
+  const GeneratorRun run = runGenerator(words(args), input.toStdString());
+  QCOMPARE(text(run.err), QString());
+  QCOMPARE(run.status, 0);
+  QCOMPARE(bytes(run.out), bytes(written(sameAs)));
+
+  const QString acute(QChar(0x0301));
+  const GeneratorRun lone = runGenerator(words({"dlg", "ok", "x" + acute + "y"}));
+  QCOMPARE(text(lone.err),
+           text(withSystemLineEnds("dialogcrafter-gen : le caractère « " + acute.toStdString() +
+                                   " » (U+0301) de la ligne 2 du message n'existe pas dans le "
+                                   "jeu de caractères Windows-1252\n")));
+  QCOMPARE(lone.status, EX_DATAERR);
+}
+
+namespace {
+// The text in UTF-16, little-endian or big-endian, after its byte-order mark.
+std::string utf16(const QString& text, bool littleEndian) {
+  std::string out = littleEndian ? "\xFF\xFE" : "\xFE\xFF";
+  for (const QChar c : text) {
+    const char16_t unit = c.unicode();
+    const char low = static_cast<char>(unit & 0xFF), high = static_cast<char>(unit >> 8);
+    out += littleEndian ? std::string{low, high} : std::string{high, low};
+  }
+  return out;
+}
+}  // namespace
+
+// Standard input in UTF-8, or in UTF-16 with its byte-order mark, as
+// Notepad saves "Unicode"; anything else is told how to save it.
+void CommandTest::standardInputEncodings_data() {
+  QTest::addColumn<QStringList>("args");
+  QTest::addColumn<QByteArray>("input");
+  QTest::addColumn<QByteArray>("sameAs");  // the same in UTF-8, when it is read
+  QTest::addColumn<QString>("refusal");    // else
+  const QString message = QString::fromUtf8("Vérifiez « son » nom\r\n€ 😀 ☃\r\n");
+  const QString source = QString::fromUtf8(
+      "// l'été\r\nif MessageDlg('Sûr ?', mtConfirmation, [mbYes, mbNo], 0) = mrYes then Go;\r\n");
+  for (const bool little : {true, false}) {
+    const char* order = little ? "little-endian" : "big-endian";
+    const QString fine = QString::fromUtf8("Vérifiez « son » nom\r\n€ œ\r\n");
+    QTest::addRow("UTF-16 %s", order)
+        << QStringList{"dlg"} << bytes(utf16(fine, little)) << fine.toUtf8() << QString();
+    QTest::addRow("UTF-16 %s, read", order)
+        << QStringList{"read", "--form", "case"} << bytes(utf16(source, little)) << source.toUtf8()
+        << QString();
+    QTest::addRow("UTF-16 %s, a character outside the code page", order)
+        << QStringList{"dlg"} << bytes(utf16(message, little)) << message.toUtf8() << QString();
+    QTest::addRow("UTF-16 %s, half a pair", order)
+        << QStringList{"dlg"} << bytes(utf16("ab" + QString(QChar(0xD83D)) + "c", little))
+        << QByteArray()
+        << "le message en UTF-16 contient une moitié de paire seule (0xD83D) à l'octet 7";
+    QTest::addRow("UTF-16 %s, an odd number of bytes", order)
+        << QStringList{"read"} << bytes(utf16("ab", little) + "c") << QByteArray()
+        << "le source en UTF-16 finit au milieu d'un caractère : 7 octets";
+  }
+  const QString howToSave =
+      " ; l'entrée standard se lit en UTF-8 : enregistrez le fichier en UTF-8 (Bloc-notes : "
+      "« Enregistrer sous », Encodage « UTF-8 »)";
+  QTest::newRow("Windows-1252")
+      << QStringList{"dlg"} << QByteArray("ok\r\nV\xE9rifiez\r\n") << QByteArray()
+      << "la ligne 2 du message n'est pas du texte UTF-8 : octet 0xE9 en position 2" + howToSave;
+  QTest::newRow("Windows-1252, read")
+      << QStringList{"read"} << QByteArray("// \xE9t\xE9\nMessageDlg('x', mtWarning, [mbOk], 0);\n")
+      << QByteArray() << "ligne 1, colonne 4 : l'octet 0xE9 n'est pas du texte UTF-8" + howToSave;
+  QTest::newRow("UTF-32") << QStringList{"dlg"} << QByteArray("\xFF\xFE\0\0a\0\0\0", 8)
+                          << QByteArray() << "le message est en UTF-32" + howToSave;
+}
+
+void CommandTest::standardInputEncodings() {
+  QFETCH(QStringList, args);
+  QFETCH(QByteArray, input);
+  QFETCH(QByteArray, sameAs);
+  QFETCH(QString, refusal);
+  const GeneratorRun run = runGenerator(words(args), input.toStdString());
+  if (refusal.isEmpty()) {
+    const GeneratorRun utf8 = runGenerator(words(args), sameAs.toStdString());
+    QCOMPARE(text(run.err), text(utf8.err));
+    QCOMPARE(run.status, utf8.status);
+    QCOMPARE(bytes(run.out), bytes(utf8.out));
+    return;
+  }
+  QCOMPARE(text(run.err),
+           text(withSystemLineEnds("dialogcrafter-gen : " + refusal.toStdString() + "\n")));
+  QCOMPARE(run.status, EX_DATAERR);
+  QCOMPARE(run.out, std::string());
 }
 
 void CommandTest::outOfMemoryAtEveryAllocation_data() {

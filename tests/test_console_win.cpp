@@ -23,14 +23,20 @@ struct Run {
   QByteArray out, err;
 };
 
-Run generator(const QStringList& args, const QByteArray& input = {}) {
+// Standard input is a pipe that holds `input`, then ends, or, when it is
+// to stay open, is never closed, as a console never is.
+Run generator(const QStringList& args, const QByteArray& input = {}, bool stayOpen = false) {
   QProcess process;
   process.start(GENERATOR_PATH, args);
   Run run;
   if (!process.waitForStarted(20000)) return run;
   process.write(input);
-  process.closeWriteChannel();
-  if (!process.waitForFinished(60000)) return run;
+  if (!stayOpen) process.closeWriteChannel();
+  if (!process.waitForFinished(stayOpen ? 20000 : 60000)) {
+    process.kill();
+    process.waitForFinished();
+    return run;
+  }
   run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
   run.out = process.readAllStandardOutput();
   run.err = process.readAllStandardError();
@@ -63,6 +69,8 @@ class ConsoleWindowsTest : public QObject {
   void charactersOutsideTheCodePage();
   void standardInput_data();
   void standardInput();
+  void endOfInput_data();
+  void endOfInput();
   void fileOutput();
   void fileRefused_data();
   void fileRefused();
@@ -166,6 +174,49 @@ void ConsoleWindowsTest::standardInput() {
   QCOMPARE(run.err, QByteArray());
   QCOMPARE(run.status, EX_OK);
   QCOMPARE(run.out, source);
+}
+
+// Ctrl-Z at the start of a line ends the input, as the C library reads
+// text on Windows: Ctrl+Z Enter typed at a console (which never closes),
+// the end marker of a file saved by an old editor. Anywhere else it is a
+// character of the line.
+void ConsoleWindowsTest::endOfInput_data() {
+  QTest::addColumn<QStringList>("args");
+  QTest::addColumn<QByteArray>("input");
+  QTest::addColumn<QByteArray>("read");  // what the program reads of it
+  QTest::addColumn<bool>("stayOpen");
+  const QStringList dlg{"dlg"};
+  QTest::newRow("Ctrl+Z Enter after a line")
+      << dlg << QByteArray("un\r\ndeux\r\n\x1A\r\n") << QByteArray("un\r\ndeux\r\n") << true;
+  QTest::newRow("Ctrl+Z Enter first") << dlg << QByteArray("\x1A\r\n") << QByteArray() << true;
+  QTest::newRow("lines after Ctrl+Z")
+      << dlg << QByteArray("un\r\n\x1A\r\ndeux\r\n") << QByteArray("un\r\n") << true;
+  QTest::newRow("a file's end marker")
+      << dlg << QByteArray("un\r\ndeux\r\n\x1A") << QByteArray("un\r\ndeux\r\n") << false;
+  QTest::newRow("after LF") << dlg << QByteArray("un\n\x1A") << QByteArray("un\n") << false;
+  QTest::newRow("inside a line") << dlg << QByteArray("a\x1A\r\nb\x1A\r\n")
+                                 << QByteArray("a\x1A\r\nb\x1A\r\n") << false;
+  QTest::newRow("read, a file's end marker")
+      << QStringList{"read"} << QByteArray("MessageDlg('x', mtWarning, [mbOk], 0);\r\n\x1A")
+      << QByteArray("MessageDlg('x', mtWarning, [mbOk], 0);\r\n") << false;
+  // Notepad's "Unicode": UTF-16, its own Ctrl-Z a 16-bit one.
+  QTest::newRow("UTF-16, Ctrl+Z Enter")
+      << dlg << QByteArray("\xFF\xFEu\0n\0\r\0\n\0\x1A\0\r\0\n\0", 16) << QByteArray("un\r\n")
+      << true;
+  QTest::newRow("UTF-16, LF then U+1A00 is no Ctrl-Z")
+      << dlg << QByteArray("\xFE\xFF\0u\0\n\x1A\0", 8) << QByteArray("u\n\xE1\xA8\x80") << false;
+}
+
+void ConsoleWindowsTest::endOfInput() {
+  QFETCH(QStringList, args);
+  QFETCH(QByteArray, input);
+  QFETCH(QByteArray, read);
+  QFETCH(bool, stayOpen);
+  const Run run = generator(args, input, stayOpen);
+  const GeneratorRun expected = runGenerator(utf8(args), read.toStdString());
+  QCOMPARE(run.status, expected.status);
+  QCOMPARE(run.err, QByteArray::fromStdString(expected.err));
+  QCOMPARE(run.out, QByteArray::fromStdString(expected.out));
 }
 
 // -o writes the file, and a device name is refused with the status of a

@@ -399,7 +399,9 @@ std::string besideName(const Location& at, std::string_view word) {
     --keep;
   static constexpr char letters[] =
       "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  std::string name = "." + at.name.substr(0, keep) + "." + std::string(word) + "-";
+  std::string name;
+  name.reserve(keep + added);
+  name.append(".").append(at.name, 0, keep).append(".").append(word).append("-");
   for (std::size_t i = 0; i < randomTail; ++i)
     name += letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))];
   return name;

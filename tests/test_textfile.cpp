@@ -1065,7 +1065,7 @@ const std::vector<OthersSeeRow>& othersSeeRows() {
       {"another user's file, written by root",
        [](const QString&, const QString& file) {
          if (geteuid() != 0) return QString("giving a file to another user needs root");
-         chown(QFile::encodeName(file).constData(), 4321, 4322);
+         if (chown(QFile::encodeName(file).constData(), 4321, 4322) != 0) return QString("chown: ") + QString::fromLocal8Bit(strerror(errno));
          return QString();
        },
        true,
@@ -1074,8 +1074,8 @@ const std::vector<OthersSeeRow>& othersSeeRows() {
       {"a group the user is not in",
        [](const QString& folder, const QString& file) {
          if (geteuid() != 0) return QString("giving a file to another group needs root");
-         chown(QFile::encodeName(folder).constData(), 65534, 0);
-         chown(QFile::encodeName(file).constData(), 65534, 4322);
+         if (chown(QFile::encodeName(folder).constData(), 65534, 0) != 0) return QString("chown: ") + QString::fromLocal8Bit(strerror(errno));
+         if (chown(QFile::encodeName(file).constData(), 65534, 4322) != 0) return QString("chown: ") + QString::fromLocal8Bit(strerror(errno));
          chmod(QFile::encodeName(file).constData(), 0664);
          return QString();
        },
@@ -1085,8 +1085,8 @@ const std::vector<OthersSeeRow>& othersSeeRows() {
       {"an attribute only an administrator may set",
        [](const QString& folder, const QString& file) {
          if (geteuid() != 0) return QString("setting a security attribute needs root");
-         chown(QFile::encodeName(folder).constData(), 65534, 0);
-         chown(QFile::encodeName(file).constData(), 65534, 65534);
+         if (chown(QFile::encodeName(folder).constData(), 65534, 0) != 0) return QString("chown: ") + QString::fromLocal8Bit(strerror(errno));
+         if (chown(QFile::encodeName(file).constData(), 65534, 65534) != 0) return QString("chown: ") + QString::fromLocal8Bit(strerror(errno));
          return setxattr(QFile::encodeName(file).constData(), "security.dialogcrafter", "x", 1,
                          0) == 0
                     ? QString()

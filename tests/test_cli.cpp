@@ -1043,7 +1043,17 @@ void CliTest::readAsUsersTypeIt() {
            missing.err.constData());
   QCOMPARE(missing.out, QByteArray());
 
-  // The whole source is read before the file is replaced.
+  // The whole source is read before the file is replaced. Windows replaces
+  // no file a program holds open, as the program's standard input is here:
+  // it refuses, and the file stays as it was.
+#ifdef _WIN32
+  const Result held =
+      gen({"read", "-o", "Main.pas"}, {.inputFile = unit, .directory = directory.path()});
+  QCOMPARE(held.status, EX_IOERR);
+  QVERIFY2(held.err.contains("ouvert dans un autre programme"), held.err.constData());
+  QCOMPARE(entries(directory.path()), QStringList{"Main.pas"});
+  return;
+#endif
   const Result saved =
       gen({"read", "-o", "Main.pas"}, {.inputFile = unit, .directory = directory.path()});
   QCOMPARE(QString::fromUtf8(saved.err), QString());

@@ -2,7 +2,9 @@
 // dialogcrafter-gen -o writes the very bytes that "Sauver" of the
 // generated-source window writes for the same call, and --encoding
 // windows-1252 prints them.
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 
 #include <QDir>
 #include <QFile>
@@ -145,6 +147,9 @@ void CliSaveTest::sameBytesAsSave() {
 // file was not written instead (status 74 from dialogcrafter-gen), and
 // leave the folder as it was: the old file whole, nothing beside it.
 void CliSaveTest::pastTheFileSizeLimit() {
+#ifdef _WIN32
+  QSKIP("Windows has no file-size limit of a process (ulimit -f) nor SIGXFSZ");
+#else
   QTemporaryDir directory;
   const QString file = directory.filePath("MessageDLG.txt");
   const QByteArray old = "ancien fichier\r\n";
@@ -200,6 +205,7 @@ void CliSaveTest::pastTheFileSizeLimit() {
   QVERIFY(ran);
   QCOMPARE(notice, writeErrorMessage(saved, "fichier trop gros"));
   leftAsItWas();
+#endif
 }
 
 QTEST_MAIN(CliSaveTest)

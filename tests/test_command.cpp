@@ -839,9 +839,15 @@ void CommandTest::readKeepsTheUserCode_data() {
                                                                        {two, "if", "standart"},
                                                                        {three, "standart", "case"},
                                                                        {three, "case", "standart"}};
+  // With '\n' alone, as the code around: the statement written again takes
+  // the line ends of the source it stands in, on every system.
+  const auto lf = [](std::string text) {
+    std::erase(text, '\r');
+    return text;
+  };
   for (const auto& [call, from, to] : changes) {
-    const std::string source = written(with(call, {"--form", from}));
-    const std::string target = written(with(call, {"--form", to}));
+    const std::string source = lf(written(with(call, {"--form", from})));
+    const std::string target = lf(written(with(call, {"--form", to})));
     const QString name =
         QString("the program's %1 in a procedure, %2 --form %3").arg(from, call.first(), to);
     QTest::newRow(qPrintable(name))
@@ -1028,8 +1034,9 @@ void CommandTest::readOptions() {
     QCOMPARE(text(options.err), QString());
     QCOMPARE(options.status, 0);
     const std::string line = options.out;
-    QVERIFY2(line.ends_with('\n') && line.find('\n') == line.size() - 1, line.c_str());
-    const auto split = shellWords(std::string_view(line).substr(0, line.size() - 1));
+    const std::string end = withSystemLineEnds("\n");
+    QVERIFY2(line.ends_with(end) && line.find('\n') == line.size() - 1, line.c_str());
+    const auto split = shellWords(std::string_view(line).substr(0, line.size() - end.size()));
     QVERIFY2(split && split->size() > 2, line.c_str());
     QCOMPARE(split->front(), std::string("dialogcrafter-gen"));
     const GeneratorRun again = runGenerator({split->begin() + 1, split->end()});

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QListView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
@@ -104,8 +105,21 @@ void FileDialogsTest::detailsInFrenchAndWhole() {
   }
   QCOMPARE(shown(view, "MessageDLG.txt", 1), sizeText);
   QCOMPARE(shown(view, "MessageDLG.txt", 3), dateText);
-  // A folder has no size.
+  // A folder has no size, and its type is said in French.
   QCOMPARE(shown(view, "sources", 1), QString());
+  QCOMPARE(shown(view, "sources", 2), QString("Dossier"));
+  // The side bar's names, whole.
+  auto* sideBar = dialog.findChild<QListView*>("sidebar");
+  QVERIFY(sideBar);
+  QVERIFY(sideBar->model()->rowCount() > 0);
+  for (int row = 0; row < sideBar->model()->rowCount(); ++row) {
+    const QModelIndex place = sideBar->model()->index(row, 0);
+    QVERIFY2(sideBar->sizeHintForIndex(place).width() <= sideBar->viewport()->width(),
+             qPrintable(QString("« %1 » takes %2 pixels of %3")
+                            .arg(place.data().toString())
+                            .arg(sideBar->sizeHintForIndex(place).width())
+                            .arg(sideBar->viewport()->width())));
+  }
   dialog.reject();
 }
 

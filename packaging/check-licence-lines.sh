@@ -9,11 +9,12 @@ source_dir=$(cd "$1" && pwd)
 cd "$source_dir"
 files=$(bash scripts/source-files.sh "$source_dir")
 
-# Documentation, formats without comments, pictures, and the texts that are
+# Documentation, formats without comments, pictures, the fuzzers' inputs
+# (kept byte for byte as they found a fault), and the texts that are
 # licences or Debian's own formats.
 exempt() {
   case $1 in
-    *.md | *.json | *.png | *.gif | LICENSE | packaging/debian/changelog | packaging/debian/copyright) return 0 ;;
+    *.md | *.json | *.png | *.gif | fuzz/corpus/* | LICENSE | packaging/debian/changelog | packaging/debian/copyright) return 0 ;;
   esac
   return 1
 }

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Installs what is missing, then builds and runs every test: once as a normal
-# build, once under the address and undefined-behaviour sanitizers, and a short
-# run of each fuzzer, the generator's and the command line's; and the Windows
-# build, its tests under Wine (below). Each stage
-# prints one line; its whole output goes to build/logs/<stage>.log, and the
+# build, once under the address and undefined-behaviour sanitizers, and each
+# fuzzer (the generator's, the command line's, the reader's) on its corpus and
+# from a fixed seed; and the Windows build, its tests under Wine (below). Each
+# stage prints one line; its whole output goes to build/logs/<stage>.log, and the
 # end of it is printed if it fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -36,10 +36,13 @@ tests_summary() {
   echo "${passed:-no tests}${not_run:+, $not_run not run}" | sed 's/, 0 not run$//'
 }
 
-# libFuzzer's final statistics: how many inputs it ran.
+# The inputs each fuzzer replayed from its corpus in the tree, then the ones
+# it ran from the fixed seed (libFuzzer's final statistics).
 fuzz_summary() {
-  grep -E '^stat::number_of_executed_units' "$1" | sed 's/.*: *//' | paste -sd '+' |
-    sed 's/^/no fault in /; s/$/ inputs (generator+command line)/'
+  local replayed runs
+  replayed=$(grep -c '^Executed ' "$1" || true)
+  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$1" | paste -sd '+')
+  echo "no fault in $replayed kept inputs and $runs from seed 1 (generator+command line+reader)"
 }
 
 build_and_test() {
@@ -52,19 +55,10 @@ for preset in default asan; do
   stage "$preset" tests_summary build_and_test "$preset"
 done
 
-# A short run of each fuzzer, the generator's and the command line's;
-# FUZZ_SECONDS makes them longer.
-fuzz() {
-  cmake --preset fuzz -DDC_WERROR=ON
-  cmake --build --preset fuzz
-  mkdir -p build/fuzz/corpus
-  build/fuzz/fuzz/fuzz_generator -max_total_time="${FUZZ_SECONDS:-30}" -max_len=8192 \
-    -print_final_stats=1 -artifact_prefix=build/fuzz/ build/fuzz/corpus
-  mkdir -p build/fuzz/corpus-cli
-  build/fuzz/fuzz/fuzz_cli -max_total_time="${FUZZ_SECONDS:-30}" -max_len=8192 \
-    -print_final_stats=1 -artifact_prefix=build/fuzz/ build/fuzz/corpus-cli
-}
-stage fuzz fuzz_summary fuzz
+# Each fuzzer replays the inputs kept in fuzz/corpus/<fuzzer>/ and fuzzes
+# from a fixed seed for a fixed number of runs, so that a tree passes or
+# fails here on its code alone; long, random fuzzing is scripts/fuzz.sh's.
+stage fuzz fuzz_summary bash scripts/fuzz.sh --fixed
 
 # The Windows build, cross-built and tested under Wine, with its zip and
 # installer (scripts/windows.sh). Its Qt for Windows comes from DC_QT_MINGW

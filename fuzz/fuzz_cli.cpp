@@ -8,6 +8,8 @@
 // of its own.
 #include <fcntl.h>
 #include <fuzzer/FuzzedDataProvider.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sysexits.h>
@@ -190,7 +192,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (toFile) args.insert(args.begin() + (args.empty() ? 0 : 1), {"-o", file});
   const std::string input = in.ConsumeRemainingBytesAsString();
 
+  // libFuzzer's timer is SIGALRM, which a save takes for a stop sent to the
+  // program: it puts the file back and ends the process. Held back while a
+  // file may be written, it reaches libFuzzer once the save has given back
+  // its handler.
+  sigset_t alarm, unblocked;
+  sigemptyset(&alarm);
+  sigaddset(&alarm, SIGALRM);
+  if (toFile) pthread_sigmask(SIG_BLOCK, &alarm, &unblocked);
   const GeneratorRun run = runGenerator(args, input);
+  if (toFile) pthread_sigmask(SIG_SETMASK, &unblocked, nullptr);
   require(run.status == 0 || run.status == EX_USAGE || run.status == EX_DATAERR ||
               run.status == EX_CANTCREAT || run.status == EX_IOERR || run.status == EX_OSERR,
           "a status the manual does not give", args);

@@ -159,8 +159,8 @@ fi
 if [ "$failed" = 1 ]; then
   cat <<EOF
 
-The inputs that found a fault are in $findings/ (crash-, leak-, timeout-,
-oom-, slow-unit-, or .scaled for the reader's time). For each:
+The inputs that found a fault are named above, in $findings/ (crash-,
+leak-, timeout-, oom-, or .scaled for the reader's time). For each:
   reproduce:  $build/fuzz/<fuzzer> $findings/<file>
   shorten:    $build/fuzz/<fuzzer> -minimize_crash=1 -runs=100000 $findings/<file>
   keep it:    once the fault is fixed, copy the input into fuzz/corpus/<fuzzer>/

@@ -50,9 +50,8 @@ VIAddVersionKey /LANG=1036 "LegalCopyright" "MIT"
 !include "MUI2.nsh"
 !define MUI_ICON "${STAGE}\..\..\dialogcrafter.ico"
 !define MUI_UNICON "${STAGE}\..\..\dialogcrafter.ico"
-; The program's own picture on the last page of both.
+; The program's own picture on the last page.
 !define MUI_WELCOMEFINISHPAGE_BITMAP "${PICTURE}"
-!define MUI_UNWELCOMEFINISHPAGE_BITMAP "${PICTURE}"
 !define MUI_FINISHPAGE_RUN "$INSTDIR\dialogcrafter.exe"
 ; Where it went: another folder than the one chosen when that one was the
 ; user's.
@@ -77,7 +76,7 @@ Function ${un}RequireNoRunningCopy
   ${If} $0 != "0"
     System::Call 'kernel32::CloseHandle(p r0)'
     MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION \
-      "${NAME} est ouvert. Fermez-le pour ${what}, puis choisissez Réessayer." \
+      "${NAME} est ouvert. Fermez-le pour ${what}, puis réessayez." \
       /SD IDCANCEL IDRETRY retry
     SetErrorLevel ${STATUS_RUNNING}
     Quit
@@ -115,11 +114,17 @@ Function un.onInit
   ClearErrors
   ${un.GetOptions} $R0 "/after=" $R1
   ${If} ${Errors}
+    ; Before the first page, as the installer; the section asks again.
+    Call un.RequireNoRunningCopy
     Return
   ${EndIf}
+  ; Out of the install folder, which is to go: no process may be in it.
+  SetOutPath "$EXEDIR"
+  System::Call 'kernel32::SetCurrentDirectoryW(w "$EXEDIR")'
+  ; As long as it runs: an interactive one waits on its last page.
   System::Call 'kernel32::OpenProcess(i 0x00100000, i 0, i $R1) p .r2'
   ${If} $2 != "0"
-    System::Call 'kernel32::WaitForSingleObject(p r2, i 60000) i'
+    System::Call 'kernel32::WaitForSingleObject(p r2, i -1) i'
     System::Call 'kernel32::CloseHandle(p r2)'
   ${EndIf}
   Delete "$INSTDIR\uninstall.exe"
@@ -180,15 +185,15 @@ Function MakeInstallFolder
   ${EndIf}
 FunctionEnd
 
-; $R9, a name under the install folder: $R8 is "yes" when it may be
-; written, that is, when nothing is there or what is there was installed
-; before (it is in the earlier list, copied to $PLUGINSDIR\previous.txt).
+; $R9, a name under the install folder: $R8 is "new" when nothing is
+; there, "ours" when what is there was installed before (it is in the
+; earlier list, copied to $PLUGINSDIR\previous.txt), else "theirs".
 Function MayWrite
-  StrCpy $R8 "yes"
+  StrCpy $R8 "new"
   ${IfNot} ${FileExists} "$INSTDIR\$R9"
     Return
   ${EndIf}
-  StrCpy $R8 "no"
+  StrCpy $R8 "theirs"
   ClearErrors
   FileOpen $R2 "$PLUGINSDIR\previous.txt" r
   ${If} ${Errors}
@@ -202,7 +207,7 @@ Function MayWrite
     ${EndIf}
     Call TrimLine
     ${If} $R0 == "F $R9"
-      StrCpy $R8 "yes"
+      StrCpy $R8 "ours"
       ${Break}
     ${EndIf}
   ${Loop}
@@ -217,14 +222,17 @@ FunctionEnd
   ${EndIf}
 !macroend
 
-; A file, written and noted; one of the user's under that name stays.
+; A file, written, and noted unless the list has it; one of the user's
+; under that name stays.
 !macro DC_FILE folder name source
   StrCpy $R9 "${name}"
   Call MayWrite
-  ${If} $R8 == "yes"
+  ${If} $R8 != "theirs"
     SetOutPath "$INSTDIR${folder}"
     File "${source}"
-    FileWrite $List "F ${name}$\r$\n"
+    ${If} $R8 == "new"
+      FileWrite $List "F ${name}$\r$\n"
+    ${EndIf}
   ${Else}
     DetailPrint "Laissé tel quel : $INSTDIR\${name}"
   ${EndIf}
@@ -320,6 +328,8 @@ Section "Uninstall"
     CreateDirectory "$R4"
     CopyFiles /SILENT "$EXEPATH" "$R4"
     CopyFiles /SILENT "$PLUGINSDIR\list.txt" "$R4"
+    ; (Exec starts it in the output folder: not the one it is to remove.)
+    SetOutPath "$R4"
     Exec '"$R4\uninstall.exe" /S /after=$0 _?=$INSTDIR'
   ${EndIf}
   StrCpy $R7 "$PLUGINSDIR\list.txt"

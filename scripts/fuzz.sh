@@ -25,12 +25,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# Each fuzzer, its runs from the fixed seed (15 to 25 s each on the machine
-# of docs/testing.md, about a minute for the three) and its options. Inputs are cut at 8 KiB when fuzzing
-# (a call and its surroundings, a command line); a hang is an input that
-# takes 20 s; the reader's memory is its source's size many times over, so
-# one allocation of 256 MB is a fault even for a source of the command
-# line's limit, 4 MiB.
+# Each fuzzer, its runs from the fixed seed (13 to 23 s each on the machine
+# of docs/testing.md, about a minute for the three) and its options. Inputs
+# are cut at 8 KiB when fuzzing (a call and its surroundings, a command
+# line); a hang is an input that takes 20 s; the reader holds a few times
+# its source's size, so one allocation of 256 MB is a fault even for a
+# source of the command line's limit, 4 MiB.
 fuzzers=(fuzz_generator fuzz_cli fuzz_reader)
 declare -A fixed_runs=([fuzz_generator]=150000 [fuzz_cli]=120000 [fuzz_reader]=100000)
 common=(-timeout=20)

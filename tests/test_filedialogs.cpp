@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Qt's own file dialog as the program sets it up: in its detail view, a
-// file's size and date in French whatever the system's language, and every
-// column wide enough for what it shows and for its title.
+// file's size and date and a folder's type in French whatever the system's
+// language, every column wide enough for what it shows and for its title,
+// and the side bar for its names.
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>

@@ -550,9 +550,11 @@ int runRead(const Request& request, const GeneratorStreams& streams) {
   if (auto* refusal = std::get_if<ReadRefusal>(&rewritten))
     return fail(streams, unreadable(*refusal));
   const std::string& written = std::get<std::string>(rewritten);
-  // The user's own bytes as they came, line ends included.
+  // The user's own bytes as they came; where the system's text ends its
+  // lines with CR LF (Windows), every line so, as dlg and box write them
+  // there.
   if (!request.outputFile && request.encoding == Encoding::Utf8) {
-    const auto failure = put(streams, written);
+    const auto failure = put(streams, SystemLineEnd == "\r\n" ? withCrLf(written) : written);
     return failure ? fail(streams, *failure) : EX_OK;
   }
   QString text = QString::fromUtf8(written);

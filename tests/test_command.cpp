@@ -121,6 +121,12 @@ std::string crlf(std::string_view text) {
   return out;
 }
 
+// What read prints for source written with these line ends: the same,
+// but on Windows, whose standard output ends every line with CR LF.
+std::string printed(std::string_view text) {
+  return SystemLineEnd == "\r\n" ? crlf(text) : std::string(text);
+}
+
 // The words of a command line as a POSIX shell splits them, for the line
 // --options prints: blanks between words, '...' taken as it is, \c outside
 // quotes the character c, "$(printf '\ooo...')" the bytes of the octal
@@ -438,7 +444,7 @@ void CommandTest::messageBound() {
   const GeneratorRun read = runGenerator({"read"}, "\xEF\xBB\xBF" + source);
   QCOMPARE(text(read.err), QString());
   QCOMPARE(read.status, 0);
-  QVERIFY(read.out == source);
+  QVERIFY(read.out == printed(source));
   const GeneratorRun readOver =
       runGenerator({"read", "-o", file.toStdString()}, "\xEF\xBB\xBF" + source + " ");
   QCOMPARE(text(readOver.err),
@@ -747,7 +753,7 @@ void CommandTest::readWritesTheCallAgain() {
   const GeneratorRun run = runRead(args, input);
   QCOMPARE(text(run.err), QString());
   QCOMPARE(run.status, 0);
-  QCOMPARE(bytes(run.out), expected);
+  QCOMPARE(bytes(run.out), bytes(printed(expected.toStdString())));
 }
 
 // A call in the user's code: every byte around the call's own text stays,
@@ -865,7 +871,7 @@ void CommandTest::readKeepsTheUserCode() {
   const GeneratorRun run = runRead(args, input);
   QCOMPARE(text(run.err), QString());
   QCOMPARE(run.status, 0);
-  QCOMPARE(bytes(run.out), expected);
+  QCOMPARE(bytes(run.out), bytes(printed(expected.toStdString())));
 }
 
 // What cannot be read, or written again, is 65 with its place, and nothing

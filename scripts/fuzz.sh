@@ -21,7 +21,9 @@
 #       number of runs, starting from that corpus: the same tree passes or
 #       fails alike on every run, on any machine.
 #
-# FUZZ_BUILD names another build folder than build/fuzz for the preset.
+# FUZZ_BUILD names another build folder than build/fuzz for the preset; its
+# name reaches the fixed runs' stack, so they take another course there,
+# the same from run to run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -557,6 +557,9 @@ void CopyDlgTest::saveOverAnotherFileAsksFirst() {
   }
   const QString asName =
       scene == "through a link" ? dir.filePath("lien.txt") : file;  // the same file by another name
+#ifdef _WIN32
+  if (scene == "through a link") QSKIP("QFile::link makes a shortcut file on Windows, no link");
+#endif
   if (scene == "through a link") QVERIFY(QFile::link(file, asName));
   const QByteArray before = fileContents(file);
   const QStringList folder =

@@ -34,12 +34,14 @@ void* operator new(std::size_t bytes) {
   heapPeak = std::max(heapPeak, heapInUse);
   return p;
 }
-void operator delete(void* p) noexcept {
+// Not inlined: inlined into the library's deallocation, GCC takes its free()
+// of what operator new gave for a mismatch (-Wmismatched-new-delete).
+[[gnu::noinline]] void operator delete(void* p) noexcept {
   if (!p) return;
   heapInUse -= malloc_usable_size(p);
   std::free(p);
 }
-void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
 
 namespace {
 

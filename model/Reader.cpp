@@ -131,6 +131,33 @@ bool ourComment(std::string_view text) {
 
 constexpr int MaxNesting = 64;  // parentheses within an argument
 
+// A reason as one line that acts on no terminal, whatever the source
+// quoted in it holds: a control character, a line or paragraph separator
+// or a direction mark as its code point, "<U+000A>", a byte that is not
+// UTF-8 as its value, "<0xFF>".
+std::string oneLine(std::string_view text) {
+  constexpr char hex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    const auto [c, length] = decodeAt(text, i);
+    if (length == 0) {
+      const auto byte = static_cast<unsigned char>(text[i++]);
+      out += {'<', '0', 'x', hex[byte >> 4], hex[byte & 15], '>'};
+      continue;
+    }
+    const bool acts = c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029 ||
+                      c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) ||
+                      (c >= 0x2066 && c <= 0x2069);
+    if (acts)
+      out += "<" + codePoint(c) + ">";
+    else
+      out.append(text.substr(i, length));
+    i += length;
+  }
+  return out;
+}
+
 // Places of offsets, asked in increasing order, found in one pass: LF, CR
 // LF and CR each end a line.
 class Placer {
@@ -180,7 +207,7 @@ class Reader {
         call.branches[k].place = placer.at(branchAt_[k]);
       return call;
     } catch (const Refused& refused) {
-      return ReadRefusal{refused.reason, placeOf(refused.at), false};
+      return ReadRefusal{oneLine(refused.reason), placeOf(refused.at), false};
     }
   }
 
@@ -266,13 +293,31 @@ class Reader {
   }
 
   // The token that closes the bracket opened at i, or the end.
+  // The token that closes the bracket opened at `open`, or the first that
+  // closes a bracket of another kind (which the caller refuses), or the end.
   std::size_t closing(std::size_t open) const {
-    int depth = 0;
+    std::vector<bool> round;  // the brackets open, '(' or '['
     for (std::size_t i = open; i < tokens_.size(); ++i) {
-      if (is(i, "(") || is(i, "[")) ++depth;
-      if ((is(i, ")") || is(i, "]")) && --depth == 0) return i;
+      if (is(i, "(") || is(i, "[")) round.push_back(is(i, "("));
+      if (!is(i, ")") && !is(i, "]")) continue;
+      if (round.back() != is(i, ")")) return i;
+      round.pop_back();
+      if (round.empty()) return i;
     }
     return tokens_.size();
+  }
+
+  // The closing bracket found for `open` is its own, else a refusal there.
+  void closes(std::size_t open, std::size_t close) const {
+    const bool round = is(open, "(");
+    if (close >= tokens_.size())
+      throw Refused{std::string("il manque « ") + (round ? ")" : "]") + " » pour fermer ce « " +
+                        (round ? "(" : "[") + " »",
+                    tokens_[open].begin};
+    if (is(close, round ? "]" : ")"))
+      throw Refused{shown(close) + " ne ferme pas le « " + (round ? "(" : "[") + " » de la ligne " +
+                        std::to_string(placeOf(tokens_[open].begin).line),
+                    tokens_[close].begin};
   }
 
   // ---- The call
@@ -286,6 +331,7 @@ class Reader {
     const std::size_t close = closing(open);
     if (close >= tokens_.size())
       throw Refused{"l'appel n'est pas fermé : il manque « ) »", tokens_[open].begin};
+    closes(open, close);
     callEnd_ = close;
     for (std::size_t i = open; i < close; ++i)
       if (tokens_[i].kind == Kind::Bad) throw Refused{badToken(i), tokens_[i].begin};
@@ -480,6 +526,7 @@ class Reader {
     }
     if (is(i, "(")) {
       const std::size_t close = closing(i);
+      closes(i, close);
       ++i;
       sum(i, std::min(close, end), bytes, what, casts, depth + 1);
       if (i != close) throw Refused{unexpected(i, what), offsetOf(i)};
@@ -647,18 +694,23 @@ class Reader {
                   offsetOf(i)};
   }
 
-  // An argument as written, its blanks and line breaks as one blank.
-  std::string shownArgument(std::pair<std::size_t, std::size_t> arg) const {
+  // Tokens as written, the blanks, line breaks and comments between them as
+  // one blank, cut after about `most` bytes.
+  std::string writtenAs(std::pair<std::size_t, std::size_t> tokens, std::size_t most) const {
     std::string written;
-    for (std::size_t i = arg.first; i < arg.second; ++i) {
-      if (i > arg.first && tokens_[i - 1].end != tokens_[i].begin) written += ' ';
+    for (std::size_t i = tokens.first; i < tokens.second; ++i) {
+      if (i > tokens.first && tokens_[i - 1].end != tokens_[i].begin) written += ' ';
       written += text(i);
-      if (written.size() > 60) {
+      if (written.size() > most) {
         written += "…";
         break;
       }
     }
-    return "« " + written + " »";
+    return written;
+  }
+
+  std::string shownArgument(std::pair<std::size_t, std::size_t> arg) const {
+    return "« " + writtenAs(arg, 60) + " »";
   }
 
   // A set of TMsgDlgBtn: [members] and predefined sets joined with '+'.
@@ -968,8 +1020,7 @@ class Reader {
       const std::size_t labelStart = i;
       while (i < tokens_.size() && !is(i, ":") && !is(i, "end") && !is(i, ";")) ++i;
       if (!is(i, ":") || i == labelStart) return false;
-      std::string label(
-          s_.substr(tokens_[labelStart].begin, tokens_[i - 1].end - tokens_[labelStart].begin));
+      std::string label = writtenAs({labelStart, i}, 60);
       const std::size_t colon = i;
       const std::size_t end = statementEnd(colon + 1);
       addBranch(call, std::move(label), labelStart, colon + 1, end);
@@ -1074,7 +1125,7 @@ std::variant<std::string, ReadRefusal> rewrite(std::string_view source, const Re
           callPlace, false};
     for (const ReadBranch& branch : read.branches) {
       if (!branch.ours)
-        return ReadRefusal{"la branche « " + branch.label +
+        return ReadRefusal{"la branche « " + oneLine(branch.label) +
                                " » contient votre code, que changer la forme ou les "
                                "boutons ferait perdre",
                            branch.place, false};

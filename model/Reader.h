@@ -72,8 +72,9 @@ ReadResult readCall(std::string_view source);
 // call's page: only the call's own text is replaced when the page, the form
 // and the buttons stay (so the branches keep the user's code); else the
 // whole statement becomes the generated source, which is refused, naming
-// the branch, when a branch holds code of the user's, or when the call is
-// an operand of the user's own code. The generated lines take the source's
+// the branch, when a branch holds code of the user's, when a comment of the
+// user's stands between the statement's words, or when the call is an
+// operand of the user's own code. The generated lines take the source's
 // line ends (CR LF when its first line ends so). UTF-8.
 std::variant<std::string, ReadRefusal> rewriteCall(std::string_view source, const ReadCall& read,
                                                    const TAppelDLG& call);

@@ -365,6 +365,13 @@ class TestReader : public QObject {
                                      << "ne se ferme pas" << 1 << 12 << false;
     QTest::newRow("unclosed call") << "MessageDlg('x', mtWarning, [mbOK], 0"
                                    << "il manque" << 1 << 11 << false;
+    QTest::newRow("closed by a bracket") << "MessageDlg('Un', mtWarning, [mbOK], 0]"
+                                         << "« ] » ne ferme pas le « ( »" << 1 << 38 << false;
+    QTest::newRow("a parenthesis closed by a bracket") << "MessageDlg(('Un'], mtWarning, [mbOK], 0)"
+                                                       << "ne ferme pas" << 1 << 17 << false;
+    QTest::newRow("a control character, shown by its number")
+        << "MessageDlg('x',\x0e mtWarning, [mbOK], 0)"
+        << "« <U+000E> »" << 1 << 16 << false;
     QTest::newRow("two calls")
         << "MessageDlg('a', mtWarning, [mbOK], 0);\nMessageDlg('b', mtWarning, [mbOK], 0);"
         << "second appel" << 2 << 1 << false;
@@ -444,6 +451,23 @@ class TestReader : public QObject {
     QVERIFY(std::holds_alternative<ReadRefusal>(rewriteCall(source, read, changed)));
     QVERIFY(std::holds_alternative<ReadRefusal>(
         rewriteCall(source, read, TAppelBOX{"t", {"Q"}, 3, 3, 1, soCase})));
+  }
+
+  // A label over several lines is named on one, as every reason is.
+  void reasonsAreOneLine() {
+    const std::string source =
+        "case MessageDlg('Enregistrer ?', mtConfirmation, mbYesNoCancel, 0) of\n"
+        "  mrYes,\n  mrOk: Save;\n  mrNo: ;\n  mrCancel: Abort;\nend;";
+    const ReadCall read = readOrFail(source);
+    QCOMPARE(read.form, soCase);
+    QCOMPARE(read.branches.front().label, std::string("mrYes, mrOk"));
+    TAppelDLG changed = read.dlg;
+    changed.Sortie = soStandart;
+    auto refused = rewriteCall(source, read, changed);
+    QVERIFY(std::holds_alternative<ReadRefusal>(refused));
+    const std::string reason = std::get<ReadRefusal>(refused).reason;
+    QVERIFY2(reason.find("« mrYes, mrOk »") != std::string::npos, reason.c_str());
+    QVERIFY(reason.find('\n') == std::string::npos);
   }
 
   void rewriteChangesTheForm() {

@@ -128,6 +128,8 @@ status=$?
 [ "$status" -eq 0 ] || failed "the second install into Outils ended with status $status"
 [ ! -e "$user/Outils/DialogCrafter/DialogCrafter" ] ||
   failed "the second install did not go where the first went"
+noted=$(grep -c '^F dialogcrafter.exe' "$user/Outils/DialogCrafter/uninstall-list.txt")
+[ "$noted" = 1 ] || failed "after two installs, the list names dialogcrafter.exe $noted times"
 printf 'mes notes\r\n' >"$user/Outils/DialogCrafter/notes.txt"
 uninstall_as_listed
 status=$?

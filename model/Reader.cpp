@@ -150,7 +150,7 @@ std::string oneLine(std::string_view text) {
                       c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) ||
                       (c >= 0x2066 && c <= 0x2069);
     if (acts)
-      out += "<" + codePoint(c) + ">";
+      out.append("<").append(codePoint(c)).append(">");
     else
       out.append(text.substr(i, length));
     i += length;

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "Console.h"
+#include "PascalTokens.h"
 
 namespace {
 
@@ -57,36 +58,6 @@ unsigned bitsOf(const ButtonSet& set) {
 }
 
 std::string quoted(std::string_view text) { return "« " + shownText(text) + " »"; }
-
-// The code point of the UTF-8 sequence at the start of `bytes` and its
-// length, or a length of 0 when it is not one (overlong forms and surrogates
-// included).
-std::pair<char32_t, std::size_t> decodeFirst(std::string_view bytes) {
-  const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
-  if (b[0] < 0x80) return {b[0], 1};
-  std::size_t length = 0;
-  char32_t min = 0;
-  if (b[0] >= 0xC2 && b[0] <= 0xDF)
-    length = 2, min = 0x80;
-  else if (b[0] >= 0xE0 && b[0] <= 0xEF)
-    length = 3, min = 0x800;
-  else if (b[0] >= 0xF0 && b[0] <= 0xF4)
-    length = 4, min = 0x10000;
-  if (length == 0 || length > bytes.size()) return {0, 0};
-  char32_t cp = b[0] & (0x7F >> length);
-  for (std::size_t k = 1; k < length; ++k) {
-    if ((b[k] & 0xC0) != 0x80) return {0, 0};
-    cp = (cp << 6) | (b[k] & 0x3F);
-  }
-  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return {0, 0};
-  return {cp, length};
-}
-
-bool actsOnTheTerminal(char32_t cp) {
-  return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) || cp == 0x2028 || cp == 0x2029 || cp == 0x061C ||
-         cp == 0x200E || cp == 0x200F || (cp >= 0x202A && cp <= 0x202E) ||
-         (cp >= 0x2066 && cp <= 0x2069);
-}
 
 std::string unknownValue(std::string_view option, std::string_view value,
                          std::string_view allowed) {
@@ -400,30 +371,7 @@ class Parser {
 
 }  // namespace
 
-std::string shownText(std::string_view bytes) {
-  constexpr char hex[] = "0123456789ABCDEF";
-  std::string shown;
-  shown.reserve(bytes.size());
-  while (!bytes.empty()) {
-    const auto [cp, length] = decodeFirst(bytes);
-    if (length == 0) {
-      const auto byte = static_cast<unsigned char>(bytes[0]);
-      shown += {'<', '0', 'x', hex[byte >> 4], hex[byte & 15], '>'};
-      bytes.remove_prefix(1);
-      continue;
-    }
-    if (actsOnTheTerminal(cp)) {
-      shown += "<U+";
-      for (int shift = cp > 0xFFFF ? 16 : 12; shift >= 0; shift -= 4)
-        shown += hex[(cp >> shift) & 15];
-      shown += '>';
-    } else {
-      shown.append(bytes.substr(0, length));
-    }
-    bytes.remove_prefix(length);
-  }
-  return shown;
-}
+std::string shownText(std::string_view bytes) { return pascal::visibleText(bytes); }
 
 std::variant<Request, UsageError> parseArguments(const std::vector<std::string>& args) {
   return Parser(args).parse();

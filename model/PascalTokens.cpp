@@ -238,6 +238,29 @@ bool hexDigit(unsigned char c) {
   return digit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
 }
 
+std::string visibleText(std::string_view text) {
+  constexpr char hex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    const auto [c, length] = decodeAt(text, i);
+    if (length == 0) {
+      const auto byte = static_cast<unsigned char>(text[i++]);
+      out += {'<', '0', 'x', hex[byte >> 4], hex[byte & 15], '>'};
+      continue;
+    }
+    const bool acts = c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029 ||
+                      c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) ||
+                      (c >= 0x2066 && c <= 0x2069);
+    if (acts)
+      out.append("<").append(codePoint(c)).append(">");
+    else
+      out.append(text.substr(i, length));
+    i += length;
+  }
+  return out;
+}
+
 }  // namespace pascal
 
 std::string utf8FromWindows1252(std::string_view bytes) {

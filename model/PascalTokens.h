@@ -51,4 +51,9 @@ void appendUtf8(std::string& out, char32_t c);
 std::pair<char32_t, std::size_t> decodeAt(std::string_view text, std::size_t at);
 std::string codePoint(char32_t c);
 
+// Text as one line that acts on no terminal: UTF-8 as it is, but a control
+// character, a line or paragraph separator or a direction mark as its code
+// point, "<U+000A>", and a byte that is not UTF-8 as its value, "<0xFF>".
+std::string visibleText(std::string_view text);
+
 }  // namespace pascal

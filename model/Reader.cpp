@@ -131,33 +131,6 @@ bool ourComment(std::string_view text) {
 
 constexpr int MaxNesting = 64;  // parentheses within an argument
 
-// A reason as one line that acts on no terminal, whatever the source
-// quoted in it holds: a control character, a line or paragraph separator
-// or a direction mark as its code point, "<U+000A>", a byte that is not
-// UTF-8 as its value, "<0xFF>".
-std::string oneLine(std::string_view text) {
-  constexpr char hex[] = "0123456789ABCDEF";
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size();) {
-    const auto [c, length] = decodeAt(text, i);
-    if (length == 0) {
-      const auto byte = static_cast<unsigned char>(text[i++]);
-      out += {'<', '0', 'x', hex[byte >> 4], hex[byte & 15], '>'};
-      continue;
-    }
-    const bool acts = c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029 ||
-                      c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) ||
-                      (c >= 0x2066 && c <= 0x2069);
-    if (acts)
-      out.append("<").append(codePoint(c)).append(">");
-    else
-      out.append(text.substr(i, length));
-    i += length;
-  }
-  return out;
-}
-
 // Places of offsets, asked in increasing order, found in one pass: LF, CR
 // LF and CR each end a line.
 class Placer {
@@ -207,7 +180,7 @@ class Reader {
         call.branches[k].place = placer.at(branchAt_[k]);
       return call;
     } catch (const Refused& refused) {
-      return ReadRefusal{oneLine(refused.reason), placeOf(refused.at), false};
+      return ReadRefusal{visibleText(refused.reason), placeOf(refused.at), false};
     }
   }
 
@@ -1125,7 +1098,7 @@ std::variant<std::string, ReadRefusal> rewrite(std::string_view source, const Re
           callPlace, false};
     for (const ReadBranch& branch : read.branches) {
       if (!branch.ours)
-        return ReadRefusal{"la branche « " + oneLine(branch.label) +
+        return ReadRefusal{"la branche « " + visibleText(branch.label) +
                                " » contient votre code, que changer la forme ou les "
                                "boutons ferait perdre",
                            branch.place, false};

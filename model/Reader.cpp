@@ -266,19 +266,36 @@ class Reader {
   }
 
   // The token that closes the bracket opened at i, or the end.
-  // The token that closes the bracket opened at `open`, or the first that
-  // closes a bracket of another kind (which the caller refuses), or the end.
-  std::size_t closing(std::size_t open) const {
-    std::vector<bool> round;  // the brackets open, '(' or '['
+  // Pairs the brackets from the call's "(" on, in one pass, so that each
+  // argument finds its closing bracket at once however deep it goes.
+  // Returns the token that closes `open`, or the first that closes a bracket
+  // of another kind (which the callers refuse: each bracket still open
+  // "closes" there), or the end.
+  std::size_t pairBrackets(std::size_t open) {
+    pairedFrom_ = open;
+    closer_.clear();
+    std::vector<std::uint32_t> opened;
+    const auto closeAll = [&](std::size_t at) {
+      for (const std::uint32_t o : opened) closer_[o - open] = static_cast<std::uint32_t>(at);
+      return at;
+    };
     for (std::size_t i = open; i < tokens_.size(); ++i) {
-      if (is(i, "(") || is(i, "[")) round.push_back(is(i, "("));
+      closer_.push_back(static_cast<std::uint32_t>(tokens_.size()));
+      if (is(i, "(") || is(i, "[")) {
+        opened.push_back(static_cast<std::uint32_t>(i));
+        continue;
+      }
       if (!is(i, ")") && !is(i, "]")) continue;
-      if (round.back() != is(i, ")")) return i;
-      round.pop_back();
-      if (round.empty()) return i;
+      if (is(opened.back(), "(") != is(i, ")")) return closeAll(i);
+      closer_[opened.back() - open] = static_cast<std::uint32_t>(i);
+      opened.pop_back();
+      if (opened.empty()) return i;
     }
-    return tokens_.size();
+    return closeAll(tokens_.size());
   }
+
+  // The token that closes the bracket opened at `open`, within the call.
+  std::size_t closing(std::size_t open) const { return closer_[open - pairedFrom_]; }
 
   // The closing bracket found for `open` is its own, else a refusal there.
   void closes(std::size_t open, std::size_t close) const {
@@ -301,7 +318,7 @@ class Reader {
     call.page = box ? CallPage::BOX : CallPage::DLG;
     const std::size_t first = qualified(box ? name - 2 : name).first;
     const std::size_t open = name + 1;
-    const std::size_t close = closing(open);
+    const std::size_t close = pairBrackets(open);
     if (close >= tokens_.size())
       throw Refused{"l'appel n'est pas fermé : il manque « ) »", tokens_[open].begin};
     closes(open, close);
@@ -498,6 +515,8 @@ class Reader {
       return;
     }
     if (is(i, "(")) {
+      if (depth >= MaxNesting)
+        throw Refused{"trop de parenthèses imbriquées dans " + what, offsetOf(i)};
       const std::size_t close = closing(i);
       closes(i, close);
       ++i;
@@ -1036,6 +1055,8 @@ class Reader {
   std::vector<Token> tokens_;
   std::vector<Comment> comments_;
   std::size_t callEnd_ = 0;
+  std::size_t pairedFrom_ = 0;         // the call's "("
+  std::vector<std::size_t> closer_;    // from there on, where each bracket closes
   std::vector<std::size_t> branchAt_;  // where each branch's label stands
 };
 

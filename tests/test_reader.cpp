@@ -397,7 +397,7 @@ class TestReader : public QObject {
                                               << "« Msg »" << 1 << 30 << false;
     QTest::newRow("deep parentheses")
         << "MessageDlg(" + QString(100, '(') + "'x'" + QString(100, ')') + ", mtWarning, [mbOK], 0)"
-        << "parenthèses" << 1 << 77 << false;
+        << "parenthèses" << 1 << 76 << false;
   }
 
   void refused() {

@@ -11,19 +11,13 @@
 
 namespace {
 
-bool sameName(std::string_view a, std::string_view b) {
-  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                            [&](char x, char y) { return lower(x) == lower(y); });
-}
-
 // The entry of a model table whose command-line word (the member given) is
 // the value, in any case; -1 if none is.
 template <typename Table, typename Entry>
 int indexOf(const Table& table, std::string_view Entry::*word, std::string_view value) {
   int index = 0;
   for (const Entry& entry : table) {
-    if (sameName(entry.*word, value)) return index;
+    if (pascal::sameWord(entry.*word, value)) return index;
     ++index;
   }
   return -1;
@@ -83,7 +77,7 @@ std::variant<int, UsageError> dlgButtons(std::string_view value) {
   while (wellFormed) {
     const std::size_t comma = inside.find(',');
     const std::string_view name = trimmed(inside.substr(0, comma));
-    if (sameName(name, "mbHelp"))
+    if (pascal::sameWord(name, "mbHelp"))
       return UsageError{
           "mbHelp ne se met pas dans --buttons : --help-context N ajoute le bouton Aide"};
     const int bit = indexOf(ButtonNamesTable, &ButtonNames::member, name);
@@ -320,7 +314,7 @@ class Parser {
                                         TSortie& form) {
     // The bare call's word as the window spells it, or as English does.
     constexpr std::string_view bareAlias = "standard";
-    const int index = sameName(value, bareAlias)
+    const int index = pascal::sameWord(value, bareAlias)
                           ? static_cast<int>(soStandart)
                           : indexOf(OutputForms, &OutputForm::argument, value);
     if (index < 0) {
@@ -335,9 +329,9 @@ class Parser {
 
   std::optional<UsageError> optionOfBoth(std::string_view name, const std::string& value) {
     if (name == "--encoding") {
-      if (sameName(value, "utf-8") || sameName(value, "utf8"))
+      if (pascal::sameWord(value, "utf-8") || pascal::sameWord(value, "utf8"))
         request_.encoding = Encoding::Utf8;
-      else if (sameName(value, "windows-1252") || sameName(value, "cp1252"))
+      else if (pascal::sameWord(value, "windows-1252") || pascal::sameWord(value, "cp1252"))
         request_.encoding = Encoding::Windows1252;
       else
         return UsageError{unknownValue(name, value, "utf-8, windows-1252")};

@@ -13,6 +13,7 @@
 #include "CodePage.h"
 #include "Console.h"
 #include "Generator.h"
+#include "PascalTokens.h"
 #include "Reader.h"
 #include "SysExits.h"
 #include "TextFile.h"
@@ -33,32 +34,9 @@ struct Failure {
 // Where the first byte that is not UTF-8 sits, or npos. Overlong forms,
 // surrogates and code points past U+10FFFF are refused, as decoders must.
 std::size_t invalidUtf8At(std::string_view text) {
-  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
   for (std::size_t i = 0; i < text.size();) {
-    const unsigned char lead = bytes[i];
-    int length = 0;
-    unsigned min = 0, max = 0;
-    if (lead < 0x80)
-      length = 1;
-    else if (lead >= 0xC2 && lead <= 0xDF)
-      length = 2, min = 0x80, max = 0x7FF;
-    else if (lead >= 0xE0 && lead <= 0xEF)
-      length = 3, min = 0x800, max = 0xFFFF;
-    else if (lead >= 0xF0 && lead <= 0xF4)
-      length = 4, min = 0x10000, max = 0x10FFFF;
-    else
-      return i;
-    if (length == 1) {
-      ++i;
-      continue;
-    }
-    if (i + length > text.size()) return i;
-    unsigned cp = lead & (0x7F >> length);
-    for (int k = 1; k < length; ++k) {
-      if ((bytes[i + k] & 0xC0) != 0x80) return i;
-      cp = (cp << 6) | (bytes[i + k] & 0x3F);
-    }
-    if (cp < min || cp > max || (cp >= 0xD800 && cp <= 0xDFFF)) return i;
+    const std::size_t length = pascal::decodeAt(text, i).second;
+    if (length == 0) return i;
     i += length;
   }
   return std::string_view::npos;

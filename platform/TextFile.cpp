@@ -782,9 +782,10 @@ std::optional<QByteArray> systemNameOf(const QString& fileName) {
 
 }  // namespace
 
-QString writeTextFile(const QString& fileName, const QString& text, TextFileError* error) {
+QString writeTextFile(const QString& fileName, const QString& text, TextFileError* error,
+                      FileEncoding encoding) {
   const auto name = systemNameOf(fileName);
-  if (name) return writeTextFile(*name, fileName, text, error);
+  if (name) return writeTextFile(*name, fileName, text, error, encoding);
   if (error) *error = TextFileError::CannotCreate;
   return cannotCreate(fileName,
                       QString::fromUtf8("plusieurs fichiers du dossier portent ce nom tel "
@@ -792,9 +793,9 @@ QString writeTextFile(const QString& fileName, const QString& text, TextFileErro
 }
 
 QString writeTextFile(const QByteArray& systemName, const QString& shownName, const QString& text,
-                      TextFileError* error) {
+                      TextFileError* error, FileEncoding encoding) {
   const textfile::FailureReport failed(error);
-  const auto encoded = textfile::encodeForFile(text, shownName);
+  const auto encoded = textfile::encodeForFile(text, shownName, encoding);
   if (const QString* message = std::get_if<QString>(&encoded))
     return failed(TextFileError::Unencodable, *message);
   const std::string& file = std::get<std::string>(encoded);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// Writing a text as an 8-bit text file, the way the desktop platform's edit
-// fields save themselves: Windows-1252, each line end as CR LF, no header.
-// Qt Core only: the command-line generator writes through it too.
+// Writing a text as a text file, the way the desktop platform's edit fields
+// save themselves: Windows-1252 (or UTF-8), each line end as CR LF, no
+// header. Qt Core only: the command-line generator writes through it too.
 #pragma once
 
 #include <sys/types.h>
@@ -15,6 +15,12 @@
 // differently (the command line's exit status).
 enum class TextFileError { None, Unencodable, CannotCreate, WriteFailed };
 
+// The bytes the text becomes: Windows-1252, refusing a character the code
+// page lacks (composed first, so that a letter and its accent given apart
+// are its one letter), or UTF-8 without a byte-order mark, which holds
+// every character as given and refuses only a lone surrogate.
+enum class FileEncoding { Windows1252, Utf8 };
+
 // Writes the text, whose lines end with '\n', so that an existing file is
 // replaced only once the new one is wholly on disk. Each '\n' becomes CR LF
 // and nothing else is added: a text ending with a line end gives a file
@@ -24,19 +30,22 @@ enum class TextFileError { None, Unencodable, CannotCreate, WriteFailed };
 // file (a folder, a pipe, a socket, a device, a link that never ends), gives
 // "Ne peut créer le fichier <name> : <reason>". A symbolic link to a regular
 // file, or to a name still free, stays; its target is written. *error, when
-// given, receives the kind of failure.
+// given, receives the kind of failure; a character the encoding cannot hold
+// is Unencodable, and its message names it and its line.
 //
 // The name is resolved as the system resolves it: ".." is the parent of
 // what precedes it, links included, and never taken off as text. A part of
 // it that holds U+FFFD, as Qt reads a byte that is not UTF-8, is the entry
 // of its folder that reads so (a name the save dialog read there); when
 // several do, nothing is written.
-QString writeTextFile(const QString& fileName, const QString& text, TextFileError* error = nullptr);
+QString writeTextFile(const QString& fileName, const QString& text, TextFileError* error = nullptr,
+                      FileEncoding encoding = FileEncoding::Windows1252);
 
 // The same with the name as the system takes it, its bytes used as they are
 // (they need not be UTF-8), and `shownName` naming it in the messages.
 QString writeTextFile(const QByteArray& systemName, const QString& shownName, const QString& text,
-                      TextFileError* error = nullptr);
+                      TextFileError* error = nullptr,
+                      FileEncoding encoding = FileEncoding::Windows1252);
 
 // The name made absolute against the working folder for messages, ".."
 // left in place: folding it away as text would name another file when what

@@ -31,20 +31,76 @@ QString notARegularFile() { return QString::fromUtf8("ce n'est pas un fichier or
 
 namespace {
 
-QString unencodable(const QString& fileName, const QString& line, qsizetype column,
-                    qsizetype lineNo) {
-  const QString character = characterName(line, column);
+// The line that holds text[culprit] and where in it, as the text gives it.
+struct Place {
+  QString line;
+  qsizetype column;
+  qsizetype lineNo;
+};
+
+Place placeOf(const QString& text, qsizetype culprit) {
+  const qsizetype start = text.lastIndexOf(u'\n', culprit) + 1;
+  const qsizetype end = text.indexOf(u'\n', culprit);
+  return {text.mid(start, end < 0 ? -1 : end - start), culprit - start,
+          text.first(culprit).count(u'\n')};
+}
+
+QString unencodable(const QString& fileName, const Place& place) {
+  const QString character = characterName(place.line, place.column);
   return QString::fromUtf8(
              "Le caract\u00E8re %1 de la ligne %2 n'existe pas dans le jeu de caract\u00E8res "
              "Windows-1252 : le fichier %3 n'a pas \u00E9t\u00E9 \u00E9crit.")
       .arg(character)
-      .arg(lineNo + 1)
+      .arg(place.lineNo + 1)
       .arg(fileName);
+}
+
+QString notUtf8(const QString& fileName, const Place& place) {
+  const QString character = characterName(place.line, place.column);
+  return QString::fromUtf8(
+             "Le caract\u00E8re %1 de la ligne %2 est une moiti\u00E9 de paire de "
+             "substitution, qui ne s'\u00E9crit pas en UTF-8 : le fichier %3 n'a pas "
+             "\u00E9t\u00E9 \u00E9crit.")
+      .arg(character)
+      .arg(place.lineNo + 1)
+      .arg(fileName);
+}
+
+// The first surrogate of the text that is not one of a pair, or -1.
+qsizetype loneSurrogate(const QString& text) {
+  const qsizetype size = text.size();
+  for (qsizetype i = 0; i < size; ++i) {
+    const QChar c = text.at(i);
+    if (!c.isSurrogate()) continue;
+    if (c.isHighSurrogate() && i + 1 < size && text.at(i + 1).isLowSurrogate()) {
+      ++i;
+      continue;
+    }
+    return i;
+  }
+  return -1;
+}
+
+std::variant<std::string, QString> encodeUtf8(const QString& text, const QString& shownName) {
+  // Qt would write a lone surrogate as a replacement character: refused
+  // instead, as the code page's missing characters are, never substituted.
+  if (const qsizetype bad = loneSurrogate(text); bad >= 0)
+    return notUtf8(shownName, placeOf(text, bad));
+  const QByteArray utf8 = text.toUtf8();
+  std::string bytes;
+  bytes.reserve(static_cast<std::size_t>(utf8.size() + utf8.count('\n')));
+  for (const char c : utf8) {
+    if (c == '\n') bytes += '\r';
+    bytes += c;
+  }
+  return bytes;
 }
 
 }  // namespace
 
-std::variant<std::string, QString> encodeForFile(const QString& text, const QString& shownName) {
+std::variant<std::string, QString> encodeForFile(const QString& text, const QString& shownName,
+                                                 FileEncoding encoding) {
+  if (encoding == FileEncoding::Utf8) return encodeUtf8(text, shownName);
   // A character the code page lacks must never turn into a silent
   // substitute. In one go: a converter per line costs more than the
   // conversion itself.
@@ -53,13 +109,8 @@ std::variant<std::string, QString> encodeForFile(const QString& text, const QStr
   qsizetype bad = -1;
   auto encoded = toCp1252(crlf, &bad);
   if (encoded) return std::move(*encoded);
-  // The line that holds the culprit, and where in it, in the text given.
-  const qsizetype culprit = bad - crlf.first(bad).count(u'\n');
-  const qsizetype lineNo = text.first(culprit).count(u'\n');
-  const qsizetype start = text.lastIndexOf(u'\n', culprit) + 1;
-  const qsizetype end = text.indexOf(u'\n', culprit);
-  const QString line = text.mid(start, end < 0 ? -1 : end - start);
-  return unencodable(shownName, line, culprit - start, lineNo);
+  // Where the culprit is in the text given, without the CRs added.
+  return unencodable(shownName, placeOf(text, bad - crlf.first(bad).count(u'\n')));
 }
 
 }  // namespace textfile

@@ -42,9 +42,11 @@ QString writeFailedCopyKept(const QString& fileName, const QString& reason, cons
 // The reason given for a name that holds a folder's other kinds of entries.
 QString notARegularFile();
 
-// The text with each '\n' as CR LF in Windows-1252, converted whole before
-// the file is touched, or the message that names the first character the
-// code page lacks (its line, as the text gives it) in `shownName`.
-std::variant<std::string, QString> encodeForFile(const QString& text, const QString& shownName);
+// The text with each '\n' as CR LF in the encoding, converted whole before
+// the file is touched, or the message that names the first character it
+// cannot hold (its line, as the text gives it) in `shownName`: one the code
+// page lacks in Windows-1252, a lone surrogate in UTF-8.
+std::variant<std::string, QString> encodeForFile(const QString& text, const QString& shownName,
+                                                 FileEncoding encoding);
 
 }  // namespace textfile

@@ -272,9 +272,9 @@ bool moveOver(const std::wstring& from, const std::wstring& to, DWORD* error) {
 
 // The file `name`, named `fileName` in the messages.
 QString writeNamed(const QString& name, const QString& fileName, const QString& text,
-                   TextFileError* error) {
+                   TextFileError* error, FileEncoding encoding) {
   const textfile::FailureReport failed(error);
-  const auto encoded = textfile::encodeForFile(text, fileName);
+  const auto encoded = textfile::encodeForFile(text, fileName, encoding);
   if (const QString* message = std::get_if<QString>(&encoded))
     return failed(TextFileError::Unencodable, *message);
   const std::string& bytes = std::get<std::string>(encoded);
@@ -371,9 +371,10 @@ SystemWrite setSystemWrite(SystemWrite write) {
   return previous;
 }
 
-QString writeTextFile(const QString& name, const QString& text, TextFileError* error) {
+QString writeTextFile(const QString& name, const QString& text, TextFileError* error,
+                      FileEncoding encoding) {
   // Named in the messages as Windows writes a path.
-  return writeNamed(name, QDir::toNativeSeparators(name), text, error);
+  return writeNamed(name, QDir::toNativeSeparators(name), text, error, encoding);
 }
 
 // The folder a relative name starts from, as the system completes it: a
@@ -404,8 +405,8 @@ QString absoluteFileName(const QString& fileName) {
 // the messages name it as the caller shows it, made absolute, its control
 // characters as code points.
 QString writeTextFile(const QByteArray& systemName, const QString& shownName, const QString& text,
-                      TextFileError* error) {
-  return writeNamed(QString::fromUtf8(systemName), shownName, text, error);
+                      TextFileError* error, FileEncoding encoding) {
+  return writeNamed(QString::fromUtf8(systemName), shownName, text, error, encoding);
 }
 
 // Windows has no unnamed temporary files of this kind; a temporary name is

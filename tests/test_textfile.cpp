@@ -77,6 +77,15 @@ QString unencodable(const QString& character, const QString& file) {
       .arg(character, file);
 }
 
+QString notUtf8(const QString& character, int line, const QString& file) {
+  return QString(
+             "Le caractère %1 de la ligne %2 est une moitié de paire de substitution, qui ne "
+             "s'écrit pas en UTF-8 : le fichier %3 n'a pas été écrit.")
+      .arg(character)
+      .arg(line)
+      .arg(file);
+}
+
 // What stands at a name, as the system sees it without following a link:
 // a failed save must leave all of it as it was.
 struct Standing {
@@ -166,6 +175,7 @@ struct Scene {
   std::optional<AsNobody> nobody;  // taken just for the save
   bool asNobody = false;
   bool lastLineEnd = true;  // false: the text stops right after the last line
+  FileEncoding encoding = FileEncoding::Windows1252;
 
   bool putOld() { return writeBytes(file, old); }
 
@@ -326,6 +336,28 @@ const std::vector<FailureRow>& failureRows() {
        },
        [](const Scene& s) { return unencodable("« ☃ » (U+2603)", s.file); },
        TextFileError::Unencodable},
+      {"UTF-8, a lone high surrogate",
+       [](Scene& s) {
+         s.encoding = FileEncoding::Utf8;
+         s.lines[2] += "żółć 😀 " + QString(QChar(0xD83D)) + " fin";
+         return s.putOld() ? QString() : QString("no old file");
+       },
+       [](const Scene& s) { return notUtf8("U+D83D", 3, s.file); }, TextFileError::Unencodable},
+      {"UTF-8, a low surrogate before its high one",
+       [](Scene& s) {
+         s.encoding = FileEncoding::Utf8;
+         s.lines[4] += QString(QChar(0xDE00)) + QChar(0xD83D);
+         return s.putOld() ? QString() : QString("no old file");
+       },
+       [](const Scene& s) { return notUtf8("U+DE00", 5, s.file); }, TextFileError::Unencodable},
+      {"UTF-8, a high surrogate ending the text",
+       [](Scene& s) {
+         s.encoding = FileEncoding::Utf8;
+         s.lines = QStringList{"un", "deux", "Ελληνικά " + QString(QChar(0xD83D))};
+         s.lastLineEnd = false;
+         return s.putOld() ? QString() : QString("no old file");
+       },
+       [](const Scene& s) { return notUtf8("U+D83D", 3, s.file); }, TextFileError::Unencodable},
       {"full disk, a file a little larger than the room",
        [](Scene& s) {
          s.lines = linesOf(180, 60);  // 11,160 bytes into 8 KiB
@@ -470,24 +502,62 @@ class TextFileTest : public QObject {
 
 void TextFileTest::writesLines_data() {
   QTest::addColumn<QString>("text");
+  QTest::addColumn<FileEncoding>("encoding");
   QTest::addColumn<QByteArray>("bytes");
-  QTest::newRow("no text, empty file") << QString() << QByteArray();
-  QTest::newRow("one line end") << "\n" << QByteArray("\r\n");
-  QTest::newRow("no line end after the last line") << "a\nb" << QByteArray("a\r\nb");
-  QTest::newRow("code page letters") << "l'été\nœuvre € \u00A0\n"
-                                     << QByteArray("l'\xE9t\xE9\r\n\x9Cuvre \x80 \xA0\r\n");
+  constexpr auto cp1252 = FileEncoding::Windows1252;
+  constexpr auto utf8 = FileEncoding::Utf8;
+  QTest::newRow("no text, empty file") << QString() << cp1252 << QByteArray();
+  QTest::newRow("one line end") << "\n" << cp1252 << QByteArray("\r\n");
+  QTest::newRow("no line end after the last line") << "a\nb" << cp1252 << QByteArray("a\r\nb");
+  QTest::newRow("code page letters")
+      << "l'été\nœuvre € \u00A0\n"
+      << cp1252 << QByteArray("l'\xE9t\xE9\r\n\x9Cuvre \x80 \xA0\r\n");
+  QTest::newRow("code page, letter and accent given apart, composed")
+      << "e\u0301te\u0301\n"
+      << cp1252 << QByteArray("\xE9t\xE9\r\n");
   const QStringList many = linesOf(2000, 60);
-  QTest::newRow("several hundred kilobytes") << textOf(many) << withLineEnds(many);
+  QTest::newRow("several hundred kilobytes") << textOf(many) << cp1252 << withLineEnds(many);
+
+  QTest::newRow("UTF-8, no text, empty file") << QString() << utf8 << QByteArray();
+  QTest::newRow("UTF-8, no line end after the last line") << "a\nb" << utf8 << QByteArray("a\r\nb");
+  QTest::newRow("UTF-8, blank lines") << "\n\n" << utf8 << QByteArray("\r\n\r\n");
+  // No byte-order mark before the first letter.
+  QTest::newRow("UTF-8, code page letters")
+      << "l'été\nœuvre € \u00A0\n"
+      << utf8 << QByteArray("l'\xC3\xA9t\xC3\xA9\r\n\xC5\x93uvre \xE2\x82\xAC \xC2\xA0\r\n");
+  QTest::newRow("UTF-8, Polish")
+      << "Czy zapisać zmiany ?\nŻółw\n"
+      << utf8 << QByteArray("Czy zapisa\xC4\x87 zmiany ?\r\n\xC5\xBB\xC3\xB3\xC5\x82w\r\n");
+  QTest::newRow("UTF-8, emoji beyond the basic plane")
+      << "Fini 😀\n"
+      << utf8 << QByteArray("Fini \xF0\x9F\x98\x80\r\n");
+  // Written as given: the caller composes what it means to.
+  QTest::newRow("UTF-8, letter and accent given apart, kept apart")
+      << "e\u0301\n"
+      << utf8 << QByteArray("e\xCC\x81\r\n");
+  QTest::newRow("UTF-8, a carriage return of the text kept, a line end added")
+      << "a\rb\n"
+      << utf8 << QByteArray("a\rb\r\n");
+  QTest::newRow("UTF-8, the byte-order mark's character where the text has it")
+      << QChar(0xFEFF) + QString("x\n") << utf8 << QByteArray("\xEF\xBB\xBFx\r\n");
+  QStringList world;
+  for (int i = 0; i < 3000; ++i)
+    world << QString::number(i) + " Ελληνικά Кириллица 漢字 עברית 🎉 \u202F!";
+  QByteArray worldBytes;
+  for (const QString& l : world) worldBytes += l.toUtf8() + "\r\n";
+  QTest::newRow("UTF-8, several hundred kilobytes of many scripts")
+      << textOf(world) << utf8 << worldBytes;
 }
 
 void TextFileTest::writesLines() {
   QFETCH(QString, text);
+  QFETCH(FileEncoding, encoding);
   QFETCH(QByteArray, bytes);
   QTemporaryDir dir;
   const QString file = dir.filePath("MessageDLG.txt");
   QVERIFY(writeBytes(file, "ancien contenu plus long que le nouveau\r\n"));
   TextFileError kind = TextFileError::WriteFailed;
-  QCOMPARE(writeTextFile(file, text, &kind), QString());
+  QCOMPARE(writeTextFile(file, text, &kind, encoding), QString());
   QCOMPARE(kind, TextFileError::None);
   QCOMPARE(fileContents(file), bytes);
   QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
@@ -554,7 +624,8 @@ void TextFileTest::failures() {
         QSKIP("root could not take another identity, so no folder is closed to it");
     }
     const QString text = textOf(scene.lines);
-    message = writeTextFile(scene.file, scene.lastLineEnd ? text : text.chopped(1), &kind);
+    message = writeTextFile(scene.file, scene.lastLineEnd ? text : text.chopped(1), &kind,
+                            scene.encoding);
     scene.nobody.reset();
   }
   if (scene.asNobody)  // let the temporary folder go away, also when not root
@@ -1065,7 +1136,8 @@ const std::vector<OthersSeeRow>& othersSeeRows() {
       {"another user's file, written by root",
        [](const QString&, const QString& file) {
          if (geteuid() != 0) return QString("giving a file to another user needs root");
-         if (chown(QFile::encodeName(file).constData(), 4321, 4322) != 0) return QString("chown: ") + QString::fromLocal8Bit(strerror(errno));
+         if (chown(QFile::encodeName(file).constData(), 4321, 4322) != 0)
+           return QString("chown: ") + QString::fromLocal8Bit(strerror(errno));
          return QString();
        },
        true,
@@ -1074,8 +1146,10 @@ const std::vector<OthersSeeRow>& othersSeeRows() {
       {"a group the user is not in",
        [](const QString& folder, const QString& file) {
          if (geteuid() != 0) return QString("giving a file to another group needs root");
-         if (chown(QFile::encodeName(folder).constData(), 65534, 0) != 0) return QString("chown: ") + QString::fromLocal8Bit(strerror(errno));
-         if (chown(QFile::encodeName(file).constData(), 65534, 4322) != 0) return QString("chown: ") + QString::fromLocal8Bit(strerror(errno));
+         if (chown(QFile::encodeName(folder).constData(), 65534, 0) != 0)
+           return QString("chown: ") + QString::fromLocal8Bit(strerror(errno));
+         if (chown(QFile::encodeName(file).constData(), 65534, 4322) != 0)
+           return QString("chown: ") + QString::fromLocal8Bit(strerror(errno));
          chmod(QFile::encodeName(file).constData(), 0664);
          return QString();
        },
@@ -1085,8 +1159,10 @@ const std::vector<OthersSeeRow>& othersSeeRows() {
       {"an attribute only an administrator may set",
        [](const QString& folder, const QString& file) {
          if (geteuid() != 0) return QString("setting a security attribute needs root");
-         if (chown(QFile::encodeName(folder).constData(), 65534, 0) != 0) return QString("chown: ") + QString::fromLocal8Bit(strerror(errno));
-         if (chown(QFile::encodeName(file).constData(), 65534, 65534) != 0) return QString("chown: ") + QString::fromLocal8Bit(strerror(errno));
+         if (chown(QFile::encodeName(folder).constData(), 65534, 0) != 0)
+           return QString("chown: ") + QString::fromLocal8Bit(strerror(errno));
+         if (chown(QFile::encodeName(file).constData(), 65534, 65534) != 0)
+           return QString("chown: ") + QString::fromLocal8Bit(strerror(errno));
          return setxattr(QFile::encodeName(file).constData(), "security.dialogcrafter", "x", 1,
                          0) == 0
                     ? QString()

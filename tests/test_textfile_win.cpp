@@ -155,6 +155,7 @@ class TextFileWindowsTest : public QObject {
   void fileHeldOpenByAnotherProgram_data();
   void fileHeldOpenByAnotherProgram();
   void pathsPastMaxPath();
+  void encodings();
   void namesWindowsAccepts_data();
   void namesWindowsAccepts();
   void namesWindowsAcceptsRefused_data();
@@ -332,6 +333,31 @@ void TextFileWindowsTest::pathsPastMaxPath() {
   QVERIFY(DeleteFileW(longForm(file).c_str()));
   for (; folder != dir.path(); folder = folder.left(folder.lastIndexOf(u'/')))
     QVERIFY(RemoveDirectoryW(longForm(folder).c_str()));
+}
+
+// Each encoding reaches the file through both of the writer's entries, the
+// window's (a name) and the command line's (its bytes, UTF-8), replacing
+// what stood there.
+void TextFileWindowsTest::encodings() {
+  QTemporaryDir dir;
+  const QString file = QDir::toNativeSeparators(dir.filePath("Zażółć.inc"));
+  const QString text = "Czy zapisać ?\n€ 😀\n";
+  QCOMPARE(writeTextFile(file, text, nullptr, FileEncoding::Utf8), QString());
+  QCOMPARE(contents(file), QByteArray("Czy zapisa\xC4\x87 ?\r\n\xE2\x82\xAC \xF0\x9F\x98\x80\r\n"));
+  TextFileError kind = TextFileError::None;
+  QCOMPARE(writeTextFile(file.toUtf8(), file, "l'été €\n", &kind, FileEncoding::Windows1252),
+           QString());
+  QCOMPARE(kind, TextFileError::None);
+  QCOMPARE(contents(file), QByteArray("l'\xE9t\xE9 \x80\r\n"));
+  QCOMPARE(writeTextFile(file.toUtf8(), file, "l'été €\n", &kind, FileEncoding::Utf8), QString());
+  QCOMPARE(contents(file), QByteArray("l'\xC3\xA9t\xC3\xA9 \xE2\x82\xAC\r\n"));
+  // What neither can hold leaves the file as it was.
+  QVERIFY(!writeTextFile(file, text, &kind).isEmpty());
+  QCOMPARE(kind, TextFileError::Unencodable);
+  QVERIFY(!writeTextFile(file, QString(QChar(0xD800)) + "\n", &kind, FileEncoding::Utf8).isEmpty());
+  QCOMPARE(kind, TextFileError::Unencodable);
+  QCOMPARE(contents(file), QByteArray("l'\xC3\xA9t\xC3\xA9 \xE2\x82\xAC\r\n"));
+  QCOMPARE(entries(dir.path()), QStringList{"Zażółć.inc"});
 }
 
 // The ways of writing a name that Windows' own programs take: relative to

@@ -6,5 +6,5 @@ TAppelDLG initialCallDLG() {
 }
 
 TAppelBOX initialCallBOX() {
-  return {"Titre de la fen\xEAtre", {"Ici votre message", "En multiligne..."}, 0, 0, 1, soStandart};
+  return {"Titre de la fen\u00EAtre", {"Ici votre message", "En multiligne..."}, 0, 0, 1, soStandart};
 }

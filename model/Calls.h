@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Descriptions of the two calls the user composes; their fields index the
-// tables of Choices.h. Text is Windows-1252 bytes ("\xE9" is "é").
+// tables of Choices.h. Text is UTF-8, any character (the windows and the
+// command line give it composed, NFC).
 #pragma once
 
 #include <string>

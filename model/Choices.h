@@ -3,7 +3,7 @@
 // show for an entry (its caption, its picture), what the generator writes
 // for it (its Pascal name or constant), the buttons and results it brings,
 // and the word the command line takes for it. Every other place that lists
-// the choices reads them here. Text is Windows-1252 bytes ("\xE9" is "é").
+// the choices reads them here. Text is UTF-8.
 #pragma once
 
 #include <array>
@@ -119,11 +119,9 @@ inline constexpr ChoiceTable<ButtonSet, 6> ButtonSetsBOX{
         {"OK  Annuler", "MB_OKCANCEL", 0x1, 2, {Button::OK, Button::Cancel}},
         {"Oui  Non", "MB_YESNO", 0x4, 2, {Button::Yes, Button::No}},
         {"Oui  Non  Annuler", "MB_YESNOCANCEL", 0x3, 3, {Button::Yes, Button::No, Button::Cancel}},
-        {"R\xE9"
-         "essayer  Annuler",
+        {"R\u00E9essayer  Annuler",
          "MB_RETRYCANCEL", 0x5, 2, {Button::Retry, Button::Cancel}},
-        {"Abandon  R\xE9"
-         "essayer  Ignorer",
+        {"Abandon  R\u00E9essayer  Ignorer",
          "MB_ABORTRETRYIGNORE", 0x2, 3, {Button::Abort, Button::Retry, Button::Ignore}},
     }},
     0};
@@ -141,7 +139,7 @@ inline constexpr ChoiceTable<DefaultButton, 3> DefaultButtons{
     {{
         {"Premier", "MB_DEFBUTTON1", 0x000, "1"},
         {"Second", "MB_DEFBUTTON2", 0x100, "2"},
-        {"Troisi\xE8me", "MB_DEFBUTTON3", 0x200, "3"},
+        {"Troisi\u00E8me", "MB_DEFBUTTON3", 0x200, "3"},
     }},
     0};
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The source the generator writes: Windows-1252 text held in one buffer, each
+// The source the generator writes: UTF-8 text held in one buffer, each
 // line followed by '\n', with where each line starts. The windows and the
 // command line take the text whole; a line is a view into it, so a message
 // of thousands of lines costs no string per line.
@@ -59,7 +59,8 @@ class GeneratedSource {
   // Takes the text written in a buffer of the generator's: lineStarts holds
   // where each line starts and, last, the text's size; the byte before each
   // start but the first is the '\n' that ends the line before.
-  GeneratedSource(std::unique_ptr<char[]> text, std::vector<std::size_t> lineStarts);
+  GeneratedSource(std::unique_ptr<char[]> text, std::vector<std::size_t> lineStarts,
+                  bool characterCodes = false);
 
   GeneratedSource(const GeneratedSource& other);
   GeneratedSource& operator=(const GeneratedSource& other);
@@ -83,6 +84,10 @@ class GeneratedSource {
     return {text_.get(), lineStarts_.empty() ? 0 : lineStarts_.back()};
   }
 
+  // Whether the Delphi form wrote a character Windows-1252 lacks as its
+  // code, #$XXXX: the source then needs Delphi 2009 or later.
+  bool characterCodes() const { return characterCodes_; }
+
   friend bool operator==(const GeneratedSource& a, const GeneratedSource& b) {
     return a.size() == b.size() && a.text() == b.text();
   }
@@ -90,4 +95,5 @@ class GeneratedSource {
  private:
   std::unique_ptr<char[]> text_;
   std::vector<std::size_t> lineStarts_;  // empty, or one per line and the text's size
+  bool characterCodes_ = false;
 };

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "Generator.h"
 
+#include "PascalTokens.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -29,32 +31,50 @@ constexpr std::string_view IndentIf = "    ";
 constexpr std::string_view IndentCase = "            ";
 constexpr std::string_view IndentContinued = "  ";  // continuation lines of a long call
 
-// A character that goes into a literal as it is.
-bool copiedAsIs(char c) { return static_cast<unsigned char>(c) >= 32 && c != '\''; }
+// Text is UTF-8; a byte that does not start a character stands for U+FFFD.
+struct Character {
+  char32_t code;
+  std::size_t length;  // bytes taken from the text
+};
 
-// Both ends of a copy. They come back in registers: a pointer passed by
-// reference would be stored and read again around every byte written.
+Character characterAt(const char* p, const char* end) {
+  const auto [c, length] =
+      pascal::decodeAt(std::string_view(p, static_cast<std::size_t>(end - p)), 0);
+  if (length == 0) return {0xFFFD, 1};
+  return {c, length};
+}
+
+// Whether the Delphi form writes the character at a byte from 0x80 up as
+// a code: Windows-1252 has no byte for it, or the byte is not UTF-8.
+bool coded(Character c) { return c.length == 1 || !pascal::byteOf(c.code).has_value(); }
+
+// Where a copy into a literal stopped, for both ends and the literal's
+// limit: a character of several bytes takes one place of the literal, so
+// `full` moves on by its other bytes, which are also those the line's
+// length must not count.
 struct Copied {
   const char* from;
   char* to;
+  char* full;
 };
 
-// Copies the characters from p on into a literal whose content starts at w,
-// with apostrophes doubled, as far as the literal holds them (an apostrophe
-// takes two places); stops at a control character or at end. Returns where
-// it stopped reading and writing. Messages are mostly plain text, so eight
-// bytes are tested and copied at once where the processor stores words
-// little-end first (bench_generator: a byte at a time is not within fifteen
-// times a copy of the output), and a byte at a time near the end or
-// otherwise. In the eight-byte test a byte below 32 (or,
-// after the xor, equal to the apostrophe) borrows from the byte above it in
-// the subtraction, so only flags above the first true one can be false: the
-// lowest flagged byte is the first special one, and its kind is exact. The
-// last bytes of the text, which begins at begin, are read in the word that
-// ends at end, shifted so that zeros, which stop the copy, stand for what
-// lies beyond.
-Copied copyIntoLiteral(const char* p, const char* const begin, const char* const end, char* w) {
-  char* const full = w + MaxLiteralLength;
+// Copies the characters from p on into a literal whose content goes on at
+// w, with apostrophes doubled, as far as the literal holds them (`full` is
+// where it is full; an apostrophe takes two places); stops at a control
+// character, at end, and, for the Delphi form, at a character that is
+// written as a code. Messages are mostly plain text, so eight bytes are
+// tested and copied at once where the processor stores words little-end
+// first (bench_generator: a byte at a time is not within fifteen times a
+// copy of the output), and a byte at a time near the end, past ASCII, or
+// otherwise. In the eight-byte test a byte below 32 (or, after the xor,
+// equal to the apostrophe) borrows from the byte above it in the
+// subtraction, so only flags above the first true one can be false: the
+// lowest flagged byte is the first special one, and its kind is exact; a
+// byte from 0x80 up is flagged by its own high bit. The last bytes of the
+// text, which begins at begin, are read in the word that ends at end,
+// shifted so that zeros, which stop the copy, stand for what lies beyond.
+Copied copyIntoLiteral(const char* p, const char* const begin, const char* const end, char* w,
+                       char* full, const bool delphi) {
   for (;;) {
     if constexpr (std::endian::native == std::endian::little) {
       if (p < end && full - w >= 8 && end - begin >= 8) {
@@ -69,7 +89,8 @@ Copied copyIntoLiteral(const char* p, const char* const begin, const char* const
         std::memcpy(w, &word, sizeof word);  // the bytes before the first special one are kept
         const std::uint64_t x = word ^ (ones * '\'');
         const std::uint64_t apostrophes = (x - ones) & ~x & highs;
-        const std::uint64_t special = apostrophes | ((word - ones * 32) & ~word & highs);
+        const std::uint64_t special =
+            apostrophes | ((word - ones * 32) & ~word & highs) | (word & highs);
         if (!special) {
           p += 8;
           w += 8;
@@ -79,25 +100,46 @@ Copied copyIntoLiteral(const char* p, const char* const begin, const char* const
         p += before;
         w += before;
         const bool apostrophe = (special & (0 - special) & apostrophes) != 0;
-        if (!apostrophe || full - w < 2)
-          return {p, w};  // a control character, the end or a full literal
-        *w++ = '\'';
-        *w++ = '\'';
-        ++p;
-        continue;
+        if (apostrophe) {
+          if (full - w < 2) return {p, w, full};  // a full literal
+          *w++ = '\'';
+          *w++ = '\'';
+          ++p;
+          continue;
+        }
+        if (p == end || static_cast<unsigned char>(*p) < 0x80)
+          return {p, w, full};  // a control, or the end
       }
     }
-    if (p == end || w == full) return {p, w};
-    if (copiedAsIs(*p)) {
+    if (p == end || w == full) return {p, w, full};
+    const auto c = static_cast<unsigned char>(*p);
+    if (c >= 0x80) {
+      const Character character = characterAt(p, end);
+      if (delphi && coded(character)) return {p, w, full};
+      if (character.length == 1) {  // not UTF-8: the replacement character
+        std::memcpy(w, "\xEF\xBF\xBD", 3);
+        w += 3;
+        full += 2;
+      } else {
+        std::memcpy(w, p, character.length);
+        w += character.length;
+        full += character.length - 1;
+      }
+      p += character.length;
+    } else if (c >= 32 && c != '\'') {
       *w++ = *p++;
     } else {
-      if (*p != '\'' || full - w < 2) return {p, w};
+      if (c != '\'' || full - w < 2) return {p, w, full};
       *w++ = '\'';
       *w++ = '\'';
       ++p;
     }
   }
 }
+
+// The written length of an atom that holds character codes, at most: it
+// stays one piece of the line, well within MaxLineLength.
+constexpr std::size_t MaxCodedAtom = 2 * MaxLiteralLength;
 
 // The generated source, written in one buffer: the call expression first,
 // then the lines of its output form. The expression is made of pieces that
@@ -117,8 +159,8 @@ class Writer {
   // MaxLiteralLength characters and a line break every MaxLineLength; the
   // output form adds at most a few hundred bytes. Other text makes the
   // buffer grow.
-  Writer(std::string_view opening, std::size_t bytes, std::size_t lines)
-      : breaks_{opening.size(), opening.size()} {
+  Writer(std::string_view opening, std::size_t bytes, std::size_t lines, Target target)
+      : delphi_(target == Target::Delphi), breaks_{opening.size(), opening.size()} {
     grow(bytes + bytes / 8 + 8 * lines + 1024);
     lineStarts_.reserve(bytes / (MaxLineLength - 64) + 24);
     lineStarts_.push_back(0);
@@ -146,7 +188,9 @@ class Writer {
   // if the words after it would not fit.
   void endCall(std::string_view after) {
     if (breaks_.pieces > 0 &&
-        breaks_.lineLength + (size() - breaks_.last) + after.size() > MaxLineLength)
+        breaks_.lineLength + (size() - breaks_.last) - (breaks_.extra - breaks_.extraAtLast) +
+                after.size() >
+            MaxLineLength)
       end_ = breakAt(breaks_.last, room(end_, BreakSize));
     add(after);
     endLine();
@@ -158,7 +202,9 @@ class Writer {
     endLine();
   }
 
-  GeneratedSource finish() && { return {std::move(start_), std::move(lineStarts_)}; }
+  GeneratedSource finish() && {
+    return {std::move(start_), std::move(lineStarts_), codes_};
+  }
 
  private:
   static constexpr std::size_t BreakSize = 1 + IndentContinued.size();  // '\n' and the indent
@@ -169,18 +215,25 @@ class Writer {
     lineStarts_.push_back(size());
   }
 
-  // Where the call's line may break, and how long it is up to there.
+  // Where the line may break, and how long it is up to there, in
+  // characters: the bytes of a character past the first are counted apart.
   struct Breaks {
-    std::size_t last;        // the last place the line may break
-    std::size_t lineLength;  // the current line's length up to there
-    std::size_t pieces = 0;  // pieces before that place
-    int atoms = 0;           // atoms of the text argument being written
+    std::size_t last;             // the last place the line may break
+    std::size_t lineLength;       // the current line's length up to there
+    std::size_t pieces = 0;       // pieces before that place
+    int atoms = 0;                // atoms of the text argument being written
+    std::size_t extra = 0;        // bytes written past each character's first
+    std::size_t extraAtLast = 0;  // the same up to the last place
   };
 
   // Large messages pass through here. It writes through a local pointer
   // and keeps the breaks in a local copy, with room made once for each
   // literal or control character, so that the compiler can keep its state
   // in registers across the byte stores (a char store may alias any member).
+  // An atom is a control character as #n, or quoted pieces with, in the
+  // Delphi form, the codes of the characters between them glued on
+  // ('Czy zapisa'#$0107' zmiany ?'): at most MaxLiteralLength places of
+  // text, and MaxCodedAtom characters written once it holds a code.
   template <typename Line>
   void addTextLines(const Line* const lines, const std::size_t count) {
     Breaks breaks = breaks_;
@@ -201,26 +254,80 @@ class Writer {
         *w++ = '\'';
       }
       while (p < end) {
-        // Room for a line break, '+', the quotes and a full literal, with a
-        // word to spare.
-        w = startAtom(breaks, room(w, MaxLiteralLength + 16 + BreakSize));
         const auto c = static_cast<unsigned char>(*p);
         if (c < 32) {
+          w = startAtom(breaks, room(w, 4 + BreakSize));
           *w++ = '#';
           if (c >= 10) *w++ = static_cast<char>('0' + c / 10);
           *w++ = static_cast<char>('0' + c % 10);
           ++p;
-        } else {
+          continue;
+        }
+        // Room for a line break, '+' and a full atom: a place takes at most
+        // six bytes (a code), each quoted piece two more, with a word to
+        // spare.
+        w = startAtom(breaks, room(w, 8 * MaxLiteralLength + 16 + BreakSize));
+        char* const atom = w;
+        std::size_t places = 0;  // of MaxLiteralLength
+        bool codes = false;
+        while (p < end && places < MaxLiteralLength) {
+          if (static_cast<unsigned char>(*p) < 32) break;
+          if (delphi_ && static_cast<unsigned char>(*p) >= 0x80) {
+            const Character character = characterAt(p, end);
+            if (coded(character)) {
+              const std::size_t units = character.code >= 0x10000 ? 2 : 1;
+              if (places + units > MaxLiteralLength ||
+                  static_cast<std::size_t>(w - atom) + 6 * units > MaxCodedAtom)
+                break;
+              const char32_t code = character.length == 1 ? 0xFFFD : character.code;
+              if (units == 2) {
+                w = writeCode(w, static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10)));
+                w = writeCode(w, static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF)));
+              } else {
+                w = writeCode(w, static_cast<char16_t>(code));
+              }
+              places += units;
+              p += character.length;
+              codes = codes_ = true;
+              continue;
+            }
+          }
+          // A quoted piece, as long as the atom holds: the places left and,
+          // once the atom holds codes, the characters it may still write.
+          std::size_t left = MaxLiteralLength - places;
+          if (codes) {
+            const std::size_t written = static_cast<std::size_t>(w - atom);
+            if (written + 8 > MaxCodedAtom) break;
+            left = std::min(left, MaxCodedAtom - written - 2);
+          }
           *w++ = '\'';
-          const Copied copied = copyIntoLiteral(p, line.data(), end, w);
+          char* const content = w;
+          const Copied copied = copyIntoLiteral(p, line.data(), end, w, w + left, delphi_);
+          const auto extra = static_cast<std::size_t>(copied.full - (content + left));
+          places += static_cast<std::size_t>(copied.to - content) - extra;
+          breaks.extra += extra;
           p = copied.from;
           w = copied.to;
+          if (w == content) {  // nothing fitted, not even an apostrophe: a new atom
+            --w;
+            break;
+          }
           *w++ = '\'';
+          if (copied.to == copied.full || (p < end && *p == '\'')) break;  // a full literal
         }
       }
     }
     end_ = w;
     breaks_ = breaks;
+  }
+
+  // #$XXXX, a UTF-16 unit in four upper-case hexadecimal digits.
+  static char* writeCode(char* w, char16_t unit) {
+    static constexpr char digits[] = "0123456789ABCDEF";
+    *w++ = '#';
+    *w++ = '$';
+    for (int shift = 12; shift >= 0; shift -= 4) *w++ = digits[(unit >> shift) & 0xF];
+    return w;
   }
 
   // Atoms are joined with '+', after which the line may be broken. Returns
@@ -237,7 +344,7 @@ class Writer {
   // on the current line if it fits, else the line breaks before it.
   char* pieceEnds(Breaks& breaks, char* w) {
     std::size_t pieceEnd = static_cast<std::size_t>(w - start_.get());
-    const std::size_t length = pieceEnd - breaks.last;
+    const std::size_t length = pieceEnd - breaks.last - (breaks.extra - breaks.extraAtLast);
     if (breaks.pieces++ > 0 && breaks.lineLength + length > MaxLineLength) {
       w = breakAt(breaks.last, w);
       pieceEnd += BreakSize;
@@ -245,6 +352,7 @@ class Writer {
     }
     breaks.lineLength += length;
     breaks.last = pieceEnd;
+    breaks.extraAtLast = breaks.extra;
     return w;
   }
 
@@ -284,6 +392,8 @@ class Writer {
   char* end_ = nullptr;
   char* limit_ = nullptr;
   std::vector<std::size_t> lineStarts_;  // where each line starts, and the end of the last
+  bool delphi_;
+  bool codes_ = false;  // a character was written as its code
   Breaks breaks_;
 };
 
@@ -313,7 +423,7 @@ std::string helpContextValue(const std::string& context) {
 }
 
 void addBranch(Writer& source, std::string_view indent, std::string_view position, bool end) {
-  source.addLine({indent, "{ici le code pour le bouton ", position, " enfonc\xE9}"});
+  source.addLine({indent, "{ici le code pour le bouton ", position, " enfonc\u00E9}"});
   source.addLine({indent, end ? "end;" : "end"});
 }
 
@@ -354,10 +464,10 @@ GeneratedSource wrap(Writer&& source, TSortie form, const Results& results, int 
 
 }  // namespace
 
-GeneratedSource GenererSourceDLG(const TAppelDLG& record) {
+GeneratedSource GenererSourceDLG(const TAppelDLG& record, Target target) {
   const ButtonSet& set = ButtonSetsDLG[record.Boutons];
   const auto [bytes, lines] = textSize(record.Lignes);
-  Writer source(OutputForms[record.Sortie].opening, bytes, lines);
+  Writer source(OutputForms[record.Sortie].opening, bytes, lines, target);
   source.add("MessageDlg(");
   source.addText(record.Lignes);
   source.add(", ");
@@ -374,10 +484,10 @@ GeneratedSource GenererSourceDLG(const TAppelDLG& record) {
               set.count);
 }
 
-GeneratedSource GenererSourceBOX(const TAppelBOX& record) {
+GeneratedSource GenererSourceBOX(const TAppelBOX& record, Target target) {
   const ButtonSet& set = ButtonSetsBOX[record.Boutons];
   const auto [bytes, lines] = textSize(record.Lignes, record.Titre.size());
-  Writer source(OutputForms[record.Sortie].opening, bytes, lines + 1);
+  Writer source(OutputForms[record.Sortie].opening, bytes, lines + 1, target);
   source.add("Application.MessageBox(");
   source.addText(record.Lignes);
   source.add(", ");

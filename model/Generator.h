@@ -1,7 +1,17 @@
 // SPDX-License-Identifier: MIT
 // Turns a call description into the Object Pascal source of the call, in the
-// chosen output form: 1, 6 or 15 lines of Windows-1252 text (more when a long
-// message takes continuation lines), in one buffer.
+// chosen output form: 1, 6, 11 or 15 lines of UTF-8 text (more when a long
+// message takes continuation lines), in one buffer, for one of two
+// compilers:
+// - Delphi (2009 and later hold strings in UTF-16; a unit without a
+//   byte-order mark is read in Windows-1252): a character that code page
+//   lacks is written as its UTF-16 code, #$XXXX, glued to the quoted pieces
+//   around it ('Czy zapisa'#$0107' zmiany ?'); the source then converts to
+//   Windows-1252 whole. Windows-1252 text is written as it always was.
+// - Lazarus (units in UTF-8 without a code-page directive, where a code
+//   above $FF would become '?'): every character as itself.
+// The limits below count characters, so Windows-1252 text gives the same
+// lines for both.
 #pragma once
 
 #include <cstddef>
@@ -9,9 +19,11 @@
 #include "Calls.h"
 #include "GeneratedSource.h"
 
-GeneratedSource GenererSourceDLG(const TAppelDLG& record);
-GeneratedSource GenererSourceBOX(const TAppelBOX& record);
+enum class Target { Delphi, Lazarus };
+
+GeneratedSource GenererSourceDLG(const TAppelDLG& record, Target target = Target::Delphi);
+GeneratedSource GenererSourceBOX(const TAppelBOX& record, Target target = Target::Delphi);
 
 // Limits older Delphi compilers impose on the text we write.
 inline constexpr std::size_t MaxLineLength = 1023;
-inline constexpr std::size_t MaxLiteralLength = 255;  // characters between the quotes
+inline constexpr std::size_t MaxLiteralLength = 255;  // characters in a literal, codes included

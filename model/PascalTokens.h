@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Object Pascal source cut into its tokens, comments apart, and the
-// character conversions the reader needs: UTF-8 in, the model's
-// Windows-1252 bytes out.
+// character conversions the reader and the generator need: UTF-8, and
+// Windows-1252 for the Delphi form.
 #pragma once
 
 #include <cstddef>

@@ -562,23 +562,15 @@ class Reader {
     throw Refused{unexpected(i, what), t.begin};
   }
 
-  // A string token into the model's bytes: each character of a quoted piece
-  // as Windows-1252, each code as its character (a code of one byte is a
-  // byte of the code page; one of four hexadecimal digits, or above 255, is
-  // a UTF-16 unit, whose character the code page must hold).
-  void decodeString(const Token& t, std::string& bytes) {
+  // A string token into the model's UTF-8 text: each character of a quoted
+  // piece as it is, each code as its character (a code of one byte is a
+  // byte of Windows-1252, as Delphi reads #128 to #255; one of four
+  // hexadecimal digits, or above 255, is a UTF-16 unit, a surrogate joined
+  // to its pair).
+  void decodeString(const Token& t, std::string& text) {
     std::size_t i = t.begin;
     char16_t high = 0;  // a surrogate waiting for its pair
     std::size_t highAt = 0;
-    const auto notHeld = [&](char32_t c, std::size_t at) {
-      std::string shownCharacter;
-      appendUtf8(shownCharacter, c);
-      const bool visible = c >= 0x20 && !(c >= 0x7F && c <= 0x9F) && c != 0x2028 && c != 0x2029;
-      throw Refused{"le caractère " + (visible ? "« " + shownCharacter + " » " : std::string()) +
-                        "(" + codePoint(c) +
-                        ") n'existe pas dans le jeu de caractères Windows-1252",
-                    at};
-    };
     const auto lone = [&](std::size_t at) {
       throw Refused{"un code de caractère UTF-16 isolé (demi-paire)", at};
     };
@@ -609,7 +601,7 @@ class Reader {
         if (overflow) throw Refused{"un code de caractère au-delà de $FFFF", at};
         if (high && !(value >= 0xDC00 && value <= 0xDFFF && wide)) lone(highAt);
         if (!wide) {
-          bytes += static_cast<char>(value);
+          appendUtf8(text, characterOf(static_cast<unsigned char>(value)));
           continue;
         }
         if (value >= 0xD800 && value <= 0xDBFF) {
@@ -619,13 +611,11 @@ class Reader {
         }
         if (value >= 0xDC00 && value <= 0xDFFF) {
           if (!high) lone(at);
-          const char32_t c = 0x10000 + ((high - 0xD800) << 10) + (value - 0xDC00);
+          appendUtf8(text, 0x10000 + ((high - 0xD800) << 10) + (value - 0xDC00));
           high = 0;
-          notHeld(c, highAt);
+          continue;
         }
-        const std::optional<char> byte = byteOf(value);
-        if (!byte) notHeld(value, at);
-        bytes += *byte;
+        appendUtf8(text, value);
         continue;
       }
       if (high) lone(highAt);
@@ -633,19 +623,17 @@ class Reader {
       for (;;) {
         if (s_[i] == '\'') {
           if (i + 1 < t.end && s_[i + 1] == '\'') {
-            bytes += '\'';
+            text += '\'';
             i += 2;
             continue;
           }
           ++i;
           break;
         }
-        const auto [c, length] = decodeAt(s_, i);
+        const std::size_t length = decodeAt(s_, i).second;
         if (length == 0)
           throw Refused{"un octet qui n'est pas du texte UTF-8 (0x" + hexByte(s_[i]) + ")", i};
-        const std::optional<char> byte = byteOf(c);
-        if (!byte) notHeld(c, i);
-        bytes += *byte;
+        text.append(s_, i, length);
         i += length;
       }
     }
@@ -1068,30 +1056,31 @@ std::string_view lineEndOf(std::string_view source) {
   return lf != std::string_view::npos && lf > 0 && source[lf - 1] == '\r' ? "\r\n" : "\n";
 }
 
-// Generated text, '\n' after each line, as UTF-8 with the line end given,
-// the last line end left off.
+// Generated text, '\n' after each line, with the line end given, the last
+// line end left off.
 std::string generatedText(std::string_view text, std::string_view lineEnd) {
   if (!text.empty() && text.back() == '\n') text.remove_suffix(1);
   std::string out;
-  out.reserve(text.size() + text.size() / 8);
+  out.reserve(text.size() + text.size() / 32);
   for (const char c : text) {
     if (c == '\n')
       out += lineEnd;
     else
-      appendUtf8(out, characterOf(static_cast<unsigned char>(c)));
+      out += c;
   }
   return out;
 }
 
 template <typename Call>
 std::variant<std::string, ReadRefusal> rewrite(std::string_view source, const ReadCall& read,
-                                               const Call& call, CallPage page, int readSet) {
+                                               const Call& call, CallPage page, int readSet,
+                                               Target target) {
   constexpr bool dlg = std::is_same_v<Call, TAppelDLG>;
-  const auto generate = [](const Call& c) {
+  const auto generate = [target](const Call& c) {
     if constexpr (dlg)
-      return GenererSourceDLG(c);
+      return GenererSourceDLG(c, target);
     else
-      return GenererSourceBOX(c);
+      return GenererSourceBOX(c, target);
   };
   const std::string_view lineEnd = lineEndOf(source);
   const bool keepStatement = page == read.page && OutputForms[call.Sortie].form == read.form &&
@@ -1100,14 +1089,14 @@ std::variant<std::string, ReadRefusal> rewrite(std::string_view source, const Re
   SourceSpan replaced;
   std::string text;
   if (keepStatement) {
-    Call bare = call;
-    bare.Sortie = soStandart;
-    const GeneratedSource written = generate(bare);
-    // The call without the ';' that ends the bare form.
-    std::string expression = generatedText(written.text(), lineEnd);
-    if (!expression.empty() && expression.back() == ';') expression.pop_back();
+    // The call as the generator writes it in that form, where its line
+    // breaks fall as they do after the form's opening word.
+    const GeneratedSource written = generate(call);
+    const std::string_view whole = written.text();
+    const ReadResult own = Reader(whole).read();
+    const SourceSpan span = std::get<ReadCall>(own).call;
+    text = generatedText(whole.substr(span.begin, span.end - span.begin), lineEnd);
     replaced = read.call;
-    text = std::move(expression);
   } else {
     const Reader reader(source);
     const SourcePlace callPlace = reader.placeOf(read.call.begin);
@@ -1144,13 +1133,13 @@ std::variant<std::string, ReadRefusal> rewrite(std::string_view source, const Re
 ReadResult readCall(std::string_view source) { return Reader(source).read(); }
 
 std::variant<std::string, ReadRefusal> rewriteCall(std::string_view source, const ReadCall& read,
-                                                   const TAppelDLG& call) {
-  return rewrite(source, read, call, CallPage::DLG, read.dlg.Boutons);
+                                                   const TAppelDLG& call, Target target) {
+  return rewrite(source, read, call, CallPage::DLG, read.dlg.Boutons, target);
 }
 
 std::variant<std::string, ReadRefusal> rewriteCall(std::string_view source, const ReadCall& read,
-                                                   const TAppelBOX& call) {
-  return rewrite(source, read, call, CallPage::BOX, read.box.Boutons);
+                                                   const TAppelBOX& call, Target target) {
+  return rewrite(source, read, call, CallPage::BOX, read.box.Boutons, target);
 }
 
 std::string placedReason(const ReadRefusal& refusal) {

@@ -6,8 +6,8 @@
 // MessageBox flags in any order or as a number. What the call descriptions
 // cannot hold is refused with its place, never guessed.
 //
-// The source is UTF-8. The texts read become the model's Windows-1252 bytes;
-// the reasons are French, in UTF-8. The source is read in one pass over its
+// The source is UTF-8, and so are the texts read (any character, codes
+// #$XXXX decoded) and the reasons, which are French. The source is read in one pass over its
 // tokens, in memory proportional to its size.
 #pragma once
 
@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "Calls.h"
+#include "Generator.h"
 
 enum class CallPage { DLG, BOX };
 
@@ -75,17 +76,21 @@ ReadResult readCall(std::string_view source);
 // the branch, when a branch holds code of the user's, when a comment of the
 // user's stands between the statement's words, or when the call is an
 // operand of the user's own code. The generated lines take the source's
-// line ends (CR LF when its first line ends so). UTF-8.
+// line ends (CR LF when its first line ends so), and the target's form of
+// the text. UTF-8.
 std::variant<std::string, ReadRefusal> rewriteCall(std::string_view source, const ReadCall& read,
-                                                   const TAppelDLG& call);
+                                                   const TAppelDLG& call,
+                                                   Target target = Target::Delphi);
 std::variant<std::string, ReadRefusal> rewriteCall(std::string_view source, const ReadCall& read,
-                                                   const TAppelBOX& call);
+                                                   const TAppelBOX& call,
+                                                   Target target = Target::Delphi);
 
 // The reason with its place, as a one-line French message: "ligne 3,
 // colonne 12 : ...".
 std::string placedReason(const ReadRefusal& refusal);
 
-// The model's Windows-1252 bytes as UTF-8, and back; false when a character
-// of the UTF-8 text is not in the code page or the text is not UTF-8.
+// Windows-1252 bytes (a unit or a stream in that code page) as UTF-8, and
+// back; false when a character of the UTF-8 text is not in the code page or
+// the text is not UTF-8.
 std::string utf8FromWindows1252(std::string_view bytes);
 bool windows1252FromUtf8(std::string_view utf8, std::string& bytes);

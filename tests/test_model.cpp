@@ -8,6 +8,7 @@
 #include "Calls.h"
 #include "Generator.h"
 #include "PascalSource.h"
+#include "PascalTokens.h"
 #include "SourceLines.h"
 #include "TestCalls.h"
 
@@ -22,12 +23,16 @@ const std::string kInitialText = "'Ici votre message'+#13+'En multiligne...'";
 // follows it), whatever the window opens with.
 TAppelDLG dlg(int style, int buttons, TSortie form = soStandart, bool help = false,
               std::string context = "0") {
-  return {{"Ici votre message", "En multiligne..."}, style, buttons, help, std::move(context),
-          form};
+  return {
+      {"Ici votre message", "En multiligne..."}, style, buttons, help, std::move(context), form};
 }
 
 TAppelBOX box(int style, int buttons, int def = 1, TSortie form = soStandart) {
-  return {"Titre de la fen\xEAtre", {"Ici votre message", "En multiligne..."}, style, buttons, def,
+  return {"Titre de la fen\u00EAtre",
+          {"Ici votre message", "En multiligne..."},
+          style,
+          buttons,
+          def,
           form};
 }
 
@@ -38,8 +43,8 @@ T withLines(T a, Lines lines) {
 }
 
 Lines ifForm(const std::string& first) {
-  return {first,        "    {ici le code pour le bouton gauche enfonc\xE9}", "    end",
-          "else begin", "    {ici le code pour le bouton droit enfonc\xE9}",  "    end;"};
+  return {first,        "    {ici le code pour le bouton gauche enfonc\u00E9}", "    end",
+          "else begin", "    {ici le code pour le bouton droit enfonc\u00E9}",  "    end;"};
 }
 
 Lines caseForm(const std::string& first, const std::vector<std::string>& results) {
@@ -48,7 +53,7 @@ Lines caseForm(const std::string& first, const std::vector<std::string>& results
   for (std::size_t i = 0; i < results.size(); ++i) {
     const char* pos = results.size() == 2 && i == 1 ? "droit" : positions[i];
     l.push_back("     " + results[i] + " : begin");
-    l.push_back(std::string("            {ici le code pour le bouton ") + pos + " enfonc\xE9}");
+    l.push_back(std::string("            {ici le code pour le bouton ") + pos + " enfonc\u00E9}");
     l.push_back("            end;");
     l.push_back("");
   }
@@ -81,8 +86,18 @@ void compareLines(const GeneratedSource& source, const Lines& expected) {
 
 // What must hold for any generated source: short lines, short literals,
 // and every text argument recoverable exactly.
-void checkWellFormed(const Lines& lines, const std::vector<std::string>& texts) {
-  for (const auto& l : lines) QVERIFY2(l.size() <= MaxLineLength, "line over 1023 characters");
+void checkWellFormed(const Lines& lines, const std::vector<std::string>& texts,
+                     Target target = Target::Delphi) {
+  for (const auto& l : lines) {
+    QVERIFY2(charactersOf(l) <= MaxLineLength, "line over 1023 characters");
+    // The Delphi form holds nothing Windows-1252 lacks.
+    if (target == Target::Delphi)
+      for (std::size_t i = 0; i < l.size();) {
+        const auto [c, length] = pascal::decodeAt(l, i);
+        QVERIFY2(length > 0 && pascal::byteOf(c), ("not in Windows-1252: " + l).c_str());
+        i += length;
+      }
+  }
   const auto read = readStringExpressions(lines);
   QVERIFY2(read.has_value(), "a literal is not closed");
   QVERIFY(read->longestLiteral <= MaxLiteralLength);
@@ -122,6 +137,8 @@ class ModelTest : public QObject {
   void textSurvives_data();
   void textSurvives();
   void specialByteAtEveryOffset();
+  void targets_data();
+  void targets();
   void sourceLinesAndText();
 };
 
@@ -234,8 +251,9 @@ void ModelTest::generateDLG_data() {
                                  << Lines{"MessageDlg('', mtWarning, [mbOk], 0);"};
   QTest::newRow("no line at all") << withLines(dlg(0, 0), {})
                                   << Lines{"MessageDlg('', mtWarning, [mbOk], 0);"};
-  QTest::newRow("8-bit text kept") << withLines(dlg(0, 0), {"\xE9t\xE9 \x80"})
-                                   << Lines{"MessageDlg('\xE9t\xE9 \x80', mtWarning, [mbOk], 0);"};
+  QTest::newRow("Windows-1252 text kept")
+      << withLines(dlg(0, 0), {"\u00E9t\u00E9 \u20AC"})
+      << Lines{"MessageDlg('\u00E9t\u00E9 \u20AC', mtWarning, [mbOk], 0);"};
 
   // Help context.
   QTest::newRow("help, empty context")
@@ -261,9 +279,9 @@ void ModelTest::generateDLG_data() {
       << dlg(0, 0, soStandart, false, "99") << Lines{head + ", mtWarning, [mbOk], 0);"};
 
   // Apostrophes are doubled.
-  QTest::newRow("apostrophe") << withLines(dlg(0, 0), {"l'\xE9t\xE9", "'"})
-                              << Lines{
-                                     "MessageDlg('l''\xE9t\xE9'+#13+'''', mtWarning, [mbOk], 0);"};
+  QTest::newRow("apostrophe")
+      << withLines(dlg(0, 0), {"l'\u00E9t\u00E9", "'"})
+      << Lines{"MessageDlg('l''\u00E9t\u00E9'+#13+'''', mtWarning, [mbOk], 0);"};
   // Control characters go outside the quotes.
   QTest::newRow("tab") << withLines(dlg(0, 0), {"a\tb", "\t"})
                        << Lines{"MessageDlg('a'+#9+'b'+#13+#9, mtWarning, [mbOk], 0);"};
@@ -298,7 +316,7 @@ void ModelTest::generateBOX_data() {
   QTest::addColumn<Lines>("expected");
 
   const std::string head =
-      "Application.MessageBox(" + kInitialText + ", 'Titre de la fen\xEAtre', ";
+      "Application.MessageBox(" + kInitialText + ", 'Titre de la fen\u00EAtre', ";
   QTest::newRow("first entries") << box(0, 0)
                                  << Lines{head + "MB_OK or MB_ICONEXCLAMATION or MB_DEFBUTTON1);"};
 
@@ -343,10 +361,10 @@ void ModelTest::generateBOX_data() {
                                << Lines{"Application.MessageBox(" + kInitialText +
                                         ", '', MB_OK or MB_ICONEXCLAMATION or MB_DEFBUTTON1);"};
   TAppelBOX quoted = withLines(box(4, 0), {"C'est"});
-  quoted.Titre = "L'\xE9t\xE9";
+  quoted.Titre = "L'\u00E9t\u00E9";
   QTest::newRow("apostrophes in message and title")
       << quoted
-      << Lines{"Application.MessageBox('C''est', 'L''\xE9t\xE9', MB_OK or MB_DEFBUTTON1);"};
+      << Lines{"Application.MessageBox('C''est', 'L''\u00E9t\u00E9', MB_OK or MB_DEFBUTTON1);"};
   QTest::newRow("indices at the ends of int")
       << box(std::numeric_limits<int>::min(), std::numeric_limits<int>::max(),
              std::numeric_limits<int>::min())
@@ -381,9 +399,26 @@ void ModelTest::textSurvives_data() {
       << int(soCase) << 1;
   QTest::newRow("long message needs continuation lines")
       << Lines(40, std::string(100, 'z')) << std::string(1000, 'y') << int(soCase) << -1;
-  QTest::newRow("control bytes and 8-bit text")
-      << Lines{std::string("\x00\x01\r\n\x1f", 5), "\xFF\x80'"} << std::string("\t") << int(soIf)
-      << 1;
+  QTest::newRow("control bytes and Windows-1252 text")
+      << Lines{std::string("\x00\x01\r\n\x1f", 5), "\u00FF\u20AC'"} << std::string("\t")
+      << int(soIf) << 1;
+  // Beyond the code page: the Delphi form's codes count in the line's and
+  // the literal's limits.
+  std::string polish, mixed, emoji;
+  for (int i = 0; i < 2000; ++i) polish += "\u0105";
+  for (int i = 0; i < 700; ++i) mixed += "a\u0107'\u00E9";
+  for (int i = 0; i < 1200; ++i) emoji += "\U0001F600";
+  QTest::newRow("2000 characters beyond the code page")
+      << Lines{polish} << std::string("Tytu\u0142") << int(soStandart) << -1;
+  QTest::newRow("codes, apostrophes and letters mixed")
+      << Lines{mixed, "'\u0107'"} << mixed << int(soCase) << -1;
+  QTest::newRow("beyond the BMP") << Lines{emoji, "\U0001F600"} << std::string("\U0001F600")
+                                  << int(soIf) << -1;
+  QTest::newRow("40 lines of Greek")
+      << Lines(40,
+               "\u0391\u03B8\u03AE\u03BD\u03B1 \u03BA\u03B1\u03B9 "
+               "'\u03A3\u03C0\u03AC\u03C1\u03C4\u03B7'")
+      << std::string("\u05E9\u05DC\u05D5\u05DD") << int(soCase) << -1;
 }
 
 void ModelTest::textSurvives() {
@@ -394,45 +429,131 @@ void ModelTest::textSurvives() {
   const int formLines = form == soStandart ? 0 : (form == soIf ? 5 : 14);
   const std::string joined = join(message.empty() ? Lines{""} : message, "\r");
 
-  TAppelDLG d = withLines(dlg(1, form == soCase ? 3 : 2, TSortie(form), true, "5"), message);
-  const Lines dl = linesOf(GenererSourceDLG(d));
-  checkWellFormed(dl, {joined});
-  if (callLines > 0)
-    QCOMPARE(int(dl.size()), callLines + formLines);
-  else
-    QVERIFY(int(dl.size()) > 1 + formLines);
+  for (const Target target : {Target::Delphi, Target::Lazarus}) {
+    TAppelDLG d = withLines(dlg(1, form == soCase ? 3 : 2, TSortie(form), true, "5"), message);
+    const Lines dl = linesOf(GenererSourceDLG(d, target));
+    checkWellFormed(dl, {joined}, target);
+    if (callLines > 0)
+      QCOMPARE(int(dl.size()), callLines + formLines);
+    else
+      QVERIFY(int(dl.size()) > 1 + formLines);
 
-  TAppelBOX b = withLines(box(2, form == soCase ? 5 : 1, 1, TSortie(form)), message);
-  b.Titre = title;
-  const Lines bl = linesOf(GenererSourceBOX(b));
-  checkWellFormed(bl, {joined, title});
-  QVERIFY(bl.size() >= dl.size());
+    TAppelBOX b = withLines(box(2, form == soCase ? 5 : 1, 1, TSortie(form)), message);
+    b.Titre = title;
+    const Lines bl = linesOf(GenererSourceBOX(b, target));
+    checkWellFormed(bl, {joined, title}, target);
+    QVERIFY(bl.size() >= dl.size());
+  }
 }
 
-// The generator reads text several bytes at a time: an apostrophe or control
-// character must be found at any offset in the line, near its end, and next
-// to the bytes just above and below the ones it looks for.
+// The generator reads text several bytes at a time: an apostrophe, a
+// control character or a character of several bytes (of the code page, or
+// written as a code in the Delphi form, or not UTF-8) must be found at any
+// offset in the line, near its end, and next to the bytes just above and
+// below the ones it looks for.
 void ModelTest::specialByteAtEveryOffset() {
-  const std::string bytes("'\x00\x1f\x01\x20\x26\x28\x7f\x80\x9f\xa0\xa7\xff", 13);
+  const std::vector<std::pair<std::string, std::string>> specials = {{"'", "''''"},
+                                                                     {std::string(1, '\0'), "#0"},
+                                                                     {"\x1f", "#31"},
+                                                                     {"\x01", "#1"},
+                                                                     {" ", "' '"},
+                                                                     {"&", "'&'"},
+                                                                     {"(", "'('"},
+                                                                     {"\x7f", "'\x7f'"},
+                                                                     {"\u00E9", "'\u00E9'"},
+                                                                     {"\u20AC", "'\u20AC'"},
+                                                                     {"\u00FF", "'\u00FF'"},
+                                                                     {"\u0107", "#$0107"},
+                                                                     {"\U0001F600", "#$D83D#$DE00"},
+                                                                     {"\xFF", "#$FFFD"},
+                                                                     {"\xC3", "#$FFFD"},
+                                                                     {"\u0080", "#$0080"}};
   for (std::size_t length = 1; length <= 19; ++length) {
     for (std::size_t offset = 0; offset < length; ++offset) {
-      for (const char special : bytes) {
+      for (const auto& [special, written] : specials) {
         for (const char other : {'x', '\''}) {
           std::string line(length, 'm');
-          line[offset] = special;
-          if (offset + 2 < length) line[offset + 2] = other;
+          line.replace(offset, 1, special);
+          if (offset + 2 < length) line[offset + special.size() + 1] = other;
+          // The expected text, piece by piece: 'm' runs and the special one.
+          const std::string before(offset, 'm');
+          const std::string after = line.substr(offset + special.size());
+          const bool glued = written[0] == '#' && written[1] == '$';
+          const std::string expected =
+              glued ? "MessageDlg('ab'+#13+" + (before.empty() ? "" : asPascal(before)) + written +
+                          (after.empty() ? "" : asPascal(after)) + ", mtWarning, [mbOk], 0);"
+                    : "MessageDlg('ab'+#13+" + asPascal(line) + ", mtWarning, [mbOk], 0);";
           const Lines got = linesOf(GenererSourceDLG(withLines(dlg(0, 0), {"ab", line})));
-          const Lines expected{"MessageDlg('ab'+#13+" + asPascal(line) +
-                               ", mtWarning, [mbOk], 0);"};
-          if (got != expected)
-            QFAIL(qPrintable(QStringLiteral("byte %1 at %2 of %3")
-                                 .arg(static_cast<unsigned char>(special))
+          if (got != Lines{expected})
+            QFAIL(qPrintable(QStringLiteral("%1 at %2 of %3: %4")
+                                 .arg(QString::fromStdString(written))
                                  .arg(offset)
-                                 .arg(length)));
+                                 .arg(length)
+                                 .arg(QString::fromStdString(got[0]))));
         }
       }
     }
   }
+}
+
+// Beyond Windows-1252, the two targets: the Delphi form writes codes glued
+// to the quoted pieces, the Lazarus form the characters themselves, and
+// Windows-1252 text gives the same source for both.
+void ModelTest::targets_data() {
+  QTest::addColumn<Lines>("message");
+  QTest::addColumn<QString>("delphi");
+  QTest::addColumn<QString>("lazarus");
+  QTest::addColumn<bool>("codes");
+
+  QTest::newRow("Windows-1252 alone")
+      << Lines{"L'\u00E9t\u00E9 \u20AC \u0152uvre \u2026", ""}
+      << "'L''\u00E9t\u00E9 \u20AC \u0152uvre \u2026'+#13+''"
+      << "'L''\u00E9t\u00E9 \u20AC \u0152uvre \u2026'+#13+''" << false;
+  QTest::newRow("Polish") << Lines{"Czy zapisa\u0107 zmiany ?"} << "'Czy zapisa'#$0107' zmiany ?'"
+                          << "'Czy zapisa\u0107 zmiany ?'" << true;
+  QTest::newRow("a run of codes, no empty quotes around it")
+      << Lines{"\u0105\u0119"} << "#$0105#$0119"
+      << "'\u0105\u0119'" << true;
+  QTest::newRow("French narrow no-break space")
+      << Lines{"Quitter\u202F?\u00A0Oui"} << "'Quitter'#$202F'?\u00A0Oui'"
+      << "'Quitter\u202F?\u00A0Oui'" << true;
+  QTest::newRow("apostrophes next to codes")
+      << Lines{"'\u0107'", "l'\u0107"} << "''''#$0107''''+#13+'l'''#$0107"
+      << "'''\u0107'''+#13+'l''\u0107'" << true;
+  QTest::newRow("emoji as a surrogate pair") << Lines{"ok \U0001F600"} << "'ok '#$D83D#$DE00"
+                                             << "'ok \U0001F600'" << true;
+  QTest::newRow("control characters still joined by +")
+      << Lines{"\u0107\t\u0107"} << "#$0107+#9+#$0107"
+      << "'\u0107'+#9+'\u0107'" << true;
+  QTest::newRow("combining mark with no composed form") << Lines{"q\u0307"} << "'q'#$0307"
+                                                        << "'q\u0307'" << true;
+  QTest::newRow("right to left") << Lines{"\u05E9\u05DC\u05D5\u05DD"} << "#$05E9#$05DC#$05D5#$05DD"
+                                 << "'\u05E9\u05DC\u05D5\u05DD'" << true;
+  QTest::newRow("bytes that are not UTF-8") << Lines{"a\xE9" "b"} << "'a'#$FFFD'b'"
+                                            << "'a\uFFFDb'" << true;
+}
+
+void ModelTest::targets() {
+  QFETCH(Lines, message);
+  QFETCH(QString, delphi);
+  QFETCH(QString, lazarus);
+  QFETCH(bool, codes);
+  const auto call = [](const QString& text) {
+    return Lines{"MessageDlg(" + text.toStdString() + ", mtWarning, [mbOk], 0);"};
+  };
+  const GeneratedSource d = GenererSourceDLG(withLines(dlg(0, 0), message), Target::Delphi);
+  const GeneratedSource l = GenererSourceDLG(withLines(dlg(0, 0), message), Target::Lazarus);
+  compareLines(d, call(delphi));
+  compareLines(l, call(lazarus));
+  QCOMPARE(d.characterCodes(), codes);
+  QVERIFY(!l.characterCodes());
+
+  TAppelBOX b = withLines(box(1, 2, 2, soIf), message);
+  b.Titre = message[0];
+  const Lines bd = linesOf(GenererSourceBOX(b, Target::Delphi));
+  QCOMPARE(QString::fromStdString(bd[0]),
+           "IF Application.MessageBox(" + delphi + ", " + delphi.section("+#13+", 0, 0) +
+               ", MB_YESNO or MB_ICONSTOP or MB_DEFBUTTON2) = idYES then begin");
 }
 
 // The windows take the text whole, the tests and the compiler check read it

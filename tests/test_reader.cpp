@@ -23,7 +23,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-std::string utf8(const GeneratedSource& source) { return utf8FromWindows1252(source.text()); }
+std::string utf8(const GeneratedSource& source) { return std::string(source.text()); }
 
 ReadCall readOrFail(const std::string& source) {
   ReadResult result = readCall(source);
@@ -42,8 +42,9 @@ ReadRefusal refusalOf(const std::string& source) {
 }
 
 template <typename Call>
-std::string rewritten(const std::string& source, const ReadCall& read, const Call& call) {
-  auto result = rewriteCall(source, read, call);
+std::string rewritten(const std::string& source, const ReadCall& read, const Call& call,
+                      Target target = Target::Delphi) {
+  auto result = rewriteCall(source, read, call, target);
   if (auto* refusal = std::get_if<ReadRefusal>(&result))
     return "(refused: " + placedReason(*refusal) + ")";
   return std::get<std::string>(result);
@@ -53,17 +54,22 @@ std::string rewritten(const std::string& source, const ReadCall& read, const Cal
 // characters, code-page bytes, empty lines, literals and lines past the
 // limits, many lines.
 std::vector<Lines> messages() {
-  std::string longLine;
-  for (int i = 0; i < 300; ++i) longLine += "l'\xE9t\xE9 " + std::to_string(i) + " ";
+  std::string longLine, longCoded;
+  for (int i = 0; i < 300; ++i) longLine += "l'\u00E9t\u00E9 " + std::to_string(i) + " ";
+  for (int i = 0; i < 700; ++i) longCoded += "\u0105'\U0001F600 ";
   Lines many;
   for (int i = 0; i < 40; ++i) many.push_back("ligne " + std::to_string(i));
   return {
       {"Ici votre message", "En multiligne..."},
       {""},
       {"", "", ""},
-      {"'", "''", "l'\xE9t\xE9"},
+      {"'", "''", "l'\u00E9t\u00E9"},
       {"a\tb\x01", "#13", "  blancs  "},
-      {"\x80\x81\x9F\xA0\xFF"},
+      {"\u20AC\xC2\x81\u0178\u00A0\u00FF"},
+      {"Czy zapisa\u0107 zmiany\u202F?",
+       "\u0417\u0430\u043A\u0440\u044B\u0442\u044C \u2014 \u6587\u4EF6",
+       "\u05E9\u05DC\u05D5\u05DD q\u0307 \U0001F600"},
+      {longCoded, "'\u0107'"},
       {longLine, "", longLine + "'"},
       many,
       {std::string(255, 'x') + "'" + std::string(300, 'y')},
@@ -87,15 +93,17 @@ class TestReader : public QObject {
             for (const auto& [help, context] : std::vector<std::pair<bool, std::string>>{
                      {false, "0"}, {true, "0"}, {true, "0012"}, {true, "2147483647"}}) {
               const TAppelDLG call{lines, style, set, help, context, form};
-              const std::string source = utf8(GenererSourceDLG(call));
-              const ReadCall read = readOrFail(source);
-              if (QTest::currentTestFailed()) return;
-              QCOMPARE(read.page, CallPage::DLG);
-              QCOMPARE(read.dlg, call);
-              QCOMPARE(read.form, call.Sortie);
-              QVERIFY(read.standalone);
-              QCOMPARE(rewritten(source, read, read.dlg), source);
-              ++checked;
+              for (const Target target : {Target::Delphi, Target::Lazarus}) {
+                const std::string source = utf8(GenererSourceDLG(call, target));
+                const ReadCall read = readOrFail(source);
+                if (QTest::currentTestFailed()) return;
+                QCOMPARE(read.page, CallPage::DLG);
+                QCOMPARE(read.dlg, call);
+                QCOMPARE(read.form, call.Sortie);
+                QVERIFY(read.standalone);
+                QCOMPARE(rewritten(source, read, read.dlg, target), source);
+                ++checked;
+              }
             }
           }
         }
@@ -105,8 +113,9 @@ class TestReader : public QObject {
   }
 
   void roundTripBOX() {
-    const std::vector<std::string> titles = {"Titre de la fen\xEAtre", "", "l'\xE9t\xE9",
-                                             std::string(600, 'T'), "\t#9"};
+    const std::vector<std::string> titles = {"Titre de la fen\u00EAtre", "",
+                                             "l'\u00E9t\u00E9",          "Tytu\u0142 \U0001F600",
+                                             std::string(600, 'T'),      "\t#9"};
     for (const Lines& lines : messages()) {
       for (const std::string& title : titles) {
         for (int icon = 0; icon < static_cast<int>(IconsBOX.size()); ++icon) {
@@ -115,12 +124,14 @@ class TestReader : public QObject {
             for (int def = 1; def <= count; ++def) {
               for (const TSortie form : {soStandart, soIf, soCase}) {
                 const TAppelBOX call{title, lines, icon, set, def, form};
-                const std::string source = utf8(GenererSourceBOX(call));
-                const ReadCall read = readOrFail(source);
-                if (QTest::currentTestFailed()) return;
-                QCOMPARE(read.page, CallPage::BOX);
-                QCOMPARE(read.box, call);
-                QCOMPARE(rewritten(source, read, read.box), source);
+                for (const Target target : {Target::Delphi, Target::Lazarus}) {
+                  const std::string source = utf8(GenererSourceBOX(call, target));
+                  const ReadCall read = readOrFail(source);
+                  if (QTest::currentTestFailed()) return;
+                  QCOMPARE(read.page, CallPage::BOX);
+                  QCOMPARE(read.box, call);
+                  QCOMPARE(rewritten(source, read, read.box, target), source);
+                }
               }
             }
           }
@@ -187,10 +198,7 @@ class TestReader : public QObject {
     QTest::newRow("long string split with +")
         << "MessageDlg('Le fichier n''a pas pu '\n           + 'être enregistré.'"
            "#13#10'Réessayer ?',\n           mtError, [mbRetry, mbAbort], 0);"
-        << dlg({"Le fichier n'a pas pu \xEAtre enregistr\xE9.",
-                "R\xE9"
-                "essayer ?"},
-               1, 4)
+        << dlg({"Le fichier n'a pas pu \u00EAtre enregistr\u00E9.", "R\u00E9essayer ?"}, 1, 4)
         << true;
     QTest::newRow("line ends: #13, #10, #$0D, sLineBreak, #13#10")
         << "MessageDlg('a'#13'b'#10'c'#$0D'd' + sLineBreak + 'e'#13#10'f', mtWarning, [mbOK], 0)"
@@ -200,7 +208,13 @@ class TestReader : public QObject {
         << true;
     QTest::newRow("codes of the code page")
         << "MessageDlg('caf'#233' '#$80' '#$20AC' '#$00E9, mtWarning, [mbOK], 0)"
-        << dlg({"caf\xE9 \x80 \x80 \xE9"}, 0, 0) << true;
+        << dlg({"caf\u00E9 \u20AC \u20AC \u00E9"}, 0, 0) << true;
+    QTest::newRow("codes beyond the code page")
+        << "MessageDlg(\n'Czy zapisa'#$0107' zmiany?'#$D83D#$DE00, mtWarning, [mbOK], 0)"
+        << dlg({"Czy zapisa\u0107 zmiany?\U0001F600"}, 0, 0) << true;
+    QTest::newRow("typed beyond the code page")
+        << "MessageDlg('Za\u017C\u00F3\u0142\u0107 \u05E9\u05DC\u05D5\u05DD', mtWarning, [mbOK], 0)"
+        << dlg({"Za\u017C\u00F3\u0142\u0107 \u05E9\u05DC\u05D5\u05DD"}, 0, 0) << true;
     QTest::newRow("in parentheses, System.sLineBreak")
         << "MessageDlg(('a' + System.sLineBreak) + ('b'), mtWarning, [mbOK], 0)"
         << dlg({"a", "b"}, 0, 0) << true;
@@ -352,15 +366,10 @@ class TestReader : public QObject {
     QTest::newRow("help context past a Longint")
         << "MessageDlg('x', mtWarning, [mbOK, mbHelp], 2147483648)"
         << "2147483647" << 1 << 44 << false;
-    QTest::newRow("a character Windows-1252 lacks")
-        << "MessageDlg(\n'Czy zapisa'#$0107' zmiany?', mtWarning, [mbOK], 0)"
-        << "U+0107" << 2 << 13 << false;
-    QTest::newRow("typed beyond the code page") << "MessageDlg('Zażółć', mtWarning, [mbOK], 0)"
-                                                << "« ż » (U+017C)" << 1 << 15 << false;
     QTest::newRow("a lone surrogate") << "MessageDlg(#$D83D'x', mtWarning, [mbOK], 0)"
                                       << "isolé" << 1 << 12 << false;
-    QTest::newRow("a surrogate pair") << "MessageDlg(#$D83D#$DE00, mtWarning, [mbOK], 0)"
-                                      << "U+1F600" << 1 << 12 << false;
+    QTest::newRow("a low surrogate first") << "MessageDlg(#$DE00#$D83D, mtWarning, [mbOK], 0)"
+                                           << "isolé" << 1 << 12 << false;
     QTest::newRow("unclosed string") << "MessageDlg('x, mtWarning, [mbOK], 0);\n)"
                                      << "ne se ferme pas" << 1 << 12 << false;
     QTest::newRow("unclosed call") << "MessageDlg('x', mtWarning, [mbOK], 0"

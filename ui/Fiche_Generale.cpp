@@ -2,10 +2,13 @@
 #include "Fiche_Generale.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QMimeData>
 #include <QScopedValueRollback>
+#include <QSettings>
 #include <QShowEvent>
 #include <QStringDecoder>
 #include <QTimer>
@@ -31,7 +34,7 @@ namespace {
 template <typename Table>
 QStringList captions(const Table& table) {
   QStringList items;
-  for (const auto& entry : table) items.append(fromCp1252(entry.caption));
+  for (const auto& entry : table) items.append(QString::fromUtf8(entry.caption.data(), static_cast<qsizetype>(entry.caption.size())));
   return items;
 }
 
@@ -94,6 +97,21 @@ QStringList textLines(const QString& text) {
   if (start < text.size() || lines.isEmpty()) lines << text.mid(start);
   return lines;
 }
+
+// The user's choices, in the user's configuration folder
+// (~/.config/DialogCrafter/DialogCrafter.ini, %APPDATA% on Windows). Opening
+// them reads the file: they are opened only when a choice is needed.
+class UserSettings : public QSettings {
+ public:
+  UserSettings()
+      : QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("DialogCrafter"),
+                  QStringLiteral("DialogCrafter")) {}
+};
+
+// The target's entry, in the command line's words for it.
+constexpr auto TargetKey = "source/target";
+constexpr auto DelphiWord = "delphi";
+constexpr auto LazarusWord = "lazarus";
 
 // The sentence a reason of the reader ends.
 QString sentence(const std::string& reason) {
@@ -166,6 +184,13 @@ TFormGenerale::TFormGenerale(QWidget* parent) : QMainWindow(parent) {
   connect(ConstruireDLG, &QToolButton::clicked, this, &TFormGenerale::ConstruireDLGClick);
   connect(SpeedButton3, &QToolButton::clicked, this, &TFormGenerale::SpeedButton3Click);
   connect(N1, &QAction::triggered, this, &TFormGenerale::N1Click);
+  // "Options": one target or the other, the saved one checked once the
+  // menu opens.
+  auto* targets = new QActionGroup(this);
+  for (QAction* item : {SourceDelphi, SourceLazarus}) targets->addAction(item);
+  connect(Options1, &QMenu::aboutToShow, this, [this] { (void)target(); });
+  connect(SourceDelphi, &QAction::triggered, this, [this] { chooseTarget(Target::Delphi); });
+  connect(SourceLazarus, &QAction::triggered, this, [this] { chooseTarget(Target::Lazarus); });
   // The keys of the buttons, which take no focus, on each page, and of the
   // about box: the key of help, as the menu item "?" is the program's help.
   for (TSpeedButton* button : {VoirDLG, SpeedButton2}) giveKey(button, Qt::ALT | Qt::Key_V);
@@ -271,18 +296,37 @@ void TFormGenerale::SpeedButton2Click() { VisionnerBOX(LireAppelBOX()); }
 // The call description and then the generated lines go before the field
 // copies the text: a large message would otherwise be held four times over.
 void TFormGenerale::ConstruireDLGClick() {
-  GeneratedSource source = GenererSourceDLG(LireAppelDLG());
-  ClipboardDLG->setLines(std::move(source));
+  const Target chosen = target();
+  GeneratedSource source = GenererSourceDLG(LireAppelDLG(), chosen);
+  ClipboardDLG->setLines(std::move(source), chosen);
   ClipboardDLG->exec();
 }
 
 void TFormGenerale::SpeedButton3Click() {
-  GeneratedSource source = GenererSourceBOX(LireAppelBOX());
-  ClipboardDLG->setLines(std::move(source));
+  const Target chosen = target();
+  GeneratedSource source = GenererSourceBOX(LireAppelBOX(), chosen);
+  ClipboardDLG->setLines(std::move(source), chosen);
   ClipboardDLG->exec();
 }
 
 void TFormGenerale::N1Click() { AboutBox->exec(); }
+
+Target TFormGenerale::target() {
+  if (!target_) {
+    const bool lazarus = UserSettings().value(TargetKey).toString() == QLatin1String(LazarusWord);
+    target_ = lazarus ? Target::Lazarus : Target::Delphi;
+    (lazarus ? SourceLazarus : SourceDelphi)->setChecked(true);
+  }
+  return *target_;
+}
+
+// Kept at once: another copy of the program started later opens on it.
+void TFormGenerale::chooseTarget(Target chosen) {
+  if (target_ == chosen) return;
+  target_ = chosen;
+  UserSettings().setValue(TargetKey, QLatin1String(chosen == Target::Lazarus ? LazarusWord
+                                                                             : DelphiWord));
+}
 
 // The composing fields let in only what the code page holds; text the
 // program put there is held to the same.

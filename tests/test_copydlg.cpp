@@ -19,12 +19,11 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "CodePage.h"
 #include "Files.h"
 #include "Generator.h"
-#include "Lines.h"
 #include "ModalScript.h"
 #include "Pictures.h"
+#include "Reader.h"
 #include "SourceLines.h"
 #include "TextFile.h"
 #ifndef _WIN32
@@ -37,6 +36,8 @@
 #include "WindowCheck.h"
 #include "WriteSeam.h"
 #include "copyDLG.h"
+
+Q_DECLARE_METATYPE(Target)
 
 namespace {
 
@@ -83,9 +84,34 @@ QString replaceQuestion(const QString& fileName) {
   return QString("«\u00A0%1\u00A0» existe déjà. Voulez-vous le remplacer\u00A0?").arg(fileName);
 }
 
+// Said under the field when the Delphi source writes characters as codes.
+const QString codesNote =
+    "Delphi 2009 ou plus récent : les caractères hors de Windows-1252 sont écrits #$xxxx (pour "
+    "Lazarus, choisissez Options > Source pour Lazarus).";
+
 // The file named as the system writes a path, as in the failures' messages.
 QString success(const QString& file) {
   return QString("Le code source a été sauvegardé en \"%1\".").arg(QDir::toNativeSeparators(file));
+}
+
+QString fromUtf8(std::string_view bytes) {
+  return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+// What "Sauver" writes of a source left as built: its text in the target's
+// code page, CR LF at each line end.
+QByteArray savedBytes(const GeneratedSource& source, Target target = Target::Delphi) {
+  std::string bytes(source.text());
+  if (target == Target::Delphi && !windows1252FromUtf8(source.text(), bytes))
+    return "(not in Windows-1252)";
+  QByteArray file;
+  for (const char b : bytes) b == '\n' ? file += "\r\n" : file += b;
+  return file;
+}
+
+// A bare MessageDlg call of one line, mtWarning with OK.
+TAppelDLG warning(const QString& line) {
+  return {{line.toStdString()}, 0, 0, false, "0", soStandart};
 }
 
 GeneratedSource caseForm() {
@@ -125,6 +151,13 @@ class CopyDlgTest : public QObject {
   void copyPutsTheWholeFieldOnTheClipboardAndCloses();
   void copyTakesTheFieldAsItIs_data() { fieldTexts(); }
   void copyTakesTheFieldAsItIs();
+
+  void targetLine_data();
+  void targetLine();
+  void copyAndSaveInEachTarget_data();
+  void copyAndSaveInEachTarget();
+  void typedCharacterSavedByTarget_data();
+  void typedCharacterSavedByTarget();
 
   void saveDialogSetUp();
   void saveWritesTheFieldBytes_data() { fieldTexts(); }
@@ -184,10 +217,10 @@ void CopyDlgTest::cleanup() {
 
 void CopyDlgTest::windowAsLaidOut() {
   QCOMPARE(dlg->windowTitle(), QString("Construction du message"));
-  // 544 x 322 with the desktop's frame (4 pixels each side, a 19-pixel
+  // 544 x 362 with the desktop's frame (4 pixels each side, a 19-pixel
   // caption): the controls' margins are then the same all round, and the
   // title is centred.
-  QCOMPARE(dlg->size(), QSize(536, 295));
+  QCOMPARE(dlg->size(), QSize(536, 335));
   const QPoint centre = dlg->screen()->availableGeometry().center();
   QVERIFY((dlg->frameGeometry().center() - centre).manhattanLength() <= 2);
   auto* label = dlg->findChild<QLabel*>("Label1");
@@ -209,6 +242,29 @@ void CopyDlgTest::windowAsLaidOut() {
   QCOMPARE(memo->toPlainText(), QString("MCopyDLG"));
   // The field fills its panel, inside the panel's border.
   QCOMPARE(memo->geometry(), memo->parentWidget()->contentsRect());
+
+  // Under the panel, in line with it and clear of the buttons: what the
+  // source is for on one line, and the note on codes in full on two.
+  const int buttonsTop = dlg->findChild<QWidget*>("BitBtn1")->geometry().top();
+  auto* target = dlg->findChild<QLabel*>("Label2");
+  auto* codes = dlg->findChild<QLabel*>("Label3");
+  QVERIFY(target->geometry().top() > panel.bottom());
+  QCOMPARE(codes->geometry().top(), target->geometry().bottom() + 2);
+  QVERIFY(codes->geometry().bottom() < buttonsTop - 4);
+  for (QLabel* line : {target, codes}) {
+    QCOMPARE(line->geometry().left(), panel.left());
+    QCOMPARE(line->width(), panel.width());
+    QCOMPARE(line->textFormat(), Qt::PlainText);  // "Options > ..." is no markup
+    QVERIFY(!line->font().bold());
+  }
+  const QFontMetrics metrics = target->fontMetrics();
+  for (const char* text : {"Source pour Delphi (Windows-1252)", "Source pour Lazarus (UTF-8)"})
+    QVERIFY(metrics.horizontalAdvance(text) <= target->width());
+  QVERIFY(metrics.height() <= target->height());
+  QVERIFY(codes->wordWrap());
+  QVERIFY2(codes->heightForWidth(codes->width()) <= codes->height(),
+           qPrintable(QString::number(codes->heightForWidth(codes->width()))));
+  QVERIFY(codes->heightForWidth(codes->width()) > metrics.height());  // two lines, not one
 }
 
 void CopyDlgTest::controls_data() {
@@ -221,11 +277,15 @@ void CopyDlgTest::controls_data() {
                           << "";
   QTest::newRow("Panel1") << "Panel1" << QRect(20, 48, 497, 169) << ""
                           << "";
-  QTest::newRow("BitBtn1") << "BitBtn1" << QRect(24, 232, 97, 41) << "&Fermer"
+  QTest::newRow("Label2") << "Label2" << QRect(20, 223, 497, 14)
+                          << "Source pour Delphi (Windows-1252)"
+                          << "";
+  QTest::newRow("Label3") << "Label3" << QRect(20, 238, 497, 28) << codesNote << "";
+  QTest::newRow("BitBtn1") << "BitBtn1" << QRect(24, 272, 97, 41) << "&Fermer"
                            << "";
-  QTest::newRow("SpeedButton1") << "SpeedButton1" << QRect(219, 232, 97, 41) << "Copier"
+  QTest::newRow("SpeedButton1") << "SpeedButton1" << QRect(219, 272, 97, 41) << "Copier"
                                 << "Copier dans le\npresse-papier (Alt+C)";
-  QTest::newRow("SpeedButton2") << "SpeedButton2" << QRect(424, 232, 89, 43) << "Sauver"
+  QTest::newRow("SpeedButton2") << "SpeedButton2" << QRect(424, 272, 89, 43) << "Sauver"
                                 << "Sauver comme\nfichier texte (Ctrl+S)";
 }
 
@@ -238,6 +298,7 @@ void CopyDlgTest::controls() {
   QVERIFY(w);
   QCOMPARE(w->geometry(), geometry);
   QCOMPARE(w->toolTip(), hint);
+  if (auto* label = qobject_cast<QLabel*>(w)) QCOMPARE(label->text(), caption);
   if (auto* button = qobject_cast<QAbstractButton*>(w)) {
     QCOMPARE(button->text(), caption);
     // The picture is really there: its recording is compiled in.
@@ -342,12 +403,12 @@ void CopyDlgTest::fillReplacesTheField() {
   QCOMPARE(field()->document()->blockCount(), 16);
   QCOMPARE(field()->document()->lastBlock().text(), QString());
   QVERIFY(!field()->toPlainText().contains("MCopyDLG"));
-  QCOMPARE(field()->document()->findBlockByNumber(3).text(), fromCp1252(first[3]));
+  QCOMPARE(field()->document()->findBlockByNumber(3).text(), fromUtf8(first[3]));
   QCOMPARE(field()->document()->findBlockByNumber(1).text(), QString());
 
   const GeneratedSource second = ifFormBOX();
   dlg->setLines(second);
-  QCOMPARE(field()->toPlainText(), decodedText(second));
+  QCOMPARE(field()->toPlainText(), fromUtf8(second.text()));
 }
 
 void CopyDlgTest::closeButtonClosesAndKeepsLines() {
@@ -376,7 +437,7 @@ void CopyDlgTest::copyPutsTheWholeFieldOnTheClipboardAndCloses() {
 
   QString expected;
   for (std::size_t i = 0; i < lines.size(); ++i)
-    expected += fromCp1252(lines[i]) + (i == 1 ? " // à revoir ☃" : "") + "\n";
+    expected += fromUtf8(lines[i]) + (i == 1 ? " // à revoir ☃" : "") + "\n";
 
   Notice notice;
   int result = -1;
@@ -393,6 +454,158 @@ void CopyDlgTest::copyPutsTheWholeFieldOnTheClipboardAndCloses() {
   QCOMPARE(notice.buttons, QStringList({"OK"}));
   QCOMPARE(result, 1);  // the modal result OK
   QVERIFY(!dlg->isVisible());
+}
+
+// The line under the field says what the source is for and, when the
+// Delphi source writes characters as codes, which Delphi reads them; each
+// fill says it afresh, whatever the one before said.
+void CopyDlgTest::targetLine_data() {
+  QTest::addColumn<Target>("target");
+  QTest::addColumn<QString>("message");
+  QTest::addColumn<QString>("line");
+  QTest::addColumn<bool>("codes");
+  const QString delphi = "Source pour Delphi (Windows-1252)";
+  const QString lazarus = "Source pour Lazarus (UTF-8)";
+  const struct {
+    const char* name;
+    Target target;
+    const char* message;
+    bool codes;
+  } rows[] = {
+      {"Delphi, French", Target::Delphi, "Fichier modifié : « enregistrer » ?", false},
+      {"Delphi, Polish", Target::Delphi, "Czy zapisać zmiany ?", true},
+      {"Delphi, an emoji", Target::Delphi, "😀", true},
+      {"Delphi, a euro sign (Windows-1252 has it)", Target::Delphi, "10 €", false},
+      {"Lazarus, French", Target::Lazarus, "Fichier modifié", false},
+      {"Lazarus, Polish", Target::Lazarus, "Czy zapisać zmiany ?", false},
+      {"Lazarus, an emoji", Target::Lazarus, "😀", false},
+  };
+  for (const auto& row : rows)
+    QTest::newRow(row.name) << row.target << QString(row.message)
+                            << (row.target == Target::Delphi ? delphi : lazarus) << row.codes;
+}
+
+void CopyDlgTest::targetLine() {
+  QFETCH(Target, target);
+  QFETCH(QString, message);
+  QFETCH(QString, line);
+  QFETCH(bool, codes);
+  auto* said = dlg->findChild<QLabel*>("Label2");
+  auto* note = dlg->findChild<QLabel*>("Label3");
+  QCOMPARE(said->text(), QString("Source pour Delphi (Windows-1252)"));  // before any source
+  QVERIFY(!note->isVisible());
+  // After a fill that says the opposite.
+  dlg->setLines(GenererSourceDLG(warning("ę"), Target::Delphi), Target::Delphi);
+  QVERIFY(note->isVisible());
+  dlg->setLines(GenererSourceDLG(warning("ę"), Target::Lazarus), Target::Lazarus);
+  QVERIFY(!note->isVisible());
+  QCOMPARE(said->text(), QString("Source pour Lazarus (UTF-8)"));
+  if (codes)
+    dlg->setLines(GenererSourceDLG(warning("a"), Target::Lazarus), Target::Lazarus);
+  else
+    dlg->setLines(GenererSourceDLG(warning("ę"), Target::Delphi), Target::Delphi);
+
+  const GeneratedSource source = GenererSourceDLG(warning(message), target);
+  QCOMPARE(source.characterCodes(), codes);
+  dlg->setLines(source, target);
+  QCOMPARE(said->text(), line);
+  QVERIFY(said->isVisible());
+  QCOMPARE(note->isVisible(), codes);
+  QCOMPARE(note->text(), codesNote);
+  QCOMPARE(field()->toPlainText(), fromUtf8(source.text()));
+}
+
+// "Copier" gives the field's text, "Sauver" writes it in the target's code
+// page: for Delphi, Windows-1252 with the codes as written; for Lazarus,
+// UTF-8 without a byte-order mark; CR LF in both.
+void CopyDlgTest::copyAndSaveInEachTarget_data() {
+  QTest::addColumn<Target>("target");
+  QTest::addColumn<QString>("message");
+  QTest::addColumn<QString>("clipboard");
+  QTest::addColumn<QByteArray>("bytes");
+  QTest::newRow("Delphi, Polish")
+      << Target::Delphi << "Czy zapisać zmiany ?"
+      << "MessageDlg('Czy zapisa'#$0107' zmiany ?', mtWarning, [mbOk], 0);\n"
+      << QByteArray("MessageDlg('Czy zapisa'#$0107' zmiany ?', mtWarning, [mbOk], 0);\r\n");
+  QTest::newRow("Delphi, an emoji among accented letters")
+      << Target::Delphi << "😀 Été"
+      << "MessageDlg(#$D83D#$DE00' Été', mtWarning, [mbOk], 0);\n"
+      << QByteArray("MessageDlg(#$D83D#$DE00' \xC9t\xE9', mtWarning, [mbOk], 0);\r\n");
+  QTest::newRow("Lazarus, Polish")
+      << Target::Lazarus << "Czy zapisać zmiany ?"
+      << "MessageDlg('Czy zapisać zmiany ?', mtWarning, [mbOk], 0);\n"
+      << QByteArray("MessageDlg('Czy zapisa\xC4\x87 zmiany ?', mtWarning, [mbOk], 0);\r\n");
+  QTest::newRow("Lazarus, an emoji among accented letters")
+      << Target::Lazarus << "😀 Été"
+      << "MessageDlg('😀 Été', mtWarning, [mbOk], 0);\n"
+      << QByteArray("MessageDlg('\xF0\x9F\x98\x80 \xC3\x89t\xC3\xA9', mtWarning, [mbOk], 0);\r\n");
+}
+
+void CopyDlgTest::copyAndSaveInEachTarget() {
+  QFETCH(Target, target);
+  QFETCH(QString, message);
+  QFETCH(QString, clipboard);
+  QFETCH(QByteArray, bytes);
+  dlg->hide();
+  dlg->setLines(GenererSourceDLG(warning(message), target), target);
+  QCOMPARE(field()->toPlainText(), clipboard);
+  QGuiApplication::clipboard()->setText("ancien contenu");
+  ModalScript copy({[](QWidget* modal) {
+                      QTest::mouseClick(modal->findChild<QToolButton*>("SpeedButton1"),
+                                        Qt::LeftButton);
+                    },
+                    pressButton("OK")});
+  QVERIFY(copy.run([&] { dlg->exec(); }));
+  QCOMPARE(QGuiApplication::clipboard()->text(), clipboard);
+
+  dlg->show();
+  QTemporaryDir dir;
+  const QString file = dir.filePath("MessageDLG.txt");
+  saveAs(file);
+  Notice notice;
+  QVERIFY(pressSave(notice));
+  QCOMPARE(notice.text, success(file));
+  QCOMPARE(fileContents(file), bytes);
+}
+
+// What the user types into the field is saved as the target's code page
+// holds it: Lazarus's UTF-8 holds anything, Delphi's Windows-1252 refuses a
+// character it lacks, says which, and leaves no file.
+void CopyDlgTest::typedCharacterSavedByTarget_data() {
+  QTest::addColumn<Target>("target");
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<QByteArray>("bytes");  // empty: refused
+  QTest::newRow("Delphi, an accented letter")
+      << Target::Delphi << " // été" << QByteArray("x // \xE9t\xE9\r\n");
+  QTest::newRow("Delphi, a Polish letter") << Target::Delphi << " // ć" << QByteArray();
+  QTest::newRow("Delphi, an emoji") << Target::Delphi << " // 😀" << QByteArray();
+  QTest::newRow("Lazarus, a Polish letter")
+      << Target::Lazarus << " // ć" << QByteArray("x // \xC4\x87\r\n");
+  QTest::newRow("Lazarus, an emoji")
+      << Target::Lazarus << " // 😀" << QByteArray("x // \xF0\x9F\x98\x80\r\n");
+}
+
+void CopyDlgTest::typedCharacterSavedByTarget() {
+  QFETCH(Target, target);
+  QFETCH(QString, typed);
+  QFETCH(QByteArray, bytes);
+  dlg->setLines(sourceOf({"x"}), target);
+  field()->moveCursor(QTextCursor::Start);
+  field()->moveCursor(QTextCursor::EndOfLine);
+  field()->insertPlainText(typed);
+  QTemporaryDir dir;
+  const QString file = dir.filePath("MessageDLG.txt");
+  saveAs(file);
+  Notice notice;
+  QVERIFY(pressSave(notice));
+  if (bytes.isEmpty()) {
+    QCOMPARE(notice.picture, QString(PictureError));
+    QVERIFY2(notice.text.contains(typed.mid(4)), qPrintable(notice.text));
+    QVERIFY(!QFile::exists(file));
+  } else {
+    QCOMPARE(notice.text, success(file));
+    QCOMPARE(fileContents(file), bytes);
+  }
 }
 
 void CopyDlgTest::saveDialogSetUp() {
@@ -434,10 +647,10 @@ void CopyDlgTest::fieldTexts() {
   };
   const QString none;  // a null string: no edit
   const QString nbsp = QString::fromUtf8("\u00A0");
-  row("case form, empty lines bare", list(caseForm()), none, "", decodedText(caseForm()),
-      withLineEnds(caseForm()));
-  row("if form of the message box", list(ifFormBOX()), none, "", decodedText(ifFormBOX()),
-      withLineEnds(ifFormBOX()));
+  row("case form, empty lines bare", list(caseForm()), none, "", fromUtf8(caseForm().text()),
+      savedBytes(caseForm()));
+  row("if form of the message box", list(ifFormBOX()), none, "", fromUtf8(ifFormBOX().text()),
+      savedBytes(ifFormBOX()));
   row("no-break space and a new last line", {"a"}, none, nbsp + "b\n", "a\n" + nbsp + "b\n",
       "a\r\n\xA0"
       "b\r\n");
@@ -635,7 +848,7 @@ void CopyDlgTest::realSaveDialogAddsTheSuffix() {
                       record(notice)});
   QVERIFY(script.run([&] { dlg->SpeedButton2Click(); }));
   const QString file = QDir(dir.path()).filePath("essai.txt");
-  QCOMPARE(fileContents(file), withLineEnds(ifFormBOX()));
+  QCOMPARE(fileContents(file), savedBytes(ifFormBOX()));
   QCOMPARE(notice.text, success(file));
 }
 
@@ -666,7 +879,7 @@ void CopyDlgTest::realSaveDialogAsksOnceOverAFile() {
   QCOMPARE(asker, QString("MessageDialog"));
   QCOMPARE(question.text, replaceQuestion("essai.txt"));
   QCOMPARE(notice.text, success(file));
-  QCOMPARE(fileContents(file), withLineEnds(ifFormBOX()));
+  QCOMPARE(fileContents(file), savedBytes(ifFormBOX()));
 }
 
 // The writer's own tests go through every failure; here, one of them as the
@@ -747,9 +960,7 @@ void CopyDlgTest::saveNames() {
   QVERIFY(!folder.path().empty());
   if (!c.setUp(folder.path())) QSKIP("this file system cannot hold the scene");
   dlg->setLines(caseForm());
-  const std::string bytes(caseForm().text());
-  std::string expected;
-  for (const char b : bytes) b == '\n' ? expected += "\r\n" : expected += b;
+  const std::string expected = savedBytes(caseForm()).toStdString();
   const auto before = folderBytes(folder.path());
   const QString file = QFile::decodeName(QByteArray::fromStdString(folder.path() + "/" + c.name));
   saveAs(file);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Calls.h"
+#include "Generator.h"
 #include "Reader.h"
 #include "forms/ui_Fiche_Generale.h"
 
@@ -58,6 +59,13 @@ class TFormGenerale : public QMainWindow, private Ui::TFormGenerale {
   // and says why.
   void readClipboardCall();
 
+  // The source "Construire" writes, as the menu "Options" chooses it: for
+  // Delphi (Windows-1252, other characters as codes, the default) or for
+  // Lazarus (UTF-8). The user's last choice, kept between runs, is read
+  // when first needed (the menu opened, a source built), never while the
+  // window opens; a choice is kept as it is made.
+  Target target();
+
   void RadioStyleDLGClick();
   void RadioBoutonsDLGClick();
   void CheckAideClick();
@@ -86,6 +94,9 @@ class TFormGenerale : public QMainWindow, private Ui::TFormGenerale {
   QStringList placeText(const QString& text);
   void tell(const QString& text, bool failure);
   void tellPending();
+  void chooseTarget(Target target);
+
+  std::optional<Target> target_;  // until the saved choice is first needed
 
   QAction* readCallAction_ = nullptr;
   // The texts a call read put in the fields, until each field changes.

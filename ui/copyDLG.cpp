@@ -10,7 +10,6 @@
 #include <QIcon>
 #include <QShowEvent>
 
-#include "CodePage.h"
 #include "Dialogs.h"
 #include "FileDialogs.h"
 #include "Fonts.h"
@@ -145,9 +144,15 @@ void TClipboardDLG::setSaveFileAsker(SaveFileAsker asker) {
 
 // Each line with its line end, the last one included: the source's text,
 // decoded in one pass.
-void TClipboardDLG::setLines(GeneratedSource source) {
-  const QString text = fromCp1252(source.text());
+void TClipboardDLG::setLines(GeneratedSource source, Target target) {
+  const std::string_view bytes = source.text();
+  const QString text = QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+  const bool codes = target == Target::Delphi && source.characterCodes();
   source = {};
+  target_ = target;
+  Label2->setText(target == Target::Lazarus ? QStringLiteral("Source pour Lazarus (UTF-8)")
+                                            : QStringLiteral("Source pour Delphi (Windows-1252)"));
+  Label3->setVisible(codes);
   MCopyDLG->setPlainText(text);
 }
 
@@ -198,7 +203,11 @@ void TClipboardDLG::SpeedButton2Click() {
   if (name.isEmpty()) return;
   const QString path = absoluteFileName(name);
   if (!mayReplace(path)) return;
-  if (const QString failure = writeTextFile(path, fieldText()); !failure.isEmpty()) {
+  // What each compiler reads a unit in, CR LF at each line end.
+  const FileEncoding encoding =
+      target_ == Target::Lazarus ? FileEncoding::Utf8 : FileEncoding::Windows1252;
+  if (const QString failure = writeTextFile(path, fieldText(), nullptr, encoding);
+      !failure.isEmpty()) {
     reportFailure(failure);
     return;
   }

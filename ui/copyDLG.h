@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "GeneratedSource.h"
+#include "Generator.h"
 #include "forms/ui_copyDLG.h"
 
 class QFileDialog;
@@ -20,10 +21,12 @@ class TClipboardDLG : public QDialog, private Ui::TClipboardDLG {
  public:
   explicit TClipboardDLG(QWidget* parent = nullptr);
 
-  // Clears MCopyDLG, then adds the lines (Windows-1252 bytes) in order.
-  // Takes the source by value and lets it go before the field copies the
-  // text: for a large message each copy counts.
-  void setLines(GeneratedSource source);
+  // Clears MCopyDLG, then adds the lines (UTF-8) in order; says under the
+  // field which compiler the source is for and, for Delphi, whether it
+  // writes characters as codes. "Sauver" then writes the code page of that
+  // compiler. Takes the source by value and lets it go before the field
+  // copies the text: for a large message each copy counts.
+  void setLines(GeneratedSource source, Target target = Target::Delphi);
 
   // Asks which file to save to, given SaveDialog1 set up as the window wants
   // it; an empty name means the user cancelled. The default runs the dialog;
@@ -45,6 +48,7 @@ class TClipboardDLG : public QDialog, private Ui::TClipboardDLG {
   bool mayReplace(const QString& path);
 
   QFileDialog* SaveDialog1 = nullptr;
+  Target target_ = Target::Delphi;
   SaveFileAsker saveFileAsker_;
   // The file the last save wrote, as it was once written: a file written
   // over it since is another's.

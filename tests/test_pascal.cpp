@@ -320,6 +320,28 @@ std::vector<Snippet> unicodeTable(Target target) {
                                      set % int(IconsBOX.size()), set,
                                      1 + set % int(DefaultButtons.size()), form, target));
       }
+
+  // Bytes that are not UTF-8 come only from a caller's fault: each one is
+  // read as U+FFFD, whatever follows it.
+  const Lines broken{
+      "a\xFF"
+      "b",
+      "\xC3(", "\xC0\xAF", "\xED\xA0\x80", "\xF8\x88\x80\x80\x80"};
+  const Lines shown{"a\uFFFDb", "\uFFFD(", "\uFFFD\uFFFD", "\uFFFD\uFFFD\uFFFD",
+                    "\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD"};
+  for (TSortie form : everyForm())
+    for (int set : {1, 3}) {
+      const std::string what = "bytes that are not UTF-8, set " + std::to_string(set);
+      Snippet d = dlgSnippet(describe("MessageDlg", form, what), broken, 0, set, false, "", 0, form,
+                             target);
+      d.call->message = joined(shown);
+      table.push_back(d);
+      Snippet b =
+          boxSnippet(describe("MessageBox", form, what), "\xFE", broken, 0, set, 1, form, target);
+      b.call->message = joined(shown);
+      b.call->title = "\uFFFD";
+      table.push_back(b);
+    }
   return table;
 }
 

@@ -27,7 +27,7 @@ std::vector<std::string> linesOf(std::int64_t bytes) {
   std::vector<std::string> lines;
   std::int64_t total = 0;
   for (int i = 0; total < bytes; ++i) {
-    std::string line = "Ligne " + std::to_string(i) + " d'un long message \xE0 voir en entier";
+    std::string line = "Ligne " + std::to_string(i) + " d'un long message \u00E0 voir en entier";
     total += static_cast<std::int64_t>(line.size()) + 1;
     lines.push_back(std::move(line));
   }

@@ -27,15 +27,16 @@ namespace {
 std::size_t heapInUse = 0, heapPeak = 0;
 }  // namespace
 
-void* operator new(std::size_t bytes) {
+// Neither end inlined: inlined into the library's allocation and
+// deallocation, GCC takes the malloc() and free() inside for a mismatch
+// with the operators (-Wmismatched-new-delete).
+[[gnu::noinline]] void* operator new(std::size_t bytes) {
   void* p = std::malloc(bytes ? bytes : 1);
   if (!p) throw std::bad_alloc();
   heapInUse += malloc_usable_size(p);
   heapPeak = std::max(heapPeak, heapInUse);
   return p;
 }
-// Not inlined: inlined into the library's deallocation, GCC takes its free()
-// of what operator new gave for a mismatch (-Wmismatched-new-delete).
 [[gnu::noinline]] void operator delete(void* p) noexcept {
   if (!p) return;
   heapInUse -= malloc_usable_size(p);
@@ -61,23 +62,21 @@ class Random {
   std::uint64_t state_;
 };
 
-// Windows-1252 words, apostrophes and accented letters among them.
+// Words, apostrophes, accented letters and a Polish one among them.
 constexpr const char* Words[] = {
     "Enregistrer",
     "les",
     "modifications",
     "du",
     "fichier",
-    "l'\xE9t\xE9",
+    "l'\u00E9t\u00E9",
     "d'abord",
     "Supprimer",
     "?",
     "copie",
-    "termin\xE9"
-    "e",
-    "r\xE9"
-    "seau",
-    "\xE0",
+    "termin\u00E9e",
+    "r\u00E9seau",
+    "zapisa\u0107",
     "jour",
 };
 
@@ -110,7 +109,7 @@ std::string generated(Random& r) {
     d.Aide = r.below(4) == 0;
     d.Contexte = std::to_string(r.below(5000));
     d.Sortie = formFor(r, ButtonSetsDLG[d.Boutons].count);
-    return utf8FromWindows1252(GenererSourceDLG(d).text());
+    return std::string(GenererSourceDLG(d).text());
   }
   TAppelBOX b = initialCallBOX();
   b.Titre = sentence(r);
@@ -119,14 +118,14 @@ std::string generated(Random& r) {
   b.Boutons = r.below(6);
   b.Defaut = 1 + r.below(ButtonSetsBOX[b.Boutons].count);
   b.Sortie = formFor(r, ButtonSetsBOX[b.Boutons].count);
-  return utf8FromWindows1252(GenererSourceBOX(b).text());
+  return std::string(GenererSourceBOX(b).text());
 }
 
 // A literal of the text, apostrophes doubled, in UTF-8.
 std::string quoted(const std::string& text) {
   std::string q = "'";
   for (const char c : text) q += c == '\'' ? std::string("''") : std::string(1, c);
-  return utf8FromWindows1252(q + "'");
+  return q + "'";
 }
 
 // The call as people write it, in a few lines of their own code.
@@ -237,9 +236,9 @@ std::string largeCall(std::size_t bytes, bool oneLetterLines) {
   d.Lignes.clear();
   const std::string line =
       oneLetterLines ? std::string("a")
-                     : "Une ligne de message ordinaire, avec l'apostrophe et l'\xE9t\xE9 !";
+                     : "Une ligne de message ordinaire, avec l'apostrophe et l'\u00E9t\u00E9 !";
   for (std::size_t total = 0; total < bytes; total += line.size() + 1) d.Lignes.push_back(line);
-  return utf8FromWindows1252(GenererSourceDLG(d).text());
+  return std::string(GenererSourceDLG(d).text());
 }
 
 void ReadLargeMessage(benchmark::State& state) {

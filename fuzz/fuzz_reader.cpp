@@ -7,8 +7,8 @@
 // and only the call's own text changes; in another output form or on the
 // other page, the rewrite is refused or reads back as asked, the source
 // around the statement kept, and the generator's own source is never refused
-// a form its set offers. Sources past the command line's limit, 4 MiB, are
-// not read: no user can hand one over.
+// a form its set offers. Both targets' sources read back the same. Sources past the command line's
+// limit, 4 MiB, are not read: no user can hand one over.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -117,8 +117,8 @@ const TAppelBOX& recordOf(const ReadCall& read) {
 template <typename Record>
 constexpr CallPage pageOf = std::is_same_v<Record, TAppelDLG> ? CallPage::DLG : CallPage::BOX;
 
-GeneratedSource generated(const TAppelDLG& d) { return GenererSourceDLG(d); }
-GeneratedSource generated(const TAppelBOX& b) { return GenererSourceBOX(b); }
+GeneratedSource generated(const TAppelDLG& d, Target target) { return GenererSourceDLG(d, target); }
+GeneratedSource generated(const TAppelBOX& b, Target target) { return GenererSourceBOX(b, target); }
 
 const ButtonSet& setOf(const TAppelDLG& d) { return ButtonSetsDLG[d.Boutons]; }
 const ButtonSet& setOf(const TAppelBOX& b) { return ButtonSetsBOX[b.Boutons]; }
@@ -174,12 +174,14 @@ void checkCall(std::string_view source, const ReadCall& read, const Record& reco
           difference(otherInitial, recordOf<Other>(read)));
   require(read.form == record.Sortie, "a form other than the record's Sortie");
 
-  // What the generator writes for it reads back the same, alone and ours.
-  const GeneratedSource source1252 = generated(record);
-  const std::string utf8 = utf8FromWindows1252(source1252.text());
-  std::string back;
-  require(windows1252FromUtf8(utf8, back) && back == source1252.text(),
-          "Windows-1252 that does not come back from UTF-8");
+  // What the generator writes for it, for each target, reads back the
+  // same, alone and ours; the Delphi form is Windows-1252 whole.
+  const std::string utf8(generated(record, Target::Delphi).text());
+  std::string bytes;
+  require(windows1252FromUtf8(utf8, bytes) && utf8FromWindows1252(bytes) == utf8,
+          "a Delphi form that Windows-1252 does not hold");
+  const std::string lazarus(generated(record, Target::Lazarus).text());
+  requireReadAs(lazarus, record, "the Lazarus form that reads otherwise");
   const ReadCall fresh = requireReadAs(utf8, record, "generated source that reads otherwise");
   require(fresh.standalone && allOurs(fresh), "generated source not read as ours alone");
   const std::size_t branches = record.Sortie == soIf     ? 2

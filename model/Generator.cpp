@@ -48,6 +48,15 @@ Character characterAt(const char* p, const char* end) {
 // a code: Windows-1252 has no byte for it, or the byte is not UTF-8.
 bool coded(Character c) { return c.length == 1 || !pascal::byteOf(c.code).has_value(); }
 
+// Whether the bytes at p are a character from U+00A0 to U+00FF, which
+// Windows-1252 holds as Latin-1 does.
+inline bool latin1(const char* p, const char* end) {
+  const auto lead = static_cast<unsigned char>(p[0]);
+  if (end - p < 2 || (lead != 0xC3 && lead != 0xC2)) return false;
+  const auto next = static_cast<unsigned char>(p[1]);
+  return (next & 0xC0) == 0x80 && (lead == 0xC3 || next >= 0xA0);
+}
+
 // Where a copy into a literal stopped, for both ends and the literal's
 // limit: a character of several bytes takes one place of the literal, so
 // `full` moves on by its other bytes, which are also those the line's
@@ -109,11 +118,27 @@ Copied copyIntoLiteral(const char* p, const char* const begin, const char* const
         }
         if (p == end || static_cast<unsigned char>(*p) < 0x80)
           return {p, w, full};  // a control, or the end
+        // A letter of Latin-1 (U+00A0 to U+00FF, in Windows-1252 too), the
+        // most common by far: its second byte may lie past the word copied.
+        if (latin1(p, end)) {
+          w[1] = p[1];
+          p += 2;
+          w += 2;
+          ++full;
+          continue;
+        }
       }
     }
     if (p == end || w == full) return {p, w, full};
     const auto c = static_cast<unsigned char>(*p);
     if (c >= 0x80) {
+      if (latin1(p, end)) {
+        std::memcpy(w, p, 2);
+        w += 2;
+        p += 2;
+        ++full;
+        continue;
+      }
       const Character character = characterAt(p, end);
       if (delphi && coded(character)) return {p, w, full};
       if (character.length == 1) {  // not UTF-8: the replacement character

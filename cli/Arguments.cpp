@@ -119,7 +119,7 @@ struct Option {
   OptionOf command;
 };
 
-constexpr std::array<Option, 10> options{{
+constexpr std::array<Option, 11> options{{
     {"--type", OptionOf::Dlg},
     {"--help-context", OptionOf::Dlg},
     {"--title", OptionOf::Box},
@@ -130,7 +130,27 @@ constexpr std::array<Option, 10> options{{
     {"--output", OptionOf::All},
     {"-o", OptionOf::All},
     {"--encoding", OptionOf::All},
+    {"--target", OptionOf::All},
 }};
+
+// The words of --target, and the encoding each writes its source in: Delphi
+// reads a unit without a byte-order mark in Windows-1252 (the generator
+// writes what that lacks as #$XXXX), Lazarus reads UTF-8.
+struct TargetWord {
+  std::string_view word;
+  Target target;
+  Encoding encoding;
+  std::string_view encodingWord;
+};
+
+constexpr std::array<TargetWord, 2> targets{{
+    {"delphi", Target::Delphi, Encoding::Windows1252, "windows-1252"},
+    {"lazarus", Target::Lazarus, Encoding::Utf8, "utf-8"},
+}};
+
+const TargetWord& wordOf(Target target) {
+  return target == Target::Delphi ? targets[0] : targets[1];
+}
 
 constexpr std::string_view commands = "dlg, box ou read";
 
@@ -193,10 +213,10 @@ class Parser {
       return UsageError{
           "--options écrit la commande en UTF-8, pour le shell : --encoding windows-1252 ne s'y "
           "applique pas"};
-    if (request_.outputFile && encodingGiven_ && request_.encoding != Encoding::Windows1252)
+    if (request_.printOptions && targetGiven_)
       return UsageError{
-          "-o écrit toujours le fichier en windows-1252, comme « Sauver » : "
-          "--encoding utf-8 ne s'y applique pas"};
+          "--options écrit la commande en UTF-8, pour le shell : --target ne s'y applique pas"};
+    if (auto error = settleTarget()) return *error;
     return request_;
   }
 
@@ -336,11 +356,38 @@ class Parser {
       else
         return UsageError{unknownValue(name, value, "utf-8, windows-1252")};
       encodingGiven_ = true;
+    } else if (name == "--target") {
+      const auto found = std::find_if(targets.begin(), targets.end(), [&](const TargetWord& t) {
+        return pascal::sameWord(t.word, value);
+      });
+      if (found == targets.end()) return UsageError{unknownValue(name, value, "delphi, lazarus")};
+      request_.target = found->target;
+      targetGiven_ = true;
     } else {  // -o, --output
       if (value.empty())
         return UsageError{"le nom de fichier de " + std::string(name) + " est vide"};
       request_.outputFile = value;
     }
+    return std::nullopt;
+  }
+
+  // The form and the encoding, from whichever of them was given. Once every
+  // option is read: -o may come after --encoding.
+  std::optional<UsageError> settleTarget() {
+    if (targetGiven_) {
+      const TargetWord& target = wordOf(request_.target);
+      if (encodingGiven_ && request_.encoding != target.encoding)
+        return UsageError{"--target " + std::string(target.word) + " écrit le source en " +
+                          std::string(target.encodingWord) + " : --encoding " +
+                          (request_.encoding == Encoding::Utf8 ? "utf-8" : "windows-1252") +
+                          " le contredit"};
+      request_.encoding = target.encoding;
+      return std::nullopt;
+    }
+    // A file is saved as "Sauver" saves it unless asked otherwise.
+    if (!encodingGiven_)
+      request_.encoding = request_.outputFile ? Encoding::Windows1252 : Encoding::Utf8;
+    request_.target = request_.encoding == Encoding::Windows1252 ? Target::Delphi : Target::Lazarus;
     return std::nullopt;
   }
 
@@ -361,6 +408,7 @@ class Parser {
   std::size_t next_ = 0;
   Request request_;
   bool encodingGiven_ = false;
+  bool targetGiven_ = false;
 };
 
 }  // namespace

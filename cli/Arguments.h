@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // What a dialogcrafter-gen command line asks for, read from its arguments
 // alone: the texts are read in the locale's encoding (argumentText) and
-// stay UTF-8 until they meet the code page; a file name stays its bytes.
+// stay UTF-8, composed, as the model takes them; a file name stays its
+// bytes.
 // "read" takes its call from standard input, so only how to write it again.
 #pragma once
 
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "Calls.h"
+#include "Generator.h"
 
 enum class Command { Dlg, Box, Read, Help, Version };
 enum class Encoding { Utf8, Windows1252 };
@@ -26,7 +28,11 @@ struct Request {
   std::vector<std::string> lines;         // UTF-8, one per LINE argument
   bool linesGiven = false;                // else the message comes from standard input
   std::optional<std::string> outputFile;  // the bytes given
+  // Settled together once every option is read: --target sets both; else
+  // the encoding (--encoding, or windows-1252 for -o, utf-8 for standard
+  // output) gives the form, Delphi's for windows-1252, Lazarus' for utf-8.
   Encoding encoding = Encoding::Utf8;
+  Target target = Target::Lazarus;
   // read: the form to write the call in (none keeps the one read), and
   // whether to print the dlg or box command line that makes it instead.
   std::optional<TSortie> readForm;

@@ -66,22 +66,23 @@ constexpr std::string_view HowToSave =
     " ; l'entrée standard se lit en UTF-8 : enregistrez le fichier en UTF-8 (Bloc-notes : "
     "« Enregistrer sous », Encodage « UTF-8 »)";
 
-// One text from UTF-8 to the model's Windows-1252 bytes; `hint` follows a
-// reason that it is not UTF-8.
+// One text as the model takes it: UTF-8, composed (NFC), so that a letter
+// and its accent given apart are the one letter the window would hold;
+// `hint` follows a reason that it is not UTF-8.
 std::variant<std::string, Failure> toModel(std::string_view utf8, const Where& where,
                                            std::string_view hint = {}) {
   if (const std::size_t bad = invalidUtf8At(utf8); bad != std::string_view::npos)
     return Failure{EX_DATAERR, where.subject + " n'est pas du texte UTF-8 : octet " +
                                    hexByte(static_cast<unsigned char>(utf8[bad])) +
                                    " en position " + std::to_string(bad + 1) + std::string(hint)};
+  // ASCII has nothing to compose: most lines cost no conversion.
+  if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return (c & 0x80) == 0; }))
+    return std::string(utf8);
   // Every U+FEFF kept: only the very start of standard input may carry a
   // byte-order mark, and readInput takes that one off.
   QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
   const QString text = decoder(QByteArrayView(utf8.data(), static_cast<qsizetype>(utf8.size())));
-  qsizetype bad = -1;
-  if (auto bytes = toCp1252(text, &bad)) return std::move(*bytes);
-  return Failure{EX_DATAERR, "le caractère " + characterName(text, bad).toStdString() + " " +
-                                 where.of + " n'existe pas dans le jeu de caractères Windows-1252"};
+  return composedForCp1252(text).toStdString();
 }
 
 // The most the message and the title may hold together, from the arguments
@@ -250,7 +251,7 @@ std::variant<GeneratedSource, Failure> generate(const Request& request,
   if (request.command == Command::Dlg) {
     TAppelDLG call = request.dlg;
     call.Lignes = std::move(lines);
-    return GenererSourceDLG(call);
+    return GenererSourceDLG(call, request.target);
   }
   TAppelBOX call = request.box;
   call.Lignes = std::move(lines);
@@ -259,7 +260,7 @@ std::variant<GeneratedSource, Failure> generate(const Request& request,
     if (auto* failure = std::get_if<Failure>(&converted)) return *failure;
     call.Titre = std::move(std::get<std::string>(converted));
   }
-  return GenererSourceBOX(call);
+  return GenererSourceBOX(call, request.target);
 }
 
 // Writes the whole text; a short write or a failed flush is an error, never
@@ -274,21 +275,34 @@ std::optional<Failure> put(const GeneratorStreams& streams, const std::string& t
 }
 
 // Each line with its line end: CR LF in Windows-1252, the system's in UTF-8.
-std::string encoded(const GeneratedSource& source, Encoding encoding) {
-  if (encoding == Encoding::Utf8) return withSystemLineEnds(utf8FromCp1252(source.text()));
-  std::string text;
+// The Delphi form, which windows-1252 asks for, holds only characters the
+// code page has (the others are #$XXXX codes).
+std::variant<std::string, Failure> encoded(const GeneratedSource& source, Encoding encoding) {
+  if (encoding == Encoding::Utf8) return withSystemLineEnds(source.text());
+  std::string text, line;
   text.reserve(source.text().size() + source.size());
-  for (const std::string_view line : source) text.append(line).append("\r\n");
+  for (const std::string_view utf8 : source) {
+    if (!windows1252FromUtf8(utf8, line))
+      return Failure{EX_SOFTWARE,
+                     "le source écrit contient un caractère absent de Windows-1252, qu'il "
+                     "aurait dû écrire #$XXXX"};
+    text.append(line).append("\r\n");
+  }
   return text;
+}
+
+FileEncoding fileEncodingOf(Encoding encoding) {
+  return encoding == Encoding::Utf8 ? FileEncoding::Utf8 : FileEncoding::Windows1252;
 }
 
 // Saves the text, whose lines end with '\n', as "Sauver" saves the
 // generated-source field, at the name exactly as given: its bytes, resolved
 // by the system.
-std::optional<Failure> save(const std::string& fileName, const QString& text) {
+std::optional<Failure> save(const std::string& fileName, const QString& text, Encoding encoding) {
   const QString shown = absoluteFileName(QString::fromStdString(shownText(fileName)));
   TextFileError error = TextFileError::None;
-  QString reason = writeTextFile(QByteArray::fromStdString(fileName), shown, text, &error);
+  QString reason = writeTextFile(QByteArray::fromStdString(fileName), shown, text, &error,
+                                 fileEncodingOf(encoding));
   if (reason.isEmpty()) return std::nullopt;
   // Inside the program's sentence, as its other reasons.
   reason[0] = reason.at(0).toLower();
@@ -351,15 +365,17 @@ std::string shellWord(std::string_view word) {
   };
   if (word.empty()) return "''";
   if (std::all_of(word.begin(), word.end(), plain)) return std::string(word);
-  // The bytes of a control character at i: C0 but the tab, DEL, C1 (U+0080
-  // to U+009F, two bytes in UTF-8); 0 for any other.
+  // The bytes of a character at i that acts on a terminal or on the lines
+  // around it: C0 but the tab, DEL, C1 (U+0080 to U+009F), the line and
+  // paragraph separators, the direction marks; 0 for any other.
   const auto control = [&word](std::size_t i) -> std::size_t {
     const auto b = static_cast<unsigned char>(word[i]);
     if ((b < 0x20 && b != '\t') || b == 0x7F) return 1;
-    if (b == 0xC2 && i + 1 < word.size() &&
-        (static_cast<unsigned char>(word[i + 1]) & 0xE0) == 0x80)
-      return 2;
-    return 0;
+    const auto [c, length] = pascal::decodeAt(word, i);
+    const bool acts = (c >= 0x80 && c <= 0x9F) || c == 0x2028 || c == 0x2029 || c == 0x061C ||
+                      c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) ||
+                      (c >= 0x2066 && c <= 0x2069);
+    return acts ? length : 0;
   };
   enum class In { Nothing, Quotes, Printf } in = In::Nothing;
   std::string out;
@@ -392,14 +408,14 @@ std::string shellWord(std::string_view word) {
   return out;
 }
 
-// A text of the call as an argument: UTF-8, and never a NUL, which no
-// argument can hold.
+// A text of the call (UTF-8) as an argument: never a NUL, which no argument
+// can hold.
 std::variant<std::string, Failure> argumentOf(std::string_view bytes, const Where& where) {
   if (bytes.find('\0') != std::string_view::npos)
     return Failure{EX_DATAERR, where.subject +
                                    " contient le caractère U+0000, qu'aucun argument ne peut "
                                    "passer : --options ne peut écrire cette commande"};
-  return shellWord(utf8FromWindows1252(bytes));
+  return shellWord(bytes);
 }
 
 // The dlg or box command line that writes the call in that form: the
@@ -465,7 +481,8 @@ std::variant<std::string, Failure> commandLineOf(const ReadCall& read, TSortie f
 
 // The rewritten source in Windows-1252, or the first character of the
 // user's code the code page lacks, placed in the source read (the call
-// itself holds only what the code page has). Its lines keep their ends.
+// itself, in Delphi's form, holds only what the code page has). Its lines
+// keep their ends.
 std::variant<std::string, Failure> inCp1252(const QString& text, std::string_view written,
                                             std::string_view source) {
   qsizetype bad = -1;
@@ -482,8 +499,9 @@ std::variant<std::string, Failure> inCp1252(const QString& text, std::string_vie
   }
   return Failure{EX_DATAERR,
                  placedReason(ReadRefusal{"le caractère " + characterName(text, bad).toStdString() +
-                                              " n'existe pas dans le jeu de caractères "
-                                              "Windows-1252",
+                                              " du code autour de l'appel n'existe pas dans le "
+                                              "jeu de caractères Windows-1252 ; --target "
+                                              "lazarus écrit le source en UTF-8",
                                           placeOf(source, at)})};
 }
 
@@ -523,8 +541,8 @@ int runRead(const Request& request, const GeneratorStreams& streams) {
   }
 
   read.dlg.Sortie = read.box.Sortie = form;
-  auto rewritten = read.page == CallPage::DLG ? rewriteCall(source, read, read.dlg)
-                                              : rewriteCall(source, read, read.box);
+  auto rewritten = read.page == CallPage::DLG ? rewriteCall(source, read, read.dlg, request.target)
+                                              : rewriteCall(source, read, read.box, request.target);
   if (auto* refusal = std::get_if<ReadRefusal>(&rewritten))
     return fail(streams, unreadable(*refusal));
   const std::string& written = std::get<std::string>(rewritten);
@@ -536,14 +554,19 @@ int runRead(const Request& request, const GeneratorStreams& streams) {
     return failure ? fail(streams, *failure) : EX_OK;
   }
   QString text = QString::fromUtf8(written);
-  auto bytes = inCp1252(text, written, source);
-  if (auto* failure = std::get_if<Failure>(&bytes)) return fail(streams, *failure);
+  std::string bytes;
+  if (request.encoding == Encoding::Windows1252) {
+    auto converted = inCp1252(text, written, source);
+    if (auto* failure = std::get_if<Failure>(&converted)) return fail(streams, *failure);
+    bytes = std::move(std::get<std::string>(converted));
+  }
   std::optional<Failure> failure;
   if (request.outputFile)
     failure = save(*request.outputFile,
-                   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace('\r', '\n'));
+                   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace('\r', '\n'),
+                   request.encoding);
   else
-    failure = put(streams, withCrLf(std::get<std::string>(bytes)));
+    failure = put(streams, withCrLf(bytes));
   return failure ? fail(streams, *failure) : EX_OK;
 }
 
@@ -646,8 +669,7 @@ std::string optionsText() {
          optionLine("--help-context N", "ajoute le bouton Aide, de contexte d'aide N (chiffres)") +
          "\nOptions de box :\n" +
          optionLine("--title TEXTE",
-                    "le titre de la fen\u00eatre (par d\u00e9faut \u00ab " +
-                        utf8FromCp1252(box.Titre) + " \u00bb)",
+                    "le titre de la fen\u00eatre (par d\u00e9faut \u00ab " + box.Titre + " \u00bb)",
                     false) +
          optionLine("--icon I", alternatives(choices(IconsBOX, argument,
                                                      static_cast<std::size_t>(box.Style)))) +
@@ -774,8 +796,14 @@ int run(const std::vector<std::string>& args, const GeneratorStreams& streams) {
   const auto& source = std::get<GeneratedSource>(generated);
 
   // As the field holds it: every line with its line end.
-  const auto failure = request.outputFile ? save(*request.outputFile, fromCp1252(source.text()))
-                                          : put(streams, encoded(source, request.encoding));
+  if (request.outputFile) {
+    const auto failure =
+        save(*request.outputFile, QString::fromUtf8(source.text()), request.encoding);
+    return failure ? fail(streams, *failure) : EX_OK;
+  }
+  auto bytes = encoded(source, request.encoding);
+  if (auto* failure = std::get_if<Failure>(&bytes)) return fail(streams, *failure);
+  const auto failure = put(streams, std::get<std::string>(bytes));
   return failure ? fail(streams, *failure) : EX_OK;
 }
 

@@ -52,8 +52,8 @@ struct Description {
   TAppelDLG dlg = initialCallDLG();
   TAppelBOX boxCall = initialCallBOX();
 
-  GeneratedSource generated() const {
-    return box ? GenererSourceBOX(boxCall) : GenererSourceDLG(dlg);
+  GeneratedSource generated(Target target) const {
+    return box ? GenererSourceBOX(boxCall, target) : GenererSourceDLG(dlg, target);
   }
 };
 
@@ -65,13 +65,21 @@ QByteArray systemLines(const QByteArray& text) {
   return QByteArray::fromStdString(withSystemLineEnds(text.toStdString()));
 }
 
-// What the program must print for the description.
+// What the program must print for the description: the Lazarus form in
+// UTF-8, the Delphi form in Windows-1252 with CR LF.
 QByteArray printed(const Description& description, Encoding encoding) {
+  const bool utf8 = encoding == Encoding::Utf8;
   QByteArray bytes;
-  for (const std::string_view line : description.generated())
-    bytes += encoding == Encoding::Utf8
-                 ? systemLines(fromCp1252(line).toUtf8() + "\n")
-                 : QByteArray(line.data(), static_cast<qsizetype>(line.size())) + "\r\n";
+  for (const std::string_view line :
+       description.generated(utf8 ? Target::Lazarus : Target::Delphi)) {
+    const QByteArray text(line.data(), static_cast<qsizetype>(line.size()));
+    if (utf8) {
+      bytes += systemLines(text + "\n");
+    } else {
+      const auto encoded = toCp1252(QString::fromUtf8(text));
+      bytes += (encoded ? QByteArray::fromStdString(*encoded) : "<beyond Windows-1252>") + "\r\n";
+    }
+  }
   return bytes;
 }
 
@@ -222,6 +230,7 @@ class CliTest : public QObject {
   void helpAndVersion();
 
   void outputFileWritesTheFileBytesOnly();
+  void charactersBeyondTheCodePage();
   void outputFileFailures_data();
   void outputFileFailures();
   void outputFileFailsAtEveryByte();
@@ -379,9 +388,12 @@ void CliTest::options_data() {
   const std::pair<const char*, std::string> titles[] = {
       {"Confirmation", "Confirmation"},
       {"", ""},
-      {"l'été", "l'\xE9t\xE9"},
+      {"l'été", "l'été"},
       {"  blancs  ", "  blancs  "},
-      {"€ – “guillemets” œ", "\x80 \x96 \x93guillemets\x94 \x9C"}};
+      {"€ – “guillemets” œ", "€ – “guillemets” œ"},
+      {"Ωmega", "Ωmega"},
+      {"Zapisać 😀", "Zapisać 😀"},
+      {"Titre\u2029", "Titre\u2029"}};
   for (const auto& [typed, bytes] : titles) {
     Description d = box();
     d.boxCall.Titre = bytes;
@@ -417,8 +429,25 @@ void CliTest::options_data() {
   row("three lines", {"dlg", "un", "deux", "trois"}, dlg({"un", "deux", "trois"}));
   row("an empty argument is an empty line", {"dlg", ""}, dlg({""}));
   row("empty lines between", {"box", "a", "", "b"}, box({"a", "", "b"}));
-  row("apostrophes and accents", {"dlg", "l'été", "à côté"},
-      dlg({"l'\xE9t\xE9", "\xE0 c\xF4t\xE9"}));
+  row("apostrophes and accents", {"dlg", "l'été", "à côté"}, dlg({"l'été", "à côté"}));
+  // Any character, as itself for Lazarus, as its code for Delphi.
+  row("Polish, Greek, Cyrillic", {"dlg", "Zażółć", "Ελληνικά", "Кириллица"},
+      dlg({"Zażółć", "Ελληνικά", "Кириллица"}));
+  row("Chinese, an emoji, a narrow no-break space", {"dlg", "保存？ 😀", "Fin\u202F!"},
+      dlg({"保存？ 😀", "Fin\u202F!"}));
+  row("right to left", {"box", "--title", "עברית", "שמור?", "حفظ؟"}, [] {
+    Description d = box({"שמור?", "حفظ؟"});
+    d.boxCall.Titre = "עברית";
+    return d;
+  }());
+  row("apostrophes next to characters beyond the code page", {"dlg", "'ć'", "l'ż'"},
+      dlg({"'ć'", "l'ż'"}));
+  row("a snowman, an invisible character", {"dlg", "bonhomme", "de ☃ neige a\u200Bb"},
+      dlg({"bonhomme", "de ☃ neige a\u200Bb"}));
+  row("marks given apart, composed", {"dlg", "Zaz\u0307o\u0301\u0142c\u0301"}, dlg({"Zażółć"}));
+  // (A QString made from "\uFEFF..." loses it, as QString::fromUtf8 does.)
+  row("U+FEFF starting an argument", {"dlg", "un", QChar(0xFEFF) + QString("deux")},
+      dlg({"un", "\uFEFFdeux"}));
   row("a tab and a line feed inside an argument", {"dlg", "a\tb", "c\nd"}, dlg({"a\tb", "c\nd"}));
   row("a line longer than a source line", {"dlg", QString(3000, 'm')},
       dlg({std::string(3000, 'm')}));
@@ -438,10 +467,8 @@ void CliTest::options_data() {
   row(
       "stdin, UTF-8", {"box", "--title", "Été"},
       [] {
-        Description d = box({"d\xE9j\xE0",
-                             "\x80"
-                             "5"});
-        d.boxCall.Titre = "\xC9t\xE9";
+        Description d = box({"déjà", "€5"});
+        d.boxCall.Titre = "Été";
         return d;
       }(),
       "déjà\n€5\n");
@@ -461,6 +488,14 @@ void CliTest::options_data() {
   // A byte-order mark is only taken off at the very start of the input.
   row("stdin, a byte-order mark first", {"dlg"}, dlg({"un", "deux"}), "\xEF\xBB\xBFun\ndeux\n");
   row("stdin, only a byte-order mark", {"dlg"}, dlg({""}), "\xEF\xBB\xBF");
+  // U+FEFF is a character like any other but at the very start of the input.
+  row("stdin, U+FEFF starting line 2", {"dlg"}, dlg({"un", "\uFEFFdeux"}),
+      "un\n\xEF\xBB\xBF"
+      "deux\n");
+  row("stdin, a second U+FEFF after the byte-order mark", {"dlg"}, dlg({"\uFEFFun"}),
+      "\xEF\xBB\xBF\xEF\xBB\xBFun\n");
+  row("stdin, beyond 16 bits and a line separator", {"box"}, box({"un", "trois 😀 a\u2028b"}),
+      "un\ntrois 😀 a\u2028b\n");
 }
 
 void CliTest::options() {
@@ -489,7 +524,7 @@ void CliTest::encodingSpellings() {
   QFETCH(int, encoding);
   const Result result = inProcess({"dlg", "--encoding=" + value, "l'été"});
   QCOMPARE(result.status, 0);
-  QCOMPARE(result.out, printed(dlg({"l'\xE9t\xE9"}), Encoding(encoding)));
+  QCOMPARE(result.out, printed(dlg({"l'été"}), Encoding(encoding)));
 }
 
 void CliTest::errors_data() {
@@ -594,38 +629,26 @@ void CliTest::errors_data() {
   bad("empty -o", {"dlg", "-o", "", "x"}, usage("le nom de fichier de -o est vide"));
   bad("empty --output=", {"dlg", "--output=", "x"},
       usage("le nom de fichier de --output est vide"));
-  bad("-o with --encoding utf-8", {"dlg", "-o", "out.txt", "--encoding", "utf-8", "x"},
-      usage("-o écrit toujours le fichier en windows-1252, comme « Sauver » : --encoding utf-8 "
-            "ne s'y applique pas"));
+  bad("unknown target", {"dlg", "--target", "freepascal", "x"},
+      unknown("--target", "freepascal", "delphi, lazarus"));
+  bad("--target delphi with --encoding utf-8",
+      {"dlg", "-o", "out.txt", "--target", "delphi", "--encoding", "utf-8", "x"},
+      usage("--target delphi écrit le source en windows-1252 : --encoding utf-8 le contredit"));
+  bad("--encoding windows-1252 with --target lazarus",
+      {"box", "--encoding", "windows-1252", "--target", "lazarus", "x"},
+      usage("--target lazarus écrit le source en utf-8 : --encoding windows-1252 le contredit"));
   bad("a usage error after a message on stdin", {"dlg", "--type", "mtFoo"},
       unknown("--type", "mtFoo", types), "un\n");
 
-  // Text the code page cannot hold: named, with its code point and its line.
+  // Text that is not UTF-8: named, with its byte and its line.
   auto data = [](const char* name, const QStringList& args, const QString& message,
                  const QByteArray& input = {}) {
     QTest::newRow(name) << args << input << EX_DATAERR << dataError(message);
   };
-  const QString notInCodePage = "n'existe pas dans le jeu de caractères Windows-1252";
   // Standard input that is not UTF-8 is told how to be.
   const QString howToSave =
       " ; l'entrée standard se lit en UTF-8 : enregistrez le fichier en UTF-8 (Bloc-notes : "
       "« Enregistrer sous », Encodage « UTF-8 »)";
-  data("a snowman on line 2", {"dlg", "-o", "out.txt", "bonhomme", "de ☃ neige"},
-       "le caractère « ☃ » (U+2603) de la ligne 2 du message " + notInCodePage);
-  data("a character beyond 16 bits on stdin", {"box", "-o", "out.txt"},
-       "le caractère « 😀 » (U+1F600) de la ligne 3 du message " + notInCodePage,
-       "un\ndeux\ntrois 😀\n");
-  data("an invisible character", {"dlg", "a\u200Bb"},
-       "le caractère U+200B de la ligne 1 du message " + notInCodePage);
-  // Shown as themselves, they would end the line of the message on a terminal.
-  data("a line separator on stdin", {"dlg"},
-       "le caractère U+2028 de la ligne 1 du message " + notInCodePage, "un\u2028deux\n");
-  data("a paragraph separator in the title", {"box", "--title", "Titre\u2029", "x"},
-       "le caractère U+2029 du titre " + notInCodePage);
-  data("a Greek title", {"box", "--title", "Ωmega", "-o", "out.txt", "x"},
-       "le caractère « Ω » (U+03A9) du titre " + notInCodePage);
-  data("the message before the title", {"box", "--title", "Ω", "ligne ☃"},
-       "le caractère « ☃ » (U+2603) de la ligne 1 du message " + notInCodePage);
   data("Windows-1252 bytes on stdin", {"dlg", "-o", "out.txt"},
        "la ligne 2 du message n'est pas du texte UTF-8 : octet 0xE9 en position 3" + howToSave,
        "ok\nl'\xE9t\xE9\n");
@@ -638,21 +661,6 @@ void CliTest::errors_data() {
   data("a sequence cut short on stdin", {"dlg"},
        "la ligne 2 du message n'est pas du texte UTF-8 : octet 0xE2 en position 4" + howToSave,
        "ok\n\xE2\x82\xAC\xE2\x82");
-  // U+FEFF is a character like any other but at the very start of the input.
-  data("U+FEFF starting line 2 on stdin", {"dlg"},
-       "le caractère U+FEFF de la ligne 2 du message " + notInCodePage,
-       "un\n\xEF\xBB\xBF"
-       "deux\n");
-  data("a second U+FEFF after the byte-order mark", {"dlg"},
-       "le caractère U+FEFF de la ligne 1 du message " + notInCodePage,
-       "\xEF\xBB\xBF\xEF\xBB\xBFun\n");
-  // (A QString made from "\uFEFF..." loses it, as QString::fromUtf8 does.)
-  const QString mark(QChar(0xFEFF));
-  data("U+FEFF starting an argument", {"dlg", "un", mark + "deux"},
-       "le caractère U+FEFF de la ligne 2 du message " + notInCodePage);
-  data("U+FEFF starting the title", {"box", "--title", mark + "Titre", "x"},
-       "le caractère U+FEFF du titre " + notInCodePage);
-
   // read takes its call from standard input, and only how to write it again.
   bad("read with a line", {"read", "x"},
       usage("read lit l'appel sur l'entrée standard et ne prend pas de ligne de message : « x »"),
@@ -676,9 +684,11 @@ void CliTest::errors_data() {
   bad("--options with --encoding windows-1252", {"read", "--encoding", "cp1252", "--options"},
       usage("--options écrit la commande en UTF-8, pour le shell : --encoding windows-1252 ne s'y "
             "applique pas"));
-  bad("read -o with --encoding utf-8", {"read", "-o", "out.txt", "--encoding", "utf-8"},
-      usage("-o écrit toujours le fichier en windows-1252, comme « Sauver » : --encoding utf-8 "
-            "ne s'y applique pas"));
+  bad("--options with --target", {"read", "--options", "--target", "lazarus"},
+      usage("--options écrit la commande en UTF-8, pour le shell : --target ne s'y applique pas"));
+  bad("read -o, --target lazarus with --encoding cp1252",
+      {"read", "-o", "out.txt", "--target", "lazarus", "--encoding", "cp1252"},
+      usage("--target lazarus écrit le source en utf-8 : --encoding windows-1252 le contredit"));
   bad("read, an unknown form", {"read", "--form", "while"},
       unknown("--form", "while", "standart (ou standard), if, case"));
   bad("read, missing value of --form", {"read", "--form"},
@@ -702,7 +712,8 @@ void CliTest::errors_data() {
        "ligne 2, colonne 16 : l'octet 0xE9 n'est pas du texte UTF-8" + howToSave,
        "begin\n  MessageDlg('l\xE9t\xE9', mtWarning, [mbOk], 0);\nend;\n");
   data("read, ☃ in the user's code, -o", {"read", "-o", "out.txt"},
-       "ligne 1, colonne 3 : le caractère « ☃ » (U+2603) " + notInCodePage,
+       "ligne 1, colonne 3 : le caractère « ☃ » (U+2603) du code autour de l'appel n'existe pas "
+       "dans le jeu de caractères Windows-1252 ; --target lazarus écrit le source en UTF-8",
        "{ ☃ }\r\nMessageDlg('x', mtWarning, [mbOk], 0);\r\n");
   data("read --options, a NUL in the message", {"read", "--options"},
        "la ligne 2 du message contient le caractère U+0000, qu'aucun argument ne peut passer : "
@@ -822,9 +833,7 @@ void CliTest::outputFileWritesTheFileBytesOnly() {
   WorkFolder directory;
   const QString file = directory.filePath("Unite.inc");
   QVERIFY(writeBytes(file, "an older, longer file that must be replaced whole\r\n"));
-  Description d = box({"Supprimer l'\xE9l\xE9ment ?",
-                       "D\xE9"
-                       "finitivement."});
+  Description d = box({"Supprimer l'élément ?", "Définitivement."});
   d.boxCall.Boutons = 2;
   d.boxCall.Style = 3;
   d.boxCall.Sortie = soIf;
@@ -848,6 +857,57 @@ void CliTest::outputFileWritesTheFileBytesOnly() {
           {.input = "Supprimer l'élément ?\r\nDéfinitivement.\r\n", .directory = directory.path()});
   QCOMPARE(glued.status, 0);
   QCOMPARE(fileContents(file), printed(d, Encoding::Windows1252));
+}
+
+// As a process, text beyond the code page comes out right on standard output
+// and in -o's file, the bytes of each target exactly, and nothing on
+// standard error.
+void CliTest::charactersBeyondTheCodePage() {
+  WorkFolder directory;
+  const QString file = directory.filePath("Unité.pas");
+  const QStringList message{"Czy zapisać zmiany?", "Ελληνικά 😀 l'ż"};
+  const QByteArray lazarus =
+      "MessageDlg('Czy zapisa\xC4\x87 zmiany?'+#13+'\xCE\x95\xCE\xBB\xCE\xBB\xCE\xB7\xCE\xBD\xCE"
+      "\xB9\xCE\xBA\xCE\xAC \xF0\x9F\x98\x80 l''\xC5\xBC', mtWarning, [mbOk], 0);";
+  const QByteArray delphi =
+      "MessageDlg('Czy zapisa'#$0107' zmiany?'+#13+#$0395#$03BB#$03BB#$03B7#$03BD#$03B9#$03BA#$03AC"
+      "' '#$D83D#$DE00' l'''#$017C, mtWarning, [mbOk], 0);\r\n";
+  const std::pair<QStringList, QByteArray> printings[] = {
+      {{"dlg"}, systemLines(lazarus + "\n")},
+      {{"dlg", "--target", "lazarus"}, systemLines(lazarus + "\n")},
+      {{"dlg", "--target", "delphi"}, delphi},
+      {{"dlg", "--encoding", "windows-1252"}, delphi},
+  };
+  for (const auto& [args, expected] : printings) {
+    const Result result = gen(args + message);
+    QCOMPARE(QString::fromUtf8(result.err), QString());
+    QCOMPARE(result.status, 0);
+    QCOMPARE(result.out, expected);
+  }
+  const std::pair<QStringList, QByteArray> files[] = {
+      {{"dlg", "-o", "Unité.pas"}, delphi},
+      {{"dlg", "-o", "Unité.pas", "--target", "delphi"}, delphi},
+      {{"dlg", "-o", "Unité.pas", "--target", "lazarus"}, lazarus + "\r\n"},
+      {{"dlg", "--encoding", "utf-8", "-o", "Unité.pas"}, lazarus + "\r\n"},
+  };
+  for (const auto& [args, expected] : files) {
+    QVERIFY(writeBytes(file, "an older, longer file that must be replaced whole\r\n"));
+    const Result result = gen(args + message, {.directory = directory.path()});
+    QCOMPARE(QString::fromUtf8(result.err), QString());
+    QCOMPARE(result.status, 0);
+    QCOMPARE(result.out, QByteArray());
+    QCOMPARE(fileContents(file), expected);
+    QCOMPARE(entries(directory.path()), QStringList{"Unité.pas"});
+  }
+  // read writes a call of either form in the other.
+  QVERIFY(writeBytes(file, lazarus + "\r\n"));
+  const Result toDelphi = gen({"read", "--target", "delphi"}, {.inputFile = file});
+  QCOMPARE(QString::fromUtf8(toDelphi.err), QString());
+  QCOMPARE(toDelphi.out, delphi);
+  QVERIFY(writeBytes(file, delphi));
+  const Result toLazarus = gen({"read"}, {.inputFile = file});
+  QCOMPARE(QString::fromUtf8(toLazarus.err), QString());
+  QCOMPARE(toLazarus.out, lazarus + "\r\n");  // the line ends of the source read
 }
 
 void CliTest::outputFileFailures_data() {
@@ -1151,15 +1211,20 @@ QString anyCase(QRandomGenerator& random, const QString& name) {
   }
 }
 
-// Text of the code page, the awkward parts included: apostrophes, accents,
-// blanks at the ends, tabs, dashes, brackets.
+// Text of the code page and beyond it, the awkward parts included:
+// apostrophes, accents, blanks at the ends, tabs, dashes, brackets, letters
+// the code page lacks, a character beyond 16 bits.
 std::pair<QString, std::string> randomText(QRandomGenerator& random, int maxLength) {
-  static const QString alphabet =
-      QString::fromUtf8("abcXYZ 09'''\u00E9\u00E8\u00E0\u00E7\u0153\u20AC\u00AB\u00BB\t-=[],;:!?");
+  static const QStringList alphabet =
+      QString::fromUtf8(
+          "a|b|c|X|Y|Z| "
+          "|0|9|'|'|'|\u00E9|\u00E8|\u00E0|\u00E7|\u0153|\u20AC|\u00AB|\u00BB|\t|-|=|[|]|,|;|:|!|?|"
+          "\u0107|\u017C|\u03A9|\u0416|\u6F22|\u05E9|\u202F|\U0001F600")
+          .split('|');
   QString text;
   for (int n = random.bounded(maxLength + 1); n > 0; --n)
     text += alphabet[random.bounded(int(alphabet.size()))];
-  return {text, *toCp1252(text)};
+  return {text, text.toStdString()};
 }
 
 RandomCase randomCase(QRandomGenerator& random) {
@@ -1231,9 +1296,23 @@ RandomCase randomCase(QRandomGenerator& random) {
     }
     call.Sortie = form;
   }
-  if (random.bounded(3) == 0) {
-    c.encoding = Encoding::Windows1252;
-    add("--encoding", "windows-1252");
+  // The target by its encoding, by --target, or both.
+  switch (random.bounded(6)) {
+    case 0:
+      c.encoding = Encoding::Windows1252;
+      add("--encoding", "windows-1252");
+      break;
+    case 1:
+      c.encoding = Encoding::Windows1252;
+      add("--target", anyCase(random, "delphi"));
+      break;
+    case 2:
+      c.encoding = Encoding::Windows1252;
+      add("--target", "delphi");
+      add("--encoding", "cp1252");
+      break;
+    case 3: add("--target", anyCase(random, "lazarus")); break;
+    default: break;
   }
   std::shuffle(options.begin(), options.end(), random);
 
@@ -1296,7 +1375,9 @@ void CliTest::randomDamage() {
     // Noise after -o may be a name Windows refuses (':', '?', '*'...).
     const bool refusedName = result.status == EX_CANTCREAT;
 #else
-    const bool refusedName = false;
+    // Or a line of the message after -o, longer than a name may be.
+    const bool refusedName =
+        result.status == EX_CANTCREAT && result.err.contains("nom de fichier trop long");
 #endif
     QVERIFY2(result.status == 0 || result.status == EX_USAGE || result.status == EX_DATAERR ||
                  refusedName,

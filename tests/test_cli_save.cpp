@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // dialogcrafter-gen -o writes the very bytes that "Sauver" of the
-// generated-source window writes for the same call, and --encoding
-// windows-1252 prints them.
+// generated-source window writes for the same call and target (Delphi's
+// Windows-1252, Lazarus' UTF-8), and --encoding windows-1252 prints them.
 #ifndef _WIN32
 #include <sys/resource.h>
 #endif
@@ -55,8 +55,7 @@ void CliSaveTest::sameBytesAsSave_data() {
                                 << initial;
 
   Call dlgCase;
-  dlgCase.dlg = {
-      {"Enregistrer les modifications ?", "l'\xE9t\xE9 dernier"}, 3, 3, true, "12", soCase};
+  dlgCase.dlg = {{"Enregistrer les modifications ?", "l'été dernier"}, 3, 3, true, "12", soCase};
   QTest::newRow("dlg, case with help") << QStringList{"dlg",
                                                       "--type",
                                                       "mtConfirmation",
@@ -87,7 +86,7 @@ void CliSaveTest::sameBytesAsSave_data() {
 
   Call boxCase;
   boxCase.box = true;
-  boxCase.boxCall = {"D\xE9j\xE0 l\xE0 \x80", {"", "\tindent\xE9"}, 4, 5, 3, soCase};
+  boxCase.boxCall = {"Déjà là €", {"", "\tindenté"}, 4, 5, 3, soCase};
   QTest::newRow("box, case, no icon, odd text") << QStringList{"box",
                                                                "--title",
                                                                "Déjà là €",
@@ -103,43 +102,78 @@ void CliSaveTest::sameBytesAsSave_data() {
                                                                "\tindenté"}
                                                 << boxCase;
 
+  // Beyond the code page: codes in the Delphi form, UTF-8 in Lazarus'.
+  Call beyond;
+  beyond.dlg = {{"Czy zapisać zmiany?", "'Ελληνικά' 😀", "保存\u202F?"}, 3, 2, false, "0", soIf};
+  QTest::newRow("dlg, beyond the code page")
+      << QStringList{"dlg",    "--type", "mtConfirmation",      "--buttons",    "mbYes,mbNo",
+                     "--form", "if",     "Czy zapisać zmiany?", "'Ελληνικά' 😀", "保存\u202F?"}
+      << beyond;
+  Call beyondBox;
+  beyondBox.box = true;
+  beyondBox.boxCall = {"Вопрос", {"שמור?", "Zaż"}, 1, 3, 2, soCase};
+  QTest::newRow("box, beyond the code page, a mark composed")
+      << QStringList{"box",       "--title",        "Вопрос",    "--icon", "MB_ICONSTOP",
+                     "--buttons", "MB_YESNOCANCEL", "--default", "2",      "--form",
+                     "case",      "שמור?",          "Zaz\u0307"}
+      << beyondBox;
+
   Call longOne;
   longOne.dlg.Lignes = {std::string(1500, 'a') + "'" + std::string(700, 'b')};
   QTest::newRow("a message past the line and literal limits")
       << QStringList{"dlg", QString(1500, 'a') + "'" + QString(700, 'b')} << longOne;
 }
 
+// For each target: the window's source for it, saved; -o with the target's
+// options (-o alone for Delphi); for Delphi the bytes --encoding
+// windows-1252 prints too.
 void CliSaveTest::sameBytesAsSave() {
   QFETCH(QStringList, args);
   QFETCH(Call, call);
   QTemporaryDir directory;
-
-  // The window, filled as "Construire" fills it, saved with "Sauver".
   const QString saved = directory.filePath("Sauver.txt");
-  TClipboardDLG window;
-  window.setLines(call.box ? GenererSourceBOX(call.boxCall) : GenererSourceDLG(call.dlg));
-  window.setSaveFileAsker([&](QFileDialog&) { return saved; });
-  window.show();
-  QVERIFY(QTest::qWaitForWindowExposed(&window));
-  ModalScript notice({pressButton("OK")});
-  QVERIFY(notice.run(
-      [&] { QTest::mouseClick(window.findChild<QToolButton*>("SpeedButton2"), Qt::LeftButton); }));
-  const QByteArray expected = fileContents(saved);
-  QVERIFY(expected.endsWith("\r\n"));
+  const QString file = directory.filePath("gen.txt");
+  const std::pair<Target, QList<QStringList>> targets[] = {
+      {Target::Delphi, {{}, {"--target", "delphi"}, {"--encoding", "windows-1252"}}},
+      {Target::Lazarus, {{"--target", "lazarus"}, {"--encoding", "utf-8"}}},
+  };
+  for (const auto& [target, optionSets] : targets) {
+    // The window, filled as "Construire" fills it, saved with "Sauver".
+    TClipboardDLG window;
+    window.setLines(
+        call.box ? GenererSourceBOX(call.boxCall, target) : GenererSourceDLG(call.dlg, target),
+        target);
+    window.setSaveFileAsker([&](QFileDialog&) { return saved; });
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QFile::remove(saved);
+    ModalScript notice({pressButton("OK")});
+    QVERIFY(notice.run([&] {
+      QTest::mouseClick(window.findChild<QToolButton*>("SpeedButton2"), Qt::LeftButton);
+    }));
+    window.close();
+    const QByteArray expected = fileContents(saved);
+    QVERIFY(expected.endsWith("\r\n"));
 
-  QProcess gen;
-  gen.setWorkingDirectory(directory.path());
-  gen.start(GENERATOR_PATH, args + QStringList{"-o", "gen.txt"});
-  QVERIFY(gen.waitForFinished(30000));
-  QCOMPARE(QString::fromUtf8(gen.readAllStandardError()), QString());
-  QCOMPARE(gen.exitCode(), 0);
-  QCOMPARE(gen.readAllStandardOutput(), QByteArray());
-  QCOMPARE(fileContents(directory.filePath("gen.txt")), expected);
-
-  gen.start(GENERATOR_PATH, QStringList{args[0], "--encoding", "windows-1252"} + args.mid(1));
-  QVERIFY(gen.waitForFinished(30000));
-  QCOMPARE(gen.exitCode(), 0);
-  QCOMPARE(gen.readAllStandardOutput(), expected);
+    QProcess gen;
+    gen.setWorkingDirectory(directory.path());
+    for (const QStringList& options : optionSets) {
+      QFile::remove(file);
+      gen.start(GENERATOR_PATH,
+                QStringList{args[0]} + options + QStringList{"-o", "gen.txt"} + args.mid(1));
+      QVERIFY(gen.waitForFinished(30000));
+      QCOMPARE(QString::fromUtf8(gen.readAllStandardError()), QString());
+      QCOMPARE(gen.exitCode(), 0);
+      QCOMPARE(gen.readAllStandardOutput(), QByteArray());
+      QCOMPARE(fileContents(file), expected);
+    }
+    if (target == Target::Delphi) {
+      gen.start(GENERATOR_PATH, QStringList{args[0], "--encoding", "windows-1252"} + args.mid(1));
+      QVERIFY(gen.waitForFinished(30000));
+      QCOMPARE(gen.exitCode(), 0);
+      QCOMPARE(gen.readAllStandardOutput(), expected);
+    }
+  }
 }
 
 // Past the file-size limit (ulimit -f) the system raises SIGXFSZ, whose

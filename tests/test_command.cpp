@@ -21,6 +21,7 @@
 #include <utility>
 
 #include "Calls.h"
+#include "CodePage.h"
 #include "Command.h"
 #include "Console.h"
 #include "Files.h"
@@ -198,6 +199,10 @@ const QList<QPair<QString, QStringList>>& readCalls() {
        {"box", "--buttons", "MB_ABORTRETRYIGNORE", "--default", "3", "--title", QString(300, 'T'),
         "x"}},
       {"box, shell words", {"box", "--title", "$HOME `id`", "--icon", "MB_ICONSTOP", "\"*\" \\ !"}},
+      {"dlg, beyond the code page",
+       {"dlg", "--buttons", "mbYes,mbNo,mbCancel", "Czy zapisać?", "'Ελληνικά' 😀", "\u202Fשמור"}},
+      {"box, beyond the code page",
+       {"box", "--title", "Вопрос", "--buttons", "MB_YESNO", "保存？"}},
   };
   return calls;
 }
@@ -254,6 +259,10 @@ class CommandTest : public QObject {
   void messageAndTitleBound();
   void decomposedAccents_data();
   void decomposedAccents();
+  void everyCharacter_data();
+  void everyCharacter();
+  void targetAndEncoding_data();
+  void targetAndEncoding();
   void standardInputEncodings_data();
   void standardInputEncodings();
   void outOfMemoryAtEveryAllocation_data();
@@ -268,6 +277,8 @@ class CommandTest : public QObject {
   void readRefusals_data();
   void readRefusals();
   void readToFile();
+  void readEveryCharacter_data();
+  void readEveryCharacter();
   void readOptions_data();
   void readOptions();
   void readOptionsWords_data();
@@ -282,7 +293,8 @@ void CommandTest::memoryRun() {
   // The window's initial call with those lines, as the generator writes it.
   TAppelDLG call = initialCallDLG();
   call.Lignes = {"un", "deux"};
-  QCOMPARE(text(fromArgs.out), text(withSystemLineEnds(GenererSourceDLG(call).text())));
+  QCOMPARE(text(fromArgs.out),
+           text(withSystemLineEnds(GenererSourceDLG(call, Target::Lazarus).text())));
   const GeneratorRun fromInput = runGenerator({"dlg"}, "un\r\ndeux\r\n");
   QCOMPARE(fromInput.status, 0);
   QCOMPARE(fromInput.out, fromArgs.out);
@@ -509,9 +521,9 @@ void CommandTest::messageAndTitleBound() {
   QCOMPARE(run.out, std::string());
 }
 
-// A letter and its accent given apart are the one letter of the code page,
-// in a line, in standard input and in the title; an accent that composes
-// with nothing is named.
+// A letter and its accent given apart are the one letter, in a line, in
+// standard input and in the title, whether the code page has it or not; an
+// accent that composes with nothing is kept as it is.
 void CommandTest::decomposedAccents_data() {
   QTest::addColumn<QStringList>("args");
   QTest::addColumn<QByteArray>("input");
@@ -527,6 +539,16 @@ void CommandTest::decomposedAccents_data() {
   QTest::newRow("Windows-1252 bytes")
       << QStringList{"dlg", "--encoding", "windows-1252", "Cre" + acute + "er"} << QByteArray()
       << QStringList{"dlg", "--encoding", "windows-1252", "Créer"};
+  const QString dot(QChar(0x0307));
+  QTest::newRow("letters beyond the code page, for Lazarus")
+      << QStringList{"dlg", "z" + dot + "o" + acute + "\u0142c" + acute} << QByteArray()
+      << QStringList{"dlg", "żółć"};
+  QTest::newRow("letters beyond the code page, for Delphi")
+      << QStringList{"dlg", "--target", "delphi"} << ("Z" + dot + "ro" + acute + "d\n").toUtf8()
+      << QStringList{"dlg", "--target", "delphi", "Żród"};
+  QTest::newRow("the title, beyond the code page")
+      << QStringList{"box", "--target", "delphi", "--title", "C" + acute, "x"} << QByteArray()
+      << QStringList{"box", "--target", "delphi", "--title", "Ć", "x"};
 }
 
 void CommandTest::decomposedAccents() {
@@ -538,13 +560,195 @@ void CommandTest::decomposedAccents() {
   QCOMPARE(run.status, 0);
   QCOMPARE(bytes(run.out), bytes(written(sameAs)));
 
+  // Nothing to compose with: the mark stays, after the letter it was given
+  // after, or as its code.
   const QString acute(QChar(0x0301));
   const GeneratorRun lone = runGenerator(words({"dlg", "ok", "x" + acute + "y"}));
-  QCOMPARE(text(lone.err),
-           text(withSystemLineEnds("dialogcrafter-gen : le caractère « " + acute.toStdString() +
-                                   " » (U+0301) de la ligne 2 du message n'existe pas dans le "
-                                   "jeu de caractères Windows-1252\n")));
-  QCOMPARE(lone.status, EX_DATAERR);
+  QCOMPARE(text(lone.err), QString());
+  QCOMPARE(lone.status, 0);
+  QCOMPARE(text(lone.out),
+           text(withSystemLineEnds("MessageDlg('ok'+#13+'x\u0301y', mtWarning, [mbOk], 0);\n")));
+  const GeneratorRun delphi = runGenerator(words({"dlg", "--target", "delphi", "x" + acute + "y"}));
+  QCOMPARE(delphi.status, 0);
+  QCOMPARE(delphi.out, std::string("MessageDlg('x'#$0301'y', mtWarning, [mbOk], 0);\r\n"));
+}
+
+namespace {
+
+// The Windows-1252 bytes of text the code page holds whole.
+QByteArray cp1252(const QString& text) {
+  const auto encoded = toCp1252(text);
+  return encoded ? bytes(*encoded) : QByteArray("<beyond Windows-1252>");
+}
+
+}  // namespace
+
+// Any character, from the arguments or standard input, in either form: the
+// Delphi form (Windows-1252, what the code page lacks as #$XXXX glued to the
+// quoted pieces) for --target delphi, --encoding windows-1252 and -o; the
+// Lazarus form (UTF-8, every character as itself) for --target lazarus,
+// --encoding utf-8 and standard output. Standard error stays empty, and a
+// file is written with CR LF and no byte-order mark.
+void CommandTest::everyCharacter_data() {
+  QTest::addColumn<QStringList>("args");  // the options and the message
+  QTest::addColumn<QByteArray>("input");  // standard input, when no line is given
+  QTest::addColumn<QString>("delphi");    // the source, one '\n' after each line
+  QTest::addColumn<QString>("lazarus");
+  const auto add = [](const char* name, const QStringList& args, const QString& delphi,
+                      const QString& lazarus, const QByteArray& input = {}) {
+    QTest::newRow(name) << args << input << delphi << lazarus;
+  };
+  add("Polish", {"dlg", "Czy zapisać zmiany ?"},
+      "MessageDlg('Czy zapisa'#$0107' zmiany ?', mtWarning, [mbOk], 0);\n",
+      "MessageDlg('Czy zapisać zmiany ?', mtWarning, [mbOk], 0);\n");
+  add("Greek, the title too", {"box", "--title", "Ερώτηση", "Αποθήκευση;"},
+      "Application.MessageBox(#$0391#$03C0#$03BF#$03B8#$03AE#$03BA#$03B5#$03C5#$03C3#$03B7';', "
+      "#$0395#$03C1#$03CE#$03C4#$03B7#$03C3#$03B7, MB_OK or MB_ICONEXCLAMATION or "
+      "MB_DEFBUTTON1);\n",
+      "Application.MessageBox('Αποθήκευση;', 'Ερώτηση', MB_OK or MB_ICONEXCLAMATION or "
+      "MB_DEFBUTTON1);\n");
+  add("Cyrillic, the title too",
+      {"box", "--buttons", "MB_YESNOCANCEL", "--title", "Вопрос", "Сохранить?"},
+      "Application.MessageBox(#$0421#$043E#$0445#$0440#$0430#$043D#$0438#$0442#$044C'?', "
+      "#$0412#$043E#$043F#$0440#$043E#$0441, MB_YESNOCANCEL or MB_ICONEXCLAMATION or "
+      "MB_DEFBUTTON1);\n",
+      "Application.MessageBox('Сохранить?', 'Вопрос', MB_YESNOCANCEL or MB_ICONEXCLAMATION or "
+      "MB_DEFBUTTON1);\n");
+  add("Chinese and Japanese, a full-width question mark", {"dlg", "保存しますか？"},
+      "MessageDlg(#$4FDD#$5B58#$3057#$307E#$3059#$304B#$FF1F, mtWarning, [mbOk], 0);\n",
+      "MessageDlg('保存しますか？', mtWarning, [mbOk], 0);\n");
+  add("an emoji beyond the basic plane", {"dlg", "Fini 😀"},
+      "MessageDlg('Fini '#$D83D#$DE00, mtWarning, [mbOk], 0);\n",
+      "MessageDlg('Fini 😀', mtWarning, [mbOk], 0);\n");
+  add("a narrow no-break space before '?'", {"dlg", "Enregistrer\u202F?"},
+      "MessageDlg('Enregistrer'#$202F'?', mtWarning, [mbOk], 0);\n",
+      "MessageDlg('Enregistrer\u202F?', mtWarning, [mbOk], 0);\n");
+  add("Hebrew, right to left", {"dlg", "שמור?"},
+      "MessageDlg(#$05E9#$05DE#$05D5#$05E8'?', mtWarning, [mbOk], 0);\n",
+      "MessageDlg('שמור?', mtWarning, [mbOk], 0);\n");
+  add("Arabic with a right-to-left mark", {"dlg", "\u200Fحفظ؟"},
+      "MessageDlg(#$200F#$062D#$0641#$0638#$061F, mtWarning, [mbOk], 0);\n",
+      "MessageDlg('\u200Fحفظ؟', mtWarning, [mbOk], 0);\n");
+  add("marks given apart, composed", {"dlg", "Zaz\u0307o\u0301\u0142c\u0301"},
+      "MessageDlg('Za'#$017C'ó'#$0142#$0107, mtWarning, [mbOk], 0);\n",
+      "MessageDlg('Zażółć', mtWarning, [mbOk], 0);\n");
+  add("apostrophes next to codes", {"dlg", "'ć'", "l'ż"},
+      "MessageDlg(''''#$0107''''+#13+'l'''#$017C, mtWarning, [mbOk], 0);\n",
+      "MessageDlg('''ć'''+#13+'l''ż', mtWarning, [mbOk], 0);\n");
+  add("Windows-1252 letters, the same in both", {"dlg", "l'été – 5 €"},
+      "MessageDlg('l''été – 5 €', mtWarning, [mbOk], 0);\n",
+      "MessageDlg('l''été – 5 €', mtWarning, [mbOk], 0);\n");
+  add("standard input, UTF-8, several scripts", {"dlg"},
+      "MessageDlg('Plik '#$017C'ó'#$0142'ty'+#13+#$0395#$03BD#$03C4#$03AC#$03BE#$03B5#$03B9, "
+      "mtWarning, [mbOk], 0);\n",
+      "MessageDlg('Plik żółty'+#13+'Εντάξει', mtWarning, [mbOk], 0);\n",
+      "Plik żółty\r\nΕντάξει\r\n");
+  add("standard input, UTF-16", {"dlg"},
+      "MessageDlg(#$041E#$041A' '#$D83D#$DC4D, mtWarning, [mbOk], 0);\n",
+      "MessageDlg('ОК 👍', mtWarning, [mbOk], 0);\n",
+      QByteArray("\xFF\xFE\x1E\x04\x1A\x04 \0\x3D\xD8\x4D\xDC", 12));
+}
+
+void CommandTest::everyCharacter() {
+  QFETCH(QStringList, args);
+  QFETCH(QByteArray, input);
+  QFETCH(QString, delphi);
+  QFETCH(QString, lazarus);
+  const QByteArray delphiBytes = cp1252(QString(delphi).replace("\n", "\r\n"));
+  const QByteArray lazarusFile = lazarus.toUtf8().replace("\n", "\r\n");
+  const QByteArray lazarusPrinted = bytes(withSystemLineEnds(lazarus.toStdString()));
+  QTemporaryDir directory;
+  const QString file = directory.filePath("Unité.pas");
+  const std::vector<std::pair<QStringList, QByteArray>> printings{
+      {{}, lazarusPrinted},
+      {{"--target", "lazarus"}, lazarusPrinted},
+      {{"--encoding", "utf-8"}, lazarusPrinted},
+      {{"--target=Lazarus", "--encoding=utf8"}, lazarusPrinted},
+      {{"--target", "delphi"}, delphiBytes},
+      {{"--encoding", "windows-1252"}, delphiBytes},
+      {{"--encoding=cp1252", "--target=DELPHI"}, delphiBytes},
+  };
+  for (const auto& [options, expected] : printings) {
+    const GeneratorRun run = runRead(with(args, options), input);
+    QVERIFY2(run.status == 0, qPrintable(options.join(' ') + ": " + text(run.err)));
+    QCOMPARE(text(run.err), QString());
+    QCOMPARE(bytes(run.out), expected);
+  }
+  const std::vector<std::pair<QStringList, QByteArray>> files{
+      {{}, delphiBytes},
+      {{"--target", "delphi"}, delphiBytes},
+      {{"--encoding", "windows-1252"}, delphiBytes},
+      {{"--target", "lazarus"}, lazarusFile},
+      {{"--encoding", "utf-8"}, lazarusFile},
+  };
+  for (const auto& [options, expected] : files) {
+    QVERIFY(writeBytes(file, "un fichier plus ancien, plus long que le nouveau\r\n"));
+    const GeneratorRun run = runRead(with(args, QStringList{"-o", file} + options), input);
+    QVERIFY2(run.status == 0, qPrintable(options.join(' ') + ": " + text(run.err)));
+    QCOMPARE(text(run.err), QString());
+    QCOMPARE(run.out, std::string());
+    QCOMPARE(fileContents(file), expected);
+  }
+}
+
+// --target sets the form and the encoding at once; an --encoding that says
+// otherwise is a usage error, whatever their order, as is --target with
+// --options, which writes a command line and no source.
+void CommandTest::targetAndEncoding_data() {
+  QTest::addColumn<QStringList>("args");
+  QTest::addColumn<QString>("reason");
+  const QString delphiSays =
+      "--target delphi écrit le source en windows-1252 : --encoding utf-8 le contredit";
+  const QString lazarusSays =
+      "--target lazarus écrit le source en utf-8 : --encoding windows-1252 le contredit";
+  QTest::newRow("delphi, utf-8") << QStringList{"dlg",        "--target", "delphi",
+                                                "--encoding", "utf-8",    "x"}
+                                 << delphiSays;
+  QTest::newRow("utf8 before delphi")
+      << QStringList{"box", "--encoding=UTF8", "--target=delphi", "x"} << delphiSays;
+  QTest::newRow("delphi, utf-8, -o")
+      << QStringList{"dlg", "-o", "out.pas", "--target", "delphi", "--encoding", "utf-8", "x"}
+      << delphiSays;
+  QTest::newRow("lazarus, cp1252")
+      << QStringList{"dlg", "--target", "lazarus", "--encoding", "cp1252", "x"} << lazarusSays;
+  QTest::newRow("read, lazarus, windows-1252")
+      << QStringList{"read", "--encoding", "windows-1252", "--target", "lazarus"} << lazarusSays;
+  QTest::newRow("read -o, lazarus, windows-1252")
+      << QStringList{"read", "-o", "out.pas", "--target", "lazarus", "--encoding", "windows-1252"}
+      << lazarusSays;
+  QTest::newRow("the last --target is the one")
+      << QStringList{"dlg",     "--target",   "delphi",       "--target",
+                     "lazarus", "--encoding", "windows-1252", "x"}
+      << lazarusSays;
+  QTest::newRow("unknown target")
+      << QStringList{"dlg", "--target", "fpc", "x"}
+      << "valeur inconnue « fpc » pour --target ; valeurs possibles : delphi, lazarus";
+  QTest::newRow("empty target") << QStringList{"dlg", "--target=", "x"}
+                                << "valeur inconnue «  » pour --target ; valeurs possibles : "
+                                   "delphi, lazarus";
+  QTest::newRow("target without its value")
+      << QStringList{"dlg", "x", "--target"} << "l'option --target demande une valeur";
+  for (const char* target : {"delphi", "lazarus"})
+    QTest::newRow(qPrintable(QString("read --options --target %1").arg(target)))
+        << QStringList{"read", "--options", "--target", target}
+        << "--options écrit la commande en UTF-8, pour le shell : --target ne s'y applique pas";
+}
+
+void CommandTest::targetAndEncoding() {
+  QFETCH(QStringList, args);
+  QFETCH(QString, reason);
+  QTemporaryDir directory;
+  for (QString& arg : args)
+    if (arg == "out.pas") arg = directory.filePath(arg);
+  const GeneratorRun run = runRead(args, "MessageDlg('x', mtWarning, [mbOk], 0);\n");
+  QCOMPARE(text(run.err),
+           text(withSystemLineEnds("dialogcrafter-gen : " + reason.toStdString() +
+                                   "\nSaisissez « dialogcrafter-gen --help » pour plus "
+                                   "d'informations.\n")));
+  QCOMPARE(run.status, EX_USAGE);
+  QCOMPARE(run.out, std::string());
+  QCOMPARE(QDir(directory.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+           QStringList());
 }
 
 namespace {
@@ -930,11 +1134,12 @@ void CommandTest::readRefusals_data() {
              "mrYes then Exit;\nend;\n")
       << 2 << 6 << "fait partie d'une instruction de votre code";
 
-  // The user's code in Windows-1252: what the code page lacks is named
-  // where the source has it, before the call or after it.
+  // The user's code in Windows-1252, for Delphi: what the code page lacks
+  // is named where the source has it, before the call or after it (the
+  // call itself writes it as a code), and Lazarus' target offered.
   const QString lacking =
-      "le caractère « ☃ » (U+2603) n'existe pas dans le jeu de caractères "
-      "Windows-1252";
+      "le caractère « ☃ » (U+2603) du code autour de l'appel n'existe pas dans le jeu de "
+      "caractères Windows-1252 ; --target lazarus écrit le source en UTF-8";
   const QByteArray before = "{ ☃ }\nMessageDlg('x', mtWarning, [mbOk], 0);\n";
   const QByteArray after = "messagedlg('x',mtwarning,[mbyes,mbno,mbcancel],0);\n{é☃}\n";
   QTest::newRow("☃ before the call, --encoding windows-1252")
@@ -945,6 +1150,10 @@ void CommandTest::readRefusals_data() {
   QTest::newRow("☃ after the call, CR LF, -o")
       << QStringList{"read", "-o", "out.txt"} << QByteArray(crlf(after.toStdString()).c_str()) << 2
       << 3 << lacking;
+  QTest::newRow("☃ after a call beyond the code page, --target delphi")
+      << QStringList{"read", "--target", "delphi"}
+      << QByteArray("MessageDlg('Czy zapisać?', mtWarning, [mbOk], 0); // ☃\n") << 1 << 54
+      << lacking;
 }
 
 void CommandTest::readRefusals() {
@@ -1012,6 +1221,65 @@ void CommandTest::readToFile() {
       {"dlg", "--buttons", "mbYes,mbNo", "--form", "case", "--encoding", "cp1252", "Fermer ?"});
   QCOMPARE(fileContents(file), bytes("begin\r\n  " + cases + "end;\r\n"));
   QVERIFY(!fileContents(file).contains("\r\r"));
+}
+
+// A call in either form read back and written again in the form asked: the
+// codes of Delphi's read as the characters they stand for, the user's code
+// around kept; Windows-1252 (and CR LF) where the target is Delphi.
+void CommandTest::readEveryCharacter_data() {
+  QTest::addColumn<QStringList>("args");
+  QTest::addColumn<QString>("source");
+  QTest::addColumn<QString>("expected");  // as UTF-8, before its line ends and code page
+  const QString lazarus = "begin\n  MessageDlg('Czy zapisać? 😀', mtWarning, [mbOk], 0);\nend;\n";
+  const QString delphi =
+      "begin\n  MessageDlg('Czy zapisa'#$0107'? '#$D83D#$DE00, mtWarning, [mbOk], 0);\nend;\n";
+  QTest::newRow("Lazarus, for Lazarus") << QStringList{"read"} << lazarus << lazarus;
+  QTest::newRow("Lazarus, for Delphi")
+      << QStringList{"read", "--target", "delphi"} << lazarus << delphi;
+  QTest::newRow("Delphi, for Lazarus") << QStringList{"read"} << delphi << lazarus;
+  QTest::newRow("Delphi, for Delphi, --encoding windows-1252")
+      << QStringList{"read", "--encoding", "windows-1252"} << delphi << delphi;
+  QTest::newRow("codes in lower case and decimal, for Lazarus")
+      << QStringList{"read"} << "MessageDlg('Za'#$17c#243#$0142#$107, mtWarning, [mbOk], 0);\n"
+      << "MessageDlg('Zażółć', mtWarning, [mbOk], 0);\n";
+  // What the user wrote around the call needs no code page for Lazarus.
+  const QString around = "// Zażółć gęślą jaźń — 日本語\nif @ = mrYes then\n  Zapisz; { ✓ }\n";
+  QTest::newRow("the user's code in any character, for Lazarus")
+      << QStringList{"read"}
+      << QString(around).replace("@", "messagedlg('Ελληνικά',mtconfirmation,[mbyes,mbno],0)")
+      << QString(around).replace("@", "MessageDlg('Ελληνικά', mtConfirmation, [mbYes, mbNo], 0)");
+  QTest::newRow("a box's title, for Delphi")
+      << QStringList{"read", "--target", "delphi"}
+      << "Application.MessageBox('Сохранить?', 'Вопрос', MB_OK);\n"
+      << "Application.MessageBox(#$0421#$043E#$0445#$0440#$0430#$043D#$0438#$0442#$044C'?', "
+         "#$0412#$043E#$043F#$0440#$043E#$0441, MB_OK or MB_DEFBUTTON1);\n";
+}
+
+void CommandTest::readEveryCharacter() {
+  QFETCH(QStringList, args);
+  QFETCH(QString, source);
+  QFETCH(QString, expected);
+  const bool forDelphi = args.contains("delphi") || args.contains("windows-1252");
+  const GeneratorRun run = runRead(args, source.toUtf8());
+  QCOMPARE(text(run.err), QString());
+  QCOMPARE(run.status, 0);
+  if (forDelphi)
+    QCOMPARE(bytes(run.out), cp1252(QString(expected).replace("\n", "\r\n")));
+  else
+    QCOMPARE(bytes(run.out), bytes(printed(expected.toStdString())));
+
+  // The same to a file: -o is Delphi's unless the target says otherwise.
+  QTemporaryDir directory;
+  const QString file = directory.filePath("Unité.pas");
+  QStringList toFile = args;
+  if (!forDelphi)
+    toFile << "--target"
+           << "lazarus";
+  const GeneratorRun saved = runRead(toFile << "-o" << file, source.toUtf8());
+  QCOMPARE(text(saved.err), QString());
+  QCOMPARE(saved.status, 0);
+  QCOMPARE(fileContents(file), forDelphi ? cp1252(QString(expected).replace("\n", "\r\n"))
+                                         : expected.toUtf8().replace("\n", "\r\n"));
 }
 
 // --options prints the dlg or box command that writes the call: one line,
@@ -1105,6 +1373,16 @@ void CommandTest::readOptionsWords_data() {
              "MessageDlg('$HOME'#13'*'#13'~'#13'a;b'#13'#x'#13'!'#13'a=b,c', mtWarning, "
              "[mbOk], 0);")
       << options << QByteArray("dialogcrafter-gen dlg -- '$HOME' '*' '~' 'a;b' '#x' '!' a=b,c\n");
+  QTest::newRow("characters beyond the code page, from codes")
+      << QByteArray("MessageDlg('Czy zapisa'#$0107' ?'+#13+#$D83D#$DE00, mtWarning, [mbOk], 0);")
+      << options << QByteArray("dialogcrafter-gen dlg -- 'Czy zapisać ?' '😀'\n");
+  // A direction mark or a line separator would act on the terminal that
+  // shows the line, or on the lines around it.
+  QTest::newRow("direction marks and separators")
+      << QByteArray("MessageDlg('a'#$202E'b'#$2028'c'#$200F, mtWarning, [mbOk], 0);") << options
+      << QByteArray(
+             "dialogcrafter-gen dlg -- 'a'\"$(printf '\\342\\200\\256')\"'b'\"$(printf "
+             "'\\342\\200\\250')\"'c'\"$(printf '\\342\\200\\217')\"\n");
   QTest::newRow("a message that starts with a dash")
       << QByteArray("MessageDlg('--type'+#13+'-', mtWarning, [mbOk], 0);") << options
       << QByteArray("dialogcrafter-gen dlg -- --type -\n");

@@ -300,7 +300,7 @@ std::vector<Snippet> unicodeTable(Target target) {
        {"\u0153\u20AC\u0178\u017E\u0160 \u0141\u0142\u0150\u0151 \u2018\u2019\u201C\u201D \u2022"
         "\u2026\u2030 \u2122"},
        "\u20AC\u0141"},
-      {"C1 controls, invisible and special characters",
+      {"C1 controls and invisible characters",
        {"\u0080\u0081\u008D\u009F", "\uFEFF\u200B\u2060\uFFFD", "\u2028\u2029\u00AD"},
        "\u0085"},
       {"a line of 2000 characters", {cycle(mixed, 2000)}, cycle(mixed, 300)},
@@ -900,6 +900,7 @@ class PascalTest : public QObject {
   void everySnippetShowsWhatWasTyped_data();
   void everySnippetShowsWhatWasTyped();
   void aLostCharacterIsCaught();
+  void commandLineSnippetsShowWhatWasTyped();
 };
 
 void PascalTest::everySnippetCompiles_data() {
@@ -1085,6 +1086,98 @@ void PascalTest::aLostCharacterIsCaught() {
           qPrintable(QString(nameOf(target)) + ": " + QString::fromStdString(table[i].source[0]) +
                      "\n  " + (fault.isEmpty() ? QByteArray("passed") : fault)));
     }
+  }
+}
+
+// From the command line as a user types it, in each way of asking for a
+// form: what it writes, put whole into the stand-in's program, shows the
+// text typed. A file holds CR LF line ends, as "Sauver" writes them.
+void PascalTest::commandLineSnippetsShowWhatWasTyped() {
+  REQUIRE_COMPILER(false);
+  const Lines message{"Czy zapisa\u0107 zmiany ?",
+                      "Enregistrer \u00AB\u00A0l'\u00E9t\u00E9\u00A0\u00BB\u202F?",
+                      "\u05E9\u05DE\u05D5\u05E8 'q\u0301' \U0001F4BE \u4FDD\u5B58"};
+  const std::string title = "Sauvegarde\u00A0: \u0141\u00F3d\u017A \u20AC \U0001F600";
+  struct Case {
+    const char* what;
+    QStringList args;
+    Call call;
+  };
+  const std::vector<Case> cases{
+      {"dlg, case form",
+       {"dlg", "--type", "mtConfirmation", "--buttons", "mbYes,mbNo,mbCancel", "--help-context",
+        "7", "--form", "case"},
+       dlgCall(message, 3, 3, true, 7, soCase)},
+      {"box, if form",
+       {"box", "--title", QString::fromStdString(title), "--icon", "MB_ICONQUESTION", "--buttons",
+        "MB_YESNO", "--default", "2", "--form", "if"},
+       boxCall(title, message, 3, 2, 2, soIf)},
+  };
+  struct Way {
+    QStringList options;
+    bool toFile;
+    Target target;
+  };
+  const std::vector<Way> ways{
+      {{"--target", "delphi"}, true, Target::Delphi},
+      {{"--encoding", "windows-1252"}, true, Target::Delphi},
+      {{}, true, Target::Delphi},
+      {{"--target", "delphi"}, false, Target::Delphi},
+      {{"--target", "lazarus"}, true, Target::Lazarus},
+      {{"--encoding", "utf-8"}, true, Target::Lazarus},
+      {{"--target", "lazarus"}, false, Target::Lazarus},
+  };
+  QByteArray input;
+  for (const std::string& line : message) input += QByteArray::fromStdString(line) + "\n";
+
+  for (Target target : {Target::Delphi, Target::Lazarus}) {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    std::vector<Snippet> table;
+    std::vector<std::vector<QByteArray>> bodies;
+    for (const Way& way : ways)
+      for (const Case& c : cases) {
+        if (way.target != target) continue;
+        const QString file = dir.filePath(QString("snippet%1.pas").arg(table.size()));
+        QStringList args = c.args + way.options;
+        if (way.toFile) args << "-o" << file;
+        QProcess generator;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("LC_ALL", "C.UTF-8");
+        generator.setProcessEnvironment(environment);
+        generator.start(DC_GENERATOR, args);
+        generator.write(input);
+        generator.closeWriteChannel();
+        QVERIFY(generator.waitForFinished(30000));
+        const QByteArray said = "dialogcrafter-gen " + args.join(' ').toUtf8() + ": " +
+                                generator.readAllStandardError();
+        QVERIFY2(generator.exitStatus() == QProcess::NormalExit && generator.exitCode() == 0,
+                 said.constData());
+        QByteArray bytes = generator.readAllStandardOutput();
+        if (way.toFile) {
+          QFile written(file);
+          QVERIFY(written.open(QIODevice::ReadOnly));
+          bytes = written.readAll();
+          QVERIFY2(bytes.endsWith("\r\n") && bytes.count('\n') == bytes.count("\r\n"),
+                   said.constData());
+        }
+        QVERIFY2(bytes.endsWith('\n'), said.constData());
+        bytes.chop(1);
+        std::vector<QByteArray>& body = bodies.emplace_back();
+        Lines source;
+        for (const QByteArray& line : bytes.split('\n')) {
+          body.push_back(line.endsWith('\r') ? line.chopped(1) : line);
+          source.push_back(target == Target::Delphi ? utf8FromWindows1252(body.back().toStdString())
+                                                    : body.back().toStdString());
+        }
+        table.push_back(
+            {std::string(c.what) + ", " + args.join(' ').toStdString(), source, c.call, target});
+      }
+    const Execution e = compileAndRun(programSource(echoHeader(target), "", bodies),
+                                      echoArguments(target, dir.path()), dir.path());
+    QVERIFY2(e.ran, qPrintable(e.output));
+    const QByteArray faults = runFaults(table, e, echoPrinting(target));
+    if (!faults.isEmpty()) QFAIL(faults.constData());
   }
 }
 

@@ -3,23 +3,31 @@
 // "Sauver" in the source window and the about box each have a key, pressed
 // wherever the focus is; the key is told in the tooltip and given to screen
 // readers, and the captions stay as they are. Ctrl+Shift+V reads a copied
-// call from wherever the focus is in the main window.
+// call from wherever the focus is in the main window. The menus open from
+// the keyboard too, by Alt and their letter or by Alt alone, and no two
+// keys of a page are the same.
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QFileDialog>
+#include <QGroupBox>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QSettings>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
+#include <tuple>
 
-#include "CodePage.h"
 #include "CreateWindows.h"
 #include "Dialogs.h"
 #include "Fiche_Generale.h"
@@ -90,12 +98,22 @@ class KeyboardTest : public QObject {
   void keysAreToldAndSpoken();
   void aboutKeyIsSpoken();
   void menuBarByAlt();
+  void optionsByKey_data();
+  void optionsByKey();
+  void keysOfAPageAreDistinct_data();
+  void keysOfAPageAreDistinct();
   void readCallKeyFromAnyControl_data();
   void readCallKeyFromAnyControl();
   void readCallKeyIsToldAndSpoken();
+
+ private:
+  QTemporaryDir settings_;
 };
 
 void KeyboardTest::initTestCase() {
+  // The choices the menu keeps, kept here instead of the user's own.
+  QVERIFY(settings_.isValid());
+  QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings_.path());
   prepareApplication();
   createWindows();
 }
@@ -108,9 +126,9 @@ void KeyboardTest::mainWindowKeys_data() {
   QTest::addColumn<QString>("text");  // the title of a preview, the start of a source
   const QKeySequence view(Qt::ALT | Qt::Key_V), build(Qt::ALT | Qt::Key_C), help(Qt::Key_F1);
   // What the pages open with is the model's.
-  const QString firstLine = fromCp1252(initialCallDLG().Lignes.at(0));
-  const QString boxFirstLine = fromCp1252(initialCallBOX().Lignes.at(0));
-  const QString title = fromCp1252(initialCallBOX().Titre);
+  const QString firstLine = QString::fromStdString(initialCallDLG().Lignes.at(0));
+  const QString boxFirstLine = QString::fromStdString(initialCallBOX().Lignes.at(0));
+  const QString title = QString::fromStdString(initialCallBOX().Titre);
   const MessageDlgArguments dlg = previewArguments(initialCallDLG());
   const QString dlgTitle = describeMessageDlg(dlg.text, dlg.type, dlg.buttons, 0).title;
   QTest::newRow("Visionner, first page") << 0 << "Memo1" << view << "preview" << dlgTitle;
@@ -262,28 +280,52 @@ void KeyboardTest::keysAreToldAndSpoken() {
       QStringList{key.toString()});
 }
 
-// The menu item "?" keeps its caption and tells F1 to screen readers.
+// The menu item "?", last on the bar, keeps its caption and tells F1 to
+// screen readers; "Options" before it tells its letter.
 void KeyboardTest::aboutKeyIsSpoken() {
   auto* menu = FormGenerale->findChild<QMenuBar*>("MainMenu1");
   QVERIFY(menu);
-  QAction* item = menu->actions().value(0);
+  QCOMPARE(menu->actions().size(), 2);
+  QAction* item = menu->actions().value(1);
   QVERIFY(item);
   QCOMPARE(item->text(), QString("?"));
   QCOMPARE(item->toolTip(), "A propos (" + keyText(QKeySequence(Qt::Key_F1)) + ")");
   QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(menu);
-  QVERIFY(bar && bar->childCount() == 1);
-  QAccessibleInterface* spoken = bar->child(0);
+  QVERIFY(bar && bar->childCount() == 2);
+  QAccessibleInterface* spoken = bar->child(1);
   QCOMPARE(spoken->text(QAccessible::Name), QString("?"));
   QCOMPARE(spoken->text(QAccessible::Accelerator), QKeySequence(Qt::Key_F1).toString());
+  QAccessibleInterface* options = bar->child(0);
+  QCOMPARE(options->text(QAccessible::Name), QString("Options"));
+  QCOMPARE(options->text(QAccessible::Accelerator),
+           QKeySequence(Qt::ALT | Qt::Key_O).toString(QKeySequence::NativeText));
 }
 
-// The menu key of the desktop reaches "?" too: Alt alone puts the keyboard on
-// the menu bar, Enter chooses the item.
+// The menu key of the desktop reaches both menus too: Alt alone puts the
+// keyboard on the menu bar, on "Options" first; Enter opens it, or the
+// arrow key goes on to "?", which Enter chooses.
 void KeyboardTest::menuBarByAlt() {
   showActive(FormGenerale);
   QWidget* memo = FormGenerale->findChild<QWidget*>("Memo1");
-  memo->setFocus();
+  auto* options = FormGenerale->findChild<QMenu*>("Options1");
+  QVERIFY(options);
+  auto toBar = [&] {
+    memo->setFocus();
+    QTRY_VERIFY(memo->hasFocus());
+    QTest::keyPress(memo, Qt::Key_Alt, Qt::AltModifier);
+    QTest::keyRelease(memo, Qt::Key_Alt);
+    QWidget* bar = QApplication::focusWidget();
+    QVERIFY(bar && bar->objectName() == "MainMenu1");
+  };
+  toBar();
+  QWidget* bar = QApplication::focusWidget();
+  QTest::keyClick(bar, Qt::Key_Return);
+  QTRY_COMPARE(QApplication::activePopupWidget(), static_cast<QWidget*>(options));
+  QTest::keyClick(options, Qt::Key_Escape);
+  QTRY_VERIFY(!options->isVisible());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);  // and off the bar
   QTRY_VERIFY(memo->hasFocus());
+
   Opened opened;
   bool done = false;
   ModalScript script({[&](QWidget* modal) {
@@ -292,14 +334,122 @@ void KeyboardTest::menuBarByAlt() {
     done = true;
   }});
   QVERIFY(script.run([&] {
-    QTest::keyPress(memo, Qt::Key_Alt, Qt::AltModifier);
-    QTest::keyRelease(memo, Qt::Key_Alt);
+    toBar();
     QWidget* bar = QApplication::focusWidget();
-    QVERIFY(bar && bar->objectName() == "MainMenu1");
+    QTest::keyClick(bar, Qt::Key_Right);
     QTest::keyClick(bar, Qt::Key_Return);
     (void)QTest::qWaitFor([&] { return done; }, 3000);
   }));
   QCOMPARE(opened.window, QString("about"));
+}
+
+void KeyboardTest::optionsByKey_data() {
+  QTest::addColumn<int>("page");
+  QTest::addColumn<QString>("focus");
+  QTest::newRow("the message, first page") << 0 << "Memo1";
+  QTest::newRow("a radio group, first page") << 0 << "RadioBoutonsDLG";
+  QTest::newRow("the title, second page") << 1 << "TitreBox";
+  QTest::newRow("the message, second page") << 1 << "Memo2";
+}
+
+// Alt+O opens "Options" wherever the focus is; each item's letter chooses
+// it, and "Construire" (Alt+C) then writes for the compiler chosen.
+void KeyboardTest::optionsByKey() {
+  QFETCH(int, page);
+  QFETCH(QString, focus);
+  showActive(FormGenerale);
+  FormGenerale->findChild<QTabWidget*>("PageControl1")->setCurrentIndex(page);
+  QWidget* control = FormGenerale->findChild<QWidget*>(focus);
+  QVERIFY(control);
+  if (auto* item = control->findChild<QAbstractButton*>()) control = item;
+  auto* options = FormGenerale->findChild<QMenu*>("Options1");
+  auto* delphi = FormGenerale->findChild<QAction*>("SourceDelphi");
+  auto* lazarus = FormGenerale->findChild<QAction*>("SourceLazarus");
+  QVERIFY(options && delphi && lazarus);
+  for (const auto& [letter, item, line] :
+       {std::tuple(Qt::Key_L, lazarus, "Source pour Lazarus (UTF-8)"),
+        std::tuple(Qt::Key_D, delphi, "Source pour Delphi (Windows-1252)")}) {
+    showActive(FormGenerale);  // again, once the source window has closed
+    control->setFocus();
+    QTRY_COMPARE(FormGenerale->focusWidget(), control);
+    QTest::keyClick(control, Qt::Key_O, Qt::AltModifier);
+    QTRY_COMPARE(QApplication::activePopupWidget(), static_cast<QWidget*>(options));
+    QTest::keyClick(options, letter);
+    QTRY_VERIFY(!options->isVisible());
+    QVERIFY(item->isChecked());
+    QVERIFY(!(item == delphi ? lazarus : delphi)->isChecked());
+    QTRY_COMPARE(FormGenerale->focusWidget(), control);
+    QString said;
+    bool done = false;
+    ModalScript script({[&](QWidget* modal) {
+      if (modal == ClipboardDLG) said = modal->findChild<QLabel*>("Label2")->text();
+      modal->close();
+      done = true;
+    }});
+    QVERIFY(script.run([&] {
+      QTest::keySequence(control, QKeySequence(Qt::ALT | Qt::Key_C));
+      (void)QTest::qWaitFor([&] { return done; }, 3000);
+    }));
+    QCOMPARE(said, QString(line));
+  }
+}
+
+// Every key of a page, with the window's own (its menus' letters, the
+// items' keys), is a key of one control only: a letter given twice would
+// reach the first control alone. The items of a menu each have their own
+// letter.
+void KeyboardTest::keysOfAPageAreDistinct_data() {
+  QTest::addColumn<QString>("page");
+  QTest::newRow("MessageDlg") << "TabSheet1";
+  QTest::newRow("MessageBox") << "TabSheet2";
+}
+
+void KeyboardTest::keysOfAPageAreDistinct() {
+  QFETCH(QString, page);
+  QList<std::pair<QKeySequence, QString>> keys;
+  auto add = [&](const QKeySequence& key, const QString& owner) {
+    if (!key.isEmpty()) keys.append({key, owner});
+  };
+  auto* bar = FormGenerale->findChild<QMenuBar*>("MainMenu1");
+  for (QAction* item : bar->actions()) {
+    add(QKeySequence::mnemonic(item->text()), item->text());
+    add(item->shortcut(), item->text());
+  }
+  for (QAction* action : FormGenerale->actions()) add(action->shortcut(), action->objectName());
+  auto* pages = FormGenerale->findChild<QTabWidget*>("PageControl1");
+  for (int i = 0; i < pages->count(); ++i)
+    add(QKeySequence::mnemonic(pages->tabText(i)), pages->tabText(i));
+  QWidget* sheet = FormGenerale->findChild<QWidget*>(page);
+  QVERIFY(sheet);
+  for (auto* button : sheet->findChildren<QAbstractButton*>()) {
+    add(button->shortcut(), button->objectName());
+    add(QKeySequence::mnemonic(button->text()), button->objectName());
+  }
+  for (auto* label : sheet->findChildren<QLabel*>())
+    if (label->buddy()) add(QKeySequence::mnemonic(label->text()), label->objectName());
+  for (auto* box : sheet->findChildren<QGroupBox*>())
+    add(QKeySequence::mnemonic(box->title()), box->objectName());
+  QStringList clashes;
+  for (qsizetype i = 0; i < keys.size(); ++i)
+    for (qsizetype j = i + 1; j < keys.size(); ++j)
+      if (keys[i].first == keys[j].first)
+        clashes << keys[i].first.toString() + ": " + keys[i].second + ", " + keys[j].second;
+  QVERIFY2(clashes.isEmpty(), qPrintable(clashes.join("; ")));
+  const QList<QKeySequence> pressed{QKeySequence(Qt::ALT | Qt::Key_O),
+                                    QKeySequence(Qt::ALT | Qt::Key_V),
+                                    QKeySequence(Qt::ALT | Qt::Key_C), QKeySequence(Qt::Key_F1)};
+  for (const QKeySequence& key : pressed)
+    QVERIFY2(std::any_of(keys.begin(), keys.end(), [&](const auto& k) { return k.first == key; }),
+             qPrintable(key.toString()));
+
+  auto* options = FormGenerale->findChild<QMenu*>("Options1");
+  QList<QKeySequence> letters;
+  for (QAction* item : options->actions()) {
+    const QKeySequence letter = QKeySequence::mnemonic(item->text());
+    QVERIFY2(!letter.isEmpty() && !letters.contains(letter), qPrintable(item->text()));
+    letters << letter;
+  }
+  QCOMPARE(letters.size(), 2);
 }
 
 void KeyboardTest::readCallKeyFromAnyControl_data() {
@@ -338,7 +488,7 @@ void KeyboardTest::readCallKeyFromAnyControl() {
   QGuiApplication::clipboard()->setText(call);
   QTest::keyClick(control, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
   QCOMPARE(pages->currentIndex(), 1 - page);
-  const std::vector<std::string> lines{"Coll\xE9"};
+  const std::vector<std::string> lines{"Coll\u00E9"};
   if (page == 0) {
     QCOMPARE(FormGenerale->LireAppelBOX(), (TAppelBOX{"T", lines, 4, 1, 1, soStandart}));
     QCOMPARE(FormGenerale->LireAppelDLG(), dlgBefore);
@@ -348,10 +498,10 @@ void KeyboardTest::readCallKeyFromAnyControl() {
   }
   // The window as it opened, for the next row.
   QGuiApplication::clipboard()->setText(
-      QString::fromStdString(utf8FromCp1252(GenererSourceDLG(initialCallDLG()).text())));
+      QString::fromStdString(std::string(GenererSourceDLG(initialCallDLG()).text())));
   QTest::keyClick(control, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
   QGuiApplication::clipboard()->setText(
-      QString::fromStdString(utf8FromCp1252(GenererSourceBOX(initialCallBOX()).text())));
+      QString::fromStdString(std::string(GenererSourceBOX(initialCallBOX()).text())));
   QTest::keyClick(control, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
   QCOMPARE(FormGenerale->LireAppelDLG(), initialCallDLG());
   QCOMPARE(FormGenerale->LireAppelBOX(), initialCallBOX());

@@ -693,30 +693,46 @@ std::string optionsText() {
 std::string helpText() {
   return R"(Utilisation :
   dialogcrafter-gen dlg [--type T] [--buttons B] [--help-context N] [--form F]
-                        [-o FICHIER] [--encoding E] [LIGNE...]
+                        [--target C] [-o FICHIER] [--encoding E] [LIGNE...]
   dialogcrafter-gen box [--title TEXTE] [--icon I] [--buttons B] [--default D]
-                        [--form F] [-o FICHIER] [--encoding E] [LIGNE...]
-  dialogcrafter-gen read [--form F] [--options] [-o FICHIER] [--encoding E]
+                        [--form F] [--target C] [-o FICHIER] [--encoding E]
+                        [LIGNE...]
+  dialogcrafter-gen read [--form F] [--options] [--target C] [-o FICHIER]
+                         [--encoding E]
   dialogcrafter-gen --help | --version
 
 Écrit le source Object Pascal d'un appel MessageDlg (dlg) ou
 Application.MessageBox (box), exactement comme le construit DialogCrafter.
 Chaque LIGNE est une ligne du message, dans l'encodage de la locale ; sans
 LIGNE, le message est lu sur l'entrée standard (UTF-8, ou UTF-16 après sa
-marque d'ordre des octets ; fins de ligne LF ou CR LF). Une lettre et son
-accent donnés à part (« e » puis U+0301) sont la lettre accentuée.
+marque d'ordre des octets ; fins de ligne LF ou CR LF). Le texte peut tenir
+tout caractère ; une lettre et son accent donnés à part (« e » puis U+0301)
+sont la lettre accentuée.
+
+Le source s'écrit pour l'un de deux compilateurs. Pour Delphi (2009 ou plus
+récent), en Windows-1252 avec CR LF : un caractère que ce jeu n'a pas s'écrit
+#$xxxx, son code UTF-16, collé aux morceaux entre apostrophes. Pour Lazarus,
+en UTF-8 : chaque caractère tel quel. --target choisit le compilateur et
+l'encodage ensemble ; sinon l'encodage choisit le compilateur : la sortie
+standard est en UTF-8 (Lazarus), -o en Windows-1252 (Delphi).
 
 read lit sur l'entrée standard du source Object Pascal (UTF-8 ou UTF-16) qui
 contient un appel MessageDlg ou Application.MessageBox, et l'écrit à nouveau
 comme dlg ou box l'écrivent, dans sa forme (l'appel seul, if ou case) ou dans
-celle de --form ; le code autour de l'appel et dans les branches reste tel
-quel.
+celle de --form, pour le compilateur choisi ; le code autour de l'appel et
+dans les branches reste tel quel.
 
 )" + optionsText() +
-         R"(  -o, --output FICHIER
-                      écrit FICHIER comme « Sauver » (Windows-1252, CR LF après
-                      chaque ligne) au lieu de la sortie standard
-  --encoding E        utf-8 (par défaut) ou windows-1252 (avec CR LF)
+         R"(  --target C          delphi : Windows-1252, les autres caractères écrits
+                      #$xxxx (Delphi 2009 ou plus récent) ; lazarus : UTF-8,
+                      chaque caractère tel quel ; fixe aussi l'encodage
+  -o, --output FICHIER
+                      écrit FICHIER comme « Sauver » (CR LF après chaque
+                      ligne, en windows-1252 par défaut) au lieu de la sortie
+                      standard
+  --encoding E        utf-8 (par défaut sur la sortie standard : source pour
+                      Lazarus) ou windows-1252 (par défaut avec -o : source
+                      pour Delphi, avec CR LF)
   -h, --help          affiche cette aide
   --version           affiche la version
 
@@ -725,15 +741,17 @@ Les valeurs s'écrivent en majuscules ou en minuscules, au choix.
 Le message et le titre ensemble, ou le source que lit read, tiennent en 4 Mio
 (4194304 octets) au plus.
 
-Codes de sortie : 0 réussite, 64 ligne de commande incorrecte, 65 caractère
-absent de Windows-1252, texte qui n'est pas en UTF-8, message ou source de
-plus de 4 Mio, appel que read ne peut lire (sa ligne et sa colonne sont
-données) ou source sans appel, 71 mémoire insuffisante, 73 fichier impossible
-à créer, 74 erreur de lecture ou d'écriture.
+Codes de sortie : 0 réussite, 64 ligne de commande incorrecte, 65 texte qui
+n'est pas en UTF-8, message ou source de plus de 4 Mio, appel que read ne
+peut lire (sa ligne et sa colonne sont données), source sans appel, ou code
+autour de l'appel que Windows-1252 ne peut écrire pour Delphi, 71 mémoire
+insuffisante, 73 fichier impossible à créer, 74 erreur de lecture ou
+d'écriture.
 
 Exemples :
   dialogcrafter-gen box --buttons MB_YESNO --icon MB_ICONQUESTION --form if \
       --title Confirmation 'Supprimer le fichier ?'
+  dialogcrafter-gen dlg --target lazarus -o Appel.inc 'Czy zapisać zmiany ?'
   dialogcrafter-gen read --form case < Appel.pas
 )";
 }

@@ -29,7 +29,8 @@ for n in $(cut -f1 <<<"$blocks" | sort -un); do
   block=$(awk -F'\t' -v n="$n" '$1 == n { sub(/^[^\t]*\t/, ""); print }' <<<"$blocks")
   script=$(sed -n 's/^\$ //p' <<<"$block")
   expected=$(grep -v '^\$ ' <<<"$block" || true)
-  got=$(cd "$scratch" && bash -c "$script" 2>&1 || true)
+  # The CR of a Delphi source's CR LF is shown as a terminal shows it: not at all.
+  got=$(cd "$scratch" && bash -c "$script" 2>&1 | sed 's/\r$//' || true)
   if [ "$got" != "$expected" ]; then
     echo "The README shows:"
     echo "$block"

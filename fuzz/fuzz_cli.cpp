@@ -36,11 +36,14 @@ void require(bool ok, const char* what, const std::vector<std::string>& args) {
   std::abort();
 }
 
-// The compiler's limit is in characters: a byte each in Windows-1252,
-// whose lines alone end in CR LF (the source escapes every control
-// character), a lead byte each in UTF-8.
+bool plainUtf8(std::string_view text, bool source = false);
+
+// The compiler's limit is in characters: a lead byte each in UTF-8 (the
+// Lazarus form), a byte each in Windows-1252 (Delphi's, whose bytes past
+// ASCII are seldom UTF-8; when they are, fewer are counted, never more).
+// Either ends its lines with CR LF or LF.
 void requireLinesWithinLimit(std::string_view source, const std::vector<std::string>& args) {
-  const bool windows1252 = source.find("\r\n") != std::string_view::npos;
+  const bool windows1252 = !plainUtf8(source, true);
   std::size_t characters = 0;
   for (std::size_t i = 0; i <= source.size(); ++i) {
     const char c = i < source.size() ? source[i] : '\n';
@@ -66,37 +69,44 @@ std::string contents(const std::string& fileName) {
 
 // The options and the words that are not a choice's own, or are one's in
 // another form (another case, a list in brackets).
-constexpr std::array<std::string_view, 30> fixedWords{
-    "dlg",
-    "box",
-    "read",
-    "--options",
-    "--type",
-    "--buttons",
-    "--help-context",
-    "--title",
-    "--icon",
-    "--default",
-    "--form",
-    "--encoding",
-    "--",
-    "-h",
-    "--help",
-    "--version",
-    "--type=",
-    "--buttons=",
-    "MTCUSTOM",
-    "[mbOk, mbCancel]",
-    "mbHelp",
-    "mb_yesnocancel",
-    "0",
-    "2147483647",
-    "2147483648",
-    "utf-8",
-    "windows-1252",
-    "l'été",
-    "",
-    "\xEF\xBB\xBF"};
+constexpr std::array<std::string_view, 38> fixedWords{"dlg",
+                                                      "box",
+                                                      "read",
+                                                      "--options",
+                                                      "--type",
+                                                      "--buttons",
+                                                      "--help-context",
+                                                      "--title",
+                                                      "--icon",
+                                                      "--default",
+                                                      "--form",
+                                                      "--encoding",
+                                                      "--target",
+                                                      "--target=",
+                                                      "delphi",
+                                                      "LAZARUS",
+                                                      "--",
+                                                      "-h",
+                                                      "--help",
+                                                      "--version",
+                                                      "--type=",
+                                                      "--buttons=",
+                                                      "MTCUSTOM",
+                                                      "[mbOk, mbCancel]",
+                                                      "mbHelp",
+                                                      "mb_yesnocancel",
+                                                      "0",
+                                                      "2147483647",
+                                                      "2147483648",
+                                                      "utf-8",
+                                                      "windows-1252",
+                                                      "l'été",
+                                                      "Czy zapisać'",
+                                                      "'😀'",
+                                                      "e\u0301\u202F\u200F",
+                                                      "\xED\xA0\x80",
+                                                      "",
+                                                      "\xEF\xBB\xBF"};
 
 // What an argument is picked from: the fixed words, and each choice's word
 // as the model's tables give it (a MessageDlg set as its list of buttons).
@@ -108,7 +118,8 @@ std::vector<std::string> dictionary() {
   for (const ButtonSet& set : ButtonSetsDLG) {
     std::string list;
     for (int i = 0; i < set.count; ++i)
-      list += (i ? "," : "") + std::string(namesOf(set.buttons[static_cast<std::size_t>(i)]).member);
+      list +=
+          (i ? "," : "") + std::string(namesOf(set.buttons[static_cast<std::size_t>(i)]).member);
     all.push_back(list);
   }
   for (const DefaultButton& button : DefaultButtons) all.emplace_back(button.argument);
@@ -116,9 +127,9 @@ std::vector<std::string> dictionary() {
   return all;
 }
 
-// Whether the bytes are UTF-8 and free of what acts on a terminal, line
-// ends apart.
-bool plainUtf8(std::string_view text) {
+// Whether the bytes are UTF-8 and free of what acts on a terminal, LF apart
+// (and CR, TAB and the other characters a source may hold, when it is one).
+bool plainUtf8(std::string_view text, bool source) {
   const auto* b = reinterpret_cast<const unsigned char*>(text.data());
   for (std::size_t i = 0; i < text.size();) {
     char32_t cp = b[i];
@@ -132,7 +143,8 @@ bool plainUtf8(std::string_view text) {
         cp = (cp << 6) | (b[i + k] & 0x3F);
       }
     }
-    if ((cp < 0x20 && cp != '\n') || (cp >= 0x7F && cp <= 0x9F) || cp == 0x2028 || cp == 0x2029)
+    if (!source &&
+        ((cp < 0x20 && cp != '\n') || (cp >= 0x7F && cp <= 0x9F) || cp == 0x2028 || cp == 0x2029))
       return false;
     i += length;
   }

@@ -153,7 +153,7 @@ while IFS='|' read -r section option text; do
   if [ "$option" = --title ] && ! grep -qF -- "par défaut $title" <<<"$described"; then
     echo "the help's default title is $title, not the manual page's"; fail=1
   fi
-  case $option in --type | --icon | --buttons | --default | --form | --encoding)
+  case $option in --type | --icon | --buttons | --default | --form | --encoding | --target)
     for value in $(listed_values "${section/communes/dlg}" "$option"); do
       grep -qE -- "(^|[ (])$value([ ,;.)]|$)" <<<"$described" ||
         { echo "$section $option: the manual page does not name $value"; fail=1; }

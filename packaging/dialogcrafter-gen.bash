@@ -43,6 +43,7 @@ _dialogcrafter_gen() {
     --default) values='1 2 3' ;;
     --form) values='standart if case' ;;
     --encoding) values='utf-8 windows-1252' ;;
+    --target) values='delphi lazarus' ;;
     -o | --output)
       # One name per line, so that a name with blanks stays one word.
       compopt -o filenames 2>/dev/null
@@ -63,7 +64,7 @@ _dialogcrafter_gen() {
   fi
 
   if [[ $cur == -* ]]; then
-    local options='--form -o --output --encoding --help --version'
+    local options='--form --target -o --output --encoding --help --version'
     case $command in
       dlg) options+=' --type --buttons --help-context' ;;
       box) options+=' --title --icon --buttons --default' ;;

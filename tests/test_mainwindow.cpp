@@ -6,24 +6,34 @@
 #include <QAccessibleEditableTextInterface>
 #include <QApplication>
 #include <QCheckBox>
+#include <QActionGroup>
 #include <QClipboard>
+#include <QDir>
+#include <QDirIterator>
 #include <QFontInfo>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSettings>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <tuple>
+#ifdef __linux__
+#include <sys/inotify.h>
+#include <unistd.h>
+#endif
 
 #include "CodePage.h"
 #include "CodePageEdits.h"
@@ -85,6 +95,76 @@ std::string utf8Of(const GeneratedSource& source) { return utf8FromCp1252(source
 
 const SourceOrigin unitFile{"le fichier Unite.pas", "du fichier Unite.pas"};
 
+// A folder of the user's settings of a test's own, empty at first, for the
+// windows made while it lasts; then the program's again.
+class SettingsFolder {
+ public:
+  explicit SettingsFolder(QString programs) : programs_(std::move(programs)) {
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir_.path());
+  }
+  ~SettingsFolder() {
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, programs_);
+  }
+  bool isValid() const { return dir_.isValid(); }
+  QString path() const { return dir_.path(); }
+  // Where the choices go, in the user's configuration folder.
+  QString file() const { return dir_.filePath("DialogCrafter/DialogCrafter.ini"); }
+  // Every file and folder under it.
+  QStringList entries() const {
+    QStringList found;
+    QDirIterator all(dir_.path(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                     QDirIterator::Subdirectories);
+    while (all.hasNext()) found << QDir(dir_.path()).relativeFilePath(all.next());
+    return found;
+  }
+
+ private:
+  QTemporaryDir dir_;
+  QString programs_;
+};
+
+#ifdef __linux__
+// What the system tells of the files of some folders while it watches
+// them: each opening, reading, creation, change or removal, with the name.
+class FolderWatch {
+ public:
+  explicit FolderWatch(const QStringList& folders) : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+    for (const QString& folder : folders)
+      if (inotify_add_watch(fd_, QFile::encodeName(folder).constData(),
+                            IN_OPEN | IN_ACCESS | IN_CREATE | IN_MODIFY | IN_DELETE |
+                                IN_MOVED_TO) < 0)
+        valid_ = false;
+  }
+  ~FolderWatch() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FolderWatch(const FolderWatch&) = delete;
+  FolderWatch& operator=(const FolderWatch&) = delete;
+  bool isValid() const { return fd_ >= 0 && valid_; }
+  // What it told since the last call.
+  QStringList told() {
+    QStringList events;
+    alignas(inotify_event) char buffer[4096];
+    for (ssize_t n; (n = ::read(fd_, buffer, sizeof buffer)) > 0;)
+      for (const char* p = buffer; p < buffer + n;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(p);
+        const QString name = event->len ? QFile::decodeName(event->name) : QString("the folder");
+        const std::pair<std::uint32_t, const char*> kinds[] = {
+            {IN_OPEN, "open"},     {IN_ACCESS, "read"},     {IN_CREATE, "create"},
+            {IN_MODIFY, "change"}, {IN_DELETE, "remove"}, {IN_MOVED_TO, "move to"}};
+        for (const auto& [mask, kind] : kinds)
+          if (event->mask & mask) events << QString(kind) + " " + name;
+        p += sizeof(inotify_event) + event->len;
+      }
+    return events;
+  }
+
+ private:
+  int fd_;
+  bool valid_ = true;
+};
+#endif
+
 }  // namespace
 
 class MainWindowTest : public QObject {
@@ -108,6 +188,24 @@ class MainWindowTest : public QObject {
   // A new window, opened on the source before it shows, as the program
   // starts: the notices that came up once it was up.
   QStringList openOn(const std::string& source);
+  // The window made again, as a new run makes it.
+  void reopen() {
+    form = std::make_unique<TFormGenerale>();
+    showActive(form.get());
+  }
+  // "Options" opened with the mouse, as the user opens it; then an item
+  // chosen in it, or the menu closed.
+  void openOptions();
+  void choose(const char* item);
+  // "Construire" pressed on the page: what the source window then says
+  // under its field, whether it adds its note on codes, and its text.
+  struct Built {
+    QString line;
+    bool note = false;
+    QString text;
+  };
+  Built build(int page);
+  QTemporaryDir settings_;  // the program's; the tests of the menu make their own
 
  private slots:
   void initTestCase();
@@ -159,10 +257,19 @@ class MainWindowTest : public QObject {
   void opensOnAFile();
   void readCallKey_data();
   void readCallKey();
+
+  void targetMenu();
+  void targetBuiltOnEachPage_data();
+  void targetBuiltOnEachPage();
+  void targetIsRemembered();
+  void openingReadsNoSettings();
 };
 
 void MainWindowTest::initTestCase() {
   QApplication::setApplicationName("DialogCrafter");
+  // The menu's choices kept here, not in the user's own settings.
+  QVERIFY(settings_.isValid());
+  QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings_.path());
   mapWindowsFonts();
 }
 
@@ -305,13 +412,15 @@ void MainWindowTest::windowAsItOpens() {
   else
     QCOMPARE(frame.top(), available.top());
 
-  // The menu bar holds the single item "?".
+  // The menu bar holds the menu "Options", then the item "?".
   auto* menu = child<QMenuBar>("MainMenu1");
   QVERIFY(menu);
-  QCOMPARE(menu->actions().size(), 1);
-  QCOMPARE(menu->actions().at(0)->objectName(), QString("N1"));
-  QCOMPARE(menu->actions().at(0)->text(), QString("?"));
-  QVERIFY(!menu->actions().at(0)->menu());
+  QCOMPARE(menu->actions().size(), 2);
+  QCOMPARE(menu->actions().at(0), child<QMenu>("Options1")->menuAction());
+  QCOMPARE(menu->actions().at(0)->text(), QString("&Options"));
+  QCOMPARE(menu->actions().at(1)->objectName(), QString("N1"));
+  QCOMPARE(menu->actions().at(1)->text(), QString("?"));
+  QVERIFY(!menu->actions().at(1)->menu());
 
   auto* pages = child<QTabWidget>("PageControl1");
   QCOMPARE(form->centralWidget(), pages);
@@ -1541,3 +1650,198 @@ void MainWindowTest::readCallKey() {
 
 QTEST_MAIN(MainWindowTest)
 #include "test_mainwindow.moc"
+// ---- The compiler the source is for
+
+void MainWindowTest::openOptions() {
+  auto* bar = child<QMenuBar>("MainMenu1");
+  auto* options = child<QMenu>("Options1");
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(options->menuAction()).center());
+  QTRY_VERIFY(options->isVisible());
+}
+
+void MainWindowTest::choose(const char* item) {
+  auto* options = child<QMenu>("Options1");
+  if (!options->isVisible()) openOptions();
+  if (item) {
+    QAction* action = child<QAction>(item);
+    QTest::mouseClick(options, Qt::LeftButton, {}, options->actionGeometry(action).center());
+  } else {
+    QTest::keyClick(options, Qt::Key_Escape);
+  }
+  QTRY_VERIFY(!options->isVisible());
+}
+
+MainWindowTest::Built MainWindowTest::build(int page) {
+  showPage(page);
+  ClipboardDLG = new TClipboardDLG(form.get());
+  Built built;
+  ModalScript script({[&](QWidget* modal) {
+    built.line = modal->findChild<QLabel*>("Label2")->text();
+    built.note = modal->findChild<QLabel*>("Label3")->isVisible();
+    built.text = modal->findChild<QPlainTextEdit*>("MCopyDLG")->toPlainText();
+    modal->close();
+  }});
+  const bool closed = script.run([&] {
+    QTest::mouseClick(child<QToolButton>(page == 1 ? "SpeedButton3" : "ConstruireDLG"),
+                      Qt::LeftButton);
+  });
+  ClipboardDLG = nullptr;  // the window's, deleted with it
+  if (!closed) built.line = "(the source window did not close)";
+  return built;
+}
+
+// Two items, one chosen at a time: Delphi while nothing is saved; a choice
+// made by the mouse stays made when it is chosen again.
+void MainWindowTest::targetMenu() {
+  SettingsFolder folder(settings_.path());
+  QVERIFY(folder.isValid());
+  reopen();
+  auto* options = child<QMenu>("Options1");
+  auto* delphi = child<QAction>("SourceDelphi");
+  auto* lazarus = child<QAction>("SourceLazarus");
+  QVERIFY(options && delphi && lazarus);
+  QCOMPARE(options->title(), QString("&Options"));
+  QCOMPARE(options->actions(), (QList<QAction*>{delphi, lazarus}));
+  QCOMPARE(delphi->text(), QString("Source pour &Delphi (Windows-1252)"));
+  QCOMPARE(lazarus->text(), QString("Source pour &Lazarus (UTF-8)"));
+  QVERIFY(delphi->isCheckable() && lazarus->isCheckable());
+  QVERIFY(delphi->actionGroup() && delphi->actionGroup() == lazarus->actionGroup());
+  QCOMPARE(delphi->actionGroup()->exclusionPolicy(), QActionGroup::ExclusionPolicy::Exclusive);
+
+  openOptions();
+  QVERIFY(delphi->isChecked() && !lazarus->isChecked());
+  const struct {
+    const char* item;
+    bool delphi;
+  } steps[] = {{"SourceLazarus", false}, {"SourceLazarus", false}, {nullptr, false},
+               {"SourceDelphi", true},   {"SourceDelphi", true},   {"SourceLazarus", false}};
+  for (const auto& step : steps) {
+    choose(step.item);
+    QCOMPARE(delphi->isChecked(), step.delphi);
+    QCOMPARE(lazarus->isChecked(), !step.delphi);
+    const Built built = build(0);
+    QCOMPARE(built.line, QString(step.delphi ? "Source pour Delphi (Windows-1252)"
+                                             : "Source pour Lazarus (UTF-8)"));
+  }
+}
+
+// "Construire" on each page writes for the compiler chosen: Polish and an
+// emoji as codes for Delphi, with the note, as themselves for Lazarus.
+void MainWindowTest::targetBuiltOnEachPage_data() {
+  QTest::addColumn<int>("page");
+  QTest::addColumn<bool>("delphi");
+  QTest::addColumn<QString>("message");
+  QTest::addColumn<bool>("note");
+  QTest::addColumn<QStringList>("written");
+  const QString polish = "Czy zapisać zmiany ?";
+  QTest::newRow("MessageDlg, Delphi, Polish")
+      << 0 << true << polish << true << QStringList{"MessageDlg('Czy zapisa'#$0107' zmiany ?'"};
+  QTest::newRow("MessageDlg, Lazarus, Polish")
+      << 0 << false << polish << false << QStringList{"MessageDlg('Czy zapisać zmiany ?'"};
+  QTest::newRow("MessageDlg, Delphi, French")
+      << 0 << true << "Fichier modifié" << false << QStringList{"MessageDlg('Fichier modifié'"};
+  QTest::newRow("MessageBox, Delphi, an emoji and Polish")
+      << 1 << true << polish << true
+      << QStringList{"Application.MessageBox('Czy zapisa'#$0107' zmiany ?', #$D83D#$DE00"};
+  QTest::newRow("MessageBox, Lazarus, an emoji and Polish")
+      << 1 << false << polish << false
+      << QStringList{"Application.MessageBox('Czy zapisać zmiany ?', '😀'"};
+}
+
+void MainWindowTest::targetBuiltOnEachPage() {
+  QFETCH(int, page);
+  QFETCH(bool, delphi);
+  QFETCH(QString, message);
+  QFETCH(bool, note);
+  QFETCH(QStringList, written);
+  SettingsFolder folder(settings_.path());
+  reopen();
+  if (!delphi) choose("SourceLazarus");
+  child<QPlainTextEdit>(page == 0 ? "Memo1" : "Memo2")->setPlainText(message);
+  child<QLineEdit>("TitreBox")->setText("😀");
+  const Built built = build(page);
+  QCOMPARE(built.line, QString(delphi ? "Source pour Delphi (Windows-1252)"
+                                      : "Source pour Lazarus (UTF-8)"));
+  QCOMPARE(built.note, note);
+  for (const QString& part : written) QVERIFY2(built.text.contains(part), qPrintable(built.text));
+}
+
+// The choice is the next run's: a new window builds for it at once and
+// shows it checked, until another is chosen. It is a file of the user's
+// configuration folder.
+void MainWindowTest::targetIsRemembered() {
+  SettingsFolder folder(settings_.path());
+  reopen();
+  choose("SourceLazarus");
+  QVERIFY(QFile::exists(folder.file()));
+  reopen();
+  QCOMPARE(build(0).line, QString("Source pour Lazarus (UTF-8)"));
+  openOptions();
+  QVERIFY(child<QAction>("SourceLazarus")->isChecked());
+  choose("SourceDelphi");
+  reopen();
+  QCOMPARE(build(1).line, QString("Source pour Delphi (Windows-1252)"));
+  reopen();
+  openOptions();
+  QVERIFY(child<QAction>("SourceDelphi")->isChecked());
+  QVERIFY(!child<QAction>("SourceLazarus")->isChecked());
+  choose(nullptr);
+  // A saved word the program does not know is Delphi's, and a choice made
+  // then is kept.
+  QFile file(folder.file());
+  QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  file.write("[source]\ntarget=turbo\n");
+  file.close();
+  reopen();
+  QCOMPARE(build(0).line, QString("Source pour Delphi (Windows-1252)"));
+  choose("SourceLazarus");
+  reopen();
+  QCOMPARE(build(0).line, QString("Source pour Lazarus (UTF-8)"));
+}
+
+// Start-up reads no setting and makes no file: the window opens, both
+// pages shown, with the default checked whatever was saved; the saved
+// choice is read once the menu opens, and a file is made only when a
+// choice is.
+void MainWindowTest::openingReadsNoSettings() {
+  SettingsFolder folder(settings_.path());
+  QVERIFY(folder.isValid());
+  auto openWindow = [&] {
+    form.reset();
+    reopen();
+    showPage(1);
+    showPage(0);
+    QCoreApplication::processEvents();
+  };
+  openWindow();
+  QCOMPARE(folder.entries(), QStringList());
+  openOptions();
+  choose(nullptr);
+  QCOMPARE(folder.entries(), QStringList());  // reading a choice never saved makes nothing
+
+  // A choice saved by an earlier run.
+  QVERIFY(QDir(folder.path()).mkpath("DialogCrafter"));
+  QFile file(folder.file());
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.write("[source]\ntarget=lazarus\n");
+  file.close();
+#ifdef __linux__
+  FolderWatch watch({folder.path(), folder.path() + "/DialogCrafter"});
+  QVERIFY(watch.isValid());
+#endif
+  openWindow();
+  QVERIFY(child<QAction>("SourceDelphi")->isChecked());
+  QVERIFY(!child<QAction>("SourceLazarus")->isChecked());
+#ifdef __linux__
+  QCOMPARE(watch.told(), QStringList());
+#endif
+  openOptions();
+  QVERIFY(child<QAction>("SourceLazarus")->isChecked());
+  QVERIFY(!child<QAction>("SourceDelphi")->isChecked());
+#ifdef __linux__
+  QVERIFY2(watch.told().contains("open DialogCrafter.ini"), "the watch sees no reading");
+#endif
+  choose(nullptr);
+  QCOMPARE(folder.entries(), QStringList({"DialogCrafter", "DialogCrafter/DialogCrafter.ini"}));
+}
+

@@ -4,9 +4,9 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleEditableTextInterface>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCheckBox>
-#include <QActionGroup>
 #include <QClipboard>
 #include <QDir>
 #include <QDirIterator>
@@ -102,9 +102,7 @@ class SettingsFolder {
   explicit SettingsFolder(QString programs) : programs_(std::move(programs)) {
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir_.path());
   }
-  ~SettingsFolder() {
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, programs_);
-  }
+  ~SettingsFolder() { QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, programs_); }
   bool isValid() const { return dir_.isValid(); }
   QString path() const { return dir_.path(); }
   // Where the choices go, in the user's configuration folder.
@@ -131,8 +129,8 @@ class FolderWatch {
   explicit FolderWatch(const QStringList& folders) : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
     for (const QString& folder : folders)
       if (inotify_add_watch(fd_, QFile::encodeName(folder).constData(),
-                            IN_OPEN | IN_ACCESS | IN_CREATE | IN_MODIFY | IN_DELETE |
-                                IN_MOVED_TO) < 0)
+                            IN_OPEN | IN_ACCESS | IN_CREATE | IN_MODIFY | IN_DELETE | IN_MOVED_TO) <
+          0)
         valid_ = false;
   }
   ~FolderWatch() {
@@ -150,7 +148,7 @@ class FolderWatch {
         const auto* event = reinterpret_cast<const inotify_event*>(p);
         const QString name = event->len ? QFile::decodeName(event->name) : QString("the folder");
         const std::pair<std::uint32_t, const char*> kinds[] = {
-            {IN_OPEN, "open"},     {IN_ACCESS, "read"},     {IN_CREATE, "create"},
+            {IN_OPEN, "open"},     {IN_ACCESS, "read"},   {IN_CREATE, "create"},
             {IN_MODIFY, "change"}, {IN_DELETE, "remove"}, {IN_MOVED_TO, "move to"}};
         for (const auto& [mask, kind] : kinds)
           if (event->mask & mask) events << QString(kind) + " " + name;
@@ -1648,8 +1646,6 @@ void MainWindowTest::readCallKey() {
   if (page != 0) QCOMPARE(child<QPlainTextEdit>("Memo1")->toPlainText(), QString("page un"));
 }
 
-QTEST_MAIN(MainWindowTest)
-#include "test_mainwindow.moc"
 // ---- The compiler the source is for
 
 void MainWindowTest::openOptions() {
@@ -1760,8 +1756,8 @@ void MainWindowTest::targetBuiltOnEachPage() {
   child<QPlainTextEdit>(page == 0 ? "Memo1" : "Memo2")->setPlainText(message);
   child<QLineEdit>("TitreBox")->setText("😀");
   const Built built = build(page);
-  QCOMPARE(built.line, QString(delphi ? "Source pour Delphi (Windows-1252)"
-                                      : "Source pour Lazarus (UTF-8)"));
+  QCOMPARE(built.line,
+           QString(delphi ? "Source pour Delphi (Windows-1252)" : "Source pour Lazarus (UTF-8)"));
   QCOMPARE(built.note, note);
   for (const QString& part : written) QVERIFY2(built.text.contains(part), qPrintable(built.text));
 }
@@ -1845,3 +1841,5 @@ void MainWindowTest::openingReadsNoSettings() {
   QCOMPARE(folder.entries(), QStringList({"DialogCrafter", "DialogCrafter/DialogCrafter.ini"}));
 }
 
+QTEST_MAIN(MainWindowTest)
+#include "test_mainwindow.moc"

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Windows: the arguments from the UTF-16 command line, the streams binary and
-// the console in UTF-8.
+// Windows: the arguments from the UTF-16 command line, the streams binary,
+// text shown on a console as UTF-16, and the console in UTF-8.
 // <windows.h> comes first: the other system headers need its types.
 #include <windows.h>
 // clang-format off
@@ -9,8 +9,15 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
 
 #include "Console.h"
 
@@ -18,13 +25,14 @@ namespace {
 
 // UTF-16 to UTF-8, a lone surrogate written as its three bytes (ED A0..BF xx)
 // so that the reader of the arguments names it instead of passing a U+FFFD.
-std::string utf8Of(const wchar_t* text) {
+std::string utf8Of(std::wstring_view text) {
   std::string out;
-  for (const wchar_t* p = text; *p; ++p) {
-    char32_t cp = static_cast<char16_t>(*p);
-    if (cp >= 0xD800 && cp <= 0xDBFF && p[1] >= 0xDC00 && p[1] <= 0xDFFF) {
-      cp = 0x10000 + ((cp - 0xD800) << 10) + (static_cast<char16_t>(p[1]) - 0xDC00);
-      ++p;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char32_t cp = static_cast<char16_t>(text[i]);
+    if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+        text[i + 1] <= 0xDFFF) {
+      cp = 0x10000 + ((cp - 0xD800) << 10) + (static_cast<char16_t>(text[i + 1]) - 0xDC00);
+      ++i;
     }
     if (cp < 0x80) {
       out += static_cast<char>(cp);
@@ -71,6 +79,40 @@ int errnoOf(DWORD error) {
   }
 }
 
+// UTF-8 as UTF-16, or nothing for bytes that are not UTF-8 (Windows-1252,
+// which --encoding asks for): those go to the console as they are.
+std::optional<std::wstring> wideOf(std::string_view bytes) {
+  if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT_MAX)) return std::nullopt;
+  const int size = static_cast<int>(bytes.size());
+  const int length =
+      MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, bytes.data(), size, nullptr, 0);
+  if (length <= 0) return std::nullopt;
+  std::wstring text(static_cast<std::size_t>(length), L'\0');
+  MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, bytes.data(), size, text.data(), length);
+  return text;
+}
+
+// All of the text to the console, in pieces it takes whole (a pair of
+// surrogates never split between two).
+bool writeConsole(HANDLE h, std::wstring_view text) {
+  constexpr std::size_t Piece = 8192;
+  while (!text.empty()) {
+    std::size_t count = std::min(text.size(), Piece);
+    if (count < text.size() && text[count - 1] >= 0xD800 && text[count - 1] <= 0xDBFF) --count;
+    DWORD written = 0;
+    if (!WriteConsoleW(h, text.data(), static_cast<DWORD>(count), &written, nullptr)) {
+      errno = errnoOf(GetLastError());
+      return false;
+    }
+    if (written == 0) {
+      errno = EIO;
+      return false;
+    }
+    text.remove_prefix(written);
+  }
+  return true;
+}
+
 }  // namespace
 
 std::vector<std::string> commandLineArguments(int argc, char* argv[]) {
@@ -105,16 +147,60 @@ StandardStreams standardStreams() {
   if (outputCodePageBefore || inputCodePageBefore) std::atexit(restoreCodePages);
   // Straight to the handles: no C library stream, so no text mode between
   // the program's bytes and the file, pipe or console.
-  streams.read = [in](char* data, std::size_t size) -> std::ptrdiff_t {
-    DWORD got = 0;
-    if (ReadFile(in, data, DWORD(std::min<std::size_t>(size, 1u << 20)), &got, nullptr)) return got;
-    // The writer of a pipe has closed its end: that is the end of input.
-    if (GetLastError() == ERROR_BROKEN_PIPE) return 0;
-    errno = errnoOf(GetLastError());
-    return -1;
-  };
+  if (isConsole(in)) {
+    // What is typed at a console is read as UTF-16: its byte stream gives
+    // NULs for characters beyond ASCII on many consoles, even in UTF-8.
+    // What one read gives beyond `size` waits for the next; a high
+    // surrogate at the end of a read waits for its other half.
+    struct Typed {
+      std::string utf8;
+      std::wstring high;
+    };
+    streams.read = [in, typed = std::make_shared<Typed>()](char* data,
+                                                           std::size_t size) -> std::ptrdiff_t {
+      while (typed->utf8.empty()) {
+        wchar_t units[4096];
+        DWORD got = 0;
+        if (!ReadConsoleW(in, units, DWORD(std::size(units)), &got, nullptr)) {
+          errno = errnoOf(GetLastError());
+          return -1;
+        }
+        if (got == 0) {  // the console is gone
+          typed->utf8 = utf8Of(typed->high);
+          typed->high.clear();
+          break;
+        }
+        std::wstring text = std::exchange(typed->high, {});
+        text.append(units, got);
+        if (text.back() >= 0xD800 && text.back() <= 0xDBFF) {
+          typed->high = text.back();
+          text.pop_back();
+        }
+        typed->utf8 = utf8Of(text);
+      }
+      const std::size_t taken = std::min(size, typed->utf8.size());
+      std::copy_n(typed->utf8.data(), taken, data);
+      typed->utf8.erase(0, taken);
+      return static_cast<std::ptrdiff_t>(taken);
+    };
+  } else {
+    streams.read = [in](char* data, std::size_t size) -> std::ptrdiff_t {
+      DWORD got = 0;
+      if (ReadFile(in, data, DWORD(std::min<std::size_t>(size, 1u << 20)), &got, nullptr))
+        return got;
+      // The writer of a pipe has closed its end: that is the end of input.
+      if (GetLastError() == ERROR_BROKEN_PIPE) return 0;
+      errno = errnoOf(GetLastError());
+      return -1;
+    };
+  }
   const auto writer = [](HANDLE h) {
-    return [h](std::string_view bytes) {
+    return [h, console = isConsole(h)](std::string_view bytes) {
+      // A console shows UTF-16 as it is: through the console's byte stream,
+      // even in UTF-8, older consoles show '?' for what their font's code
+      // page lacks, or split characters across writes.
+      if (console)
+        if (const std::optional<std::wstring> text = wideOf(bytes)) return writeConsole(h, *text);
       while (!bytes.empty()) {
         DWORD written = 0;
         if (!WriteFile(h, bytes.data(), DWORD(std::min<std::size_t>(bytes.size(), 1u << 20)),

@@ -2,12 +2,18 @@
 // dialogcrafter-gen.exe as Windows starts it: its arguments come as UTF-16,
 // so any message can be passed; what it writes is UTF-8 (or the bytes of
 // Windows-1252) with CR LF line ends, none doubled, on standard output and
-// standard error alike; and it ends with the same statuses as elsewhere.
+// standard error alike; on a console of its own, what the console shows and
+// what is typed there; and it ends with the same statuses as elsewhere.
+#include <windows.h>
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
+#include <string>
+#include <vector>
 
 #include "Command.h"
 #include "SysExits.h"
@@ -74,6 +80,7 @@ class ConsoleWindowsTest : public QObject {
   void fileOutput();
   void fileRefused_data();
   void fileRefused();
+  void consoleShowsEveryCharacter();
 };
 
 // The program started by Windows prints, and ends with, what runGenerator
@@ -117,41 +124,61 @@ void ConsoleWindowsTest::sameAsInProcess() {
   QVERIFY2(onlyCrLf(run.err), run.err.constData());
 }
 
-// Characters no ANSI code page holds reach the program, and are named in
-// the refusal, a pair of surrogates as the one character it is.
+// Characters no ANSI code page holds reach the program whole, a pair of
+// surrogates as the one character it is: as themselves in UTF-8 for
+// Lazarus, as their codes in Windows-1252 for Delphi.
 void ConsoleWindowsTest::charactersOutsideTheCodePage_data() {
-  QTest::addColumn<QString>("line");
-  QTest::addColumn<QByteArray>("message");
-  QTest::newRow("snowman") << "il neige ☃"
-                           << QByteArray(
-                                  "dialogcrafter-gen : le caractère « ☃ » (U+2603) de la "
-                                  "ligne 1 du message n'existe pas dans le jeu de "
-                                  "caractères Windows-1252\r\n");
-  QTest::newRow("outside the basic plane")
-      << "sourire 😀"
+  QTest::addColumn<QStringList>("args");
+  QTest::addColumn<int>("status");
+  QTest::addColumn<QByteArray>("out");
+  QTest::addColumn<QByteArray>("err");
+  QTest::newRow("snowman") << QStringList{"dlg", "il neige ☃"} << EX_OK
+                           << QByteArray("MessageDlg('il neige ☃', mtWarning, [mbOk], 0);\r\n")
+                           << QByteArray();
+  QTest::newRow("outside the basic plane, for Delphi")
+      << QStringList{"dlg", "--target", "delphi", "sourire 😀"} << EX_OK
+      << QByteArray("MessageDlg('sourire '#$D83D#$DE00, mtWarning, [mbOk], 0);\r\n")
+      << QByteArray();
+  QTest::newRow("Polish and Greek, the title too")
+      << QStringList{"box", "--title", "Ελληνικά", "Czy zapisać?"} << EX_OK
       << QByteArray(
-             "dialogcrafter-gen : le caractère « 😀 » (U+1F600) de la ligne 1 du message "
-             "n'existe pas dans le jeu de caractères Windows-1252\r\n");
-  QTest::newRow("Greek") << "αβγ"
-                         << QByteArray(
-                                "dialogcrafter-gen : le caractère « α » (U+03B1) de la "
-                                "ligne 1 du message n'existe pas dans le jeu de "
-                                "caractères Windows-1252\r\n");
+             "Application.MessageBox('Czy zapisać?', 'Ελληνικά', MB_OK or MB_ICONEXCLAMATION or "
+             "MB_DEFBUTTON1);\r\n")
+      << QByteArray();
+  QTest::newRow("Cyrillic to a file for Lazarus, read back for Delphi")
+      << QStringList{"dlg", "--target", "lazarus", "-o", "{file}", "Сохранить?"} << EX_OK
+      << QByteArray() << QByteArray();
   // A lone surrogate is no character at all: refused, never made a '?'.
   QTest::newRow("lone surrogate")
-      << QString("ab") + QChar(0xD800) + "c"
+      << QStringList{"dlg", QString("ab") + QChar(0xD800) + "c"} << EX_DATAERR << QByteArray()
       << QByteArray(
              "dialogcrafter-gen : la ligne 1 du message n'est pas du texte UTF-8 : octet "
              "0xED en position 3\r\n");
 }
 
 void ConsoleWindowsTest::charactersOutsideTheCodePage() {
-  QFETCH(QString, line);
-  QFETCH(QByteArray, message);
-  const Run run = generator({"dlg", line});
-  QCOMPARE(run.status, EX_DATAERR);
-  QCOMPARE(run.out, QByteArray());
-  QCOMPARE(run.err, message);
+  QFETCH(QStringList, args);
+  QFETCH(int, status);
+  QFETCH(QByteArray, out);
+  QFETCH(QByteArray, err);
+  QTemporaryDir dir;
+  const QString file = QDir::toNativeSeparators(dir.filePath("Unité ąę.inc"));
+  args.replaceInStrings("{file}", file);
+  const Run run = generator(args);
+  QCOMPARE(QString::fromUtf8(run.err), QString::fromUtf8(err));
+  QCOMPARE(run.status, status);
+  QCOMPARE(run.out, out);
+  if (!args.contains("-o")) return;
+  QFile written(file);
+  QVERIFY(written.open(QIODevice::ReadOnly));
+  const QByteArray lazarus = written.readAll();
+  written.close();
+  QCOMPARE(lazarus, QByteArray("MessageDlg('Сохранить?', mtWarning, [mbOk], 0);\r\n"));
+  const Run delphi = generator({"read", "--target", "delphi"}, lazarus);
+  QCOMPARE(delphi.status, EX_OK);
+  QCOMPARE(delphi.out,
+           QByteArray("MessageDlg(#$0421#$043E#$0445#$0440#$0430#$043D#$0438#$0442#$044C'?', "
+                      "mtWarning, [mbOk], 0);\r\n"));
 }
 
 // Standard input is read as bytes, not through a text-mode stream: CR LF and
@@ -277,6 +304,128 @@ void ConsoleWindowsTest::fileRefused() {
   QCOMPARE(readOnly.readAll(), QByteArray("ancien\r\n"));
   readOnly.close();
   readOnly.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+}
+
+namespace {
+
+// The program started on the test's own console: its standard output and
+// error the console, its standard input the console too or nothing at all.
+int runOnConsole(const QStringList& args, bool consoleInput) {
+  SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+  const HANDLE out =
+      CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                  &inherited, OPEN_EXISTING, 0, nullptr);
+  const HANDLE in =
+      CreateFileW(consoleInput ? L"CONIN$" : L"NUL", GENERIC_READ | GENERIC_WRITE,
+                  FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited, OPEN_EXISTING, 0, nullptr);
+  std::wstring line = L"\"" + QDir::toNativeSeparators(GENERATOR_PATH).toStdWString() + L"\"";
+  for (const QString& arg : args) line += L" \"" + arg.toStdWString() + L"\"";
+  STARTUPINFOW start{};
+  start.cb = sizeof start;
+  start.dwFlags = STARTF_USESTDHANDLES;
+  start.hStdInput = in;
+  start.hStdOutput = out;
+  start.hStdError = out;
+  PROCESS_INFORMATION process{};
+  int status = -1;
+  if (CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &start,
+                     &process)) {
+    DWORD code = 0;
+    if (WaitForSingleObject(process.hProcess, 30000) == WAIT_OBJECT_0 &&
+        GetExitCodeProcess(process.hProcess, &code))
+      status = int(code);
+    else
+      TerminateProcess(process.hProcess, 1);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+  }
+  CloseHandle(in);
+  CloseHandle(out);
+  return status;
+}
+
+// What the console shows on row `row`, its trailing blanks dropped.
+QString consoleRow(SHORT row) {
+  const HANDLE out =
+      CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                  nullptr, OPEN_EXISTING, 0, nullptr);
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  GetConsoleScreenBufferInfo(out, &info);
+  std::wstring cells(std::size_t(std::max<SHORT>(info.dwSize.X, 1)), L' ');
+  DWORD read = 0;
+  ReadConsoleOutputCharacterW(out, cells.data(), DWORD(cells.size()), COORD{0, row}, &read);
+  CloseHandle(out);
+  return QString::fromWCharArray(cells.data(), int(read)).trimmed();
+}
+
+SHORT cursorRow() {
+  const HANDLE out =
+      CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                  nullptr, OPEN_EXISTING, 0, nullptr);
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  GetConsoleScreenBufferInfo(out, &info);
+  CloseHandle(out);
+  return info.dwCursorPosition.Y;
+}
+
+// Keys typed at the console, as its input reads them.
+void type(const QString& text) {
+  const HANDLE in =
+      CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                  nullptr, OPEN_EXISTING, 0, nullptr);
+  std::vector<INPUT_RECORD> keys;
+  for (const QChar c : text) {
+    for (const BOOL down : {TRUE, FALSE}) {
+      INPUT_RECORD key{};
+      key.EventType = KEY_EVENT;
+      key.Event.KeyEvent.bKeyDown = down;
+      key.Event.KeyEvent.wRepeatCount = 1;
+      key.Event.KeyEvent.wVirtualKeyCode = c == u'\r' ? VK_RETURN : 0;
+      key.Event.KeyEvent.uChar.UnicodeChar = c.unicode();
+      keys.push_back(key);
+    }
+  }
+  DWORD written = 0;
+  WriteConsoleInputW(in, keys.data(), DWORD(keys.size()), &written);
+  CloseHandle(in);
+}
+
+}  // namespace
+
+// On a console the text shows as it is, whatever the console's code page
+// (here Windows-1252, which lacks it): the program writes UTF-16 there, on
+// standard output and standard error, and reads what is typed as UTF-16.
+// The test takes a console of its own, starts the program on it and reads
+// back what the console shows.
+void ConsoleWindowsTest::consoleShowsEveryCharacter() {
+  FreeConsole();
+  if (!AllocConsole()) QSKIP("no console can be made here");
+  SetConsoleOutputCP(1252);
+  SetConsoleCP(1252);
+  const QString text = "Zażółć Ελληνικά Кириллица";
+
+  SHORT row = cursorRow();
+  QCOMPARE(runOnConsole({"dlg", text}, false), EX_OK);
+  QCOMPARE(consoleRow(row), "MessageDlg('" + text + "', mtWarning, [mbOk], 0);");
+
+  row = cursorRow();
+  QCOMPARE(runOnConsole({"dlg", "--type", "Żółw"}, false), EX_USAGE);
+  QVERIFY2(consoleRow(row).startsWith("dialogcrafter-gen : valeur inconnue « Żółw » pour --type"),
+           qPrintable(consoleRow(row)));
+
+  // Typed, then Ctrl+Z Enter to end it.
+  type(text + "\r" + QChar(0x1A) + "\r");
+  row = cursorRow();
+  QCOMPARE(runOnConsole({"dlg"}, true), EX_OK);
+  QString shown;
+  for (SHORT r = row; r <= cursorRow(); ++r)
+    if (consoleRow(r).startsWith("MessageDlg(")) shown = consoleRow(r);
+  QCOMPARE(shown, "MessageDlg('" + text + "', mtWarning, [mbOk], 0);");
+
+  // Its code pages given back as they were.
+  QCOMPARE(GetConsoleOutputCP(), 1252u);
+  QCOMPARE(GetConsoleCP(), 1252u);
+  FreeConsole();
 }
 
 QTEST_GUILESS_MAIN(ConsoleWindowsTest)

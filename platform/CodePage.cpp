@@ -100,7 +100,7 @@ bool composes(QStringView stretch) { return encodes(stretch) || encodes(composed
 // The text composed a stretch at a time, so that a long line costs in
 // proportion to its length. Composing across stretches (Korean jamo) makes
 // nothing the code page has.
-QString composedText(QStringView text) {
+QString composedStretches(QStringView text) {
   QString composed;
   composed.reserve(text.size());
   for (qsizetype start = 0; start < text.size();) {
@@ -136,16 +136,7 @@ qsizetype firstUncomposable(QStringView text) {
 
 QString composedForCp1252(const QString& text) {
   if (encodes(text)) return text;
-  return composedText(text);
-}
-
-bool composesIntoCp1252(QChar before, QStringView character) {
-  if (character.isEmpty()) return false;
-  if (character.size() > 2) return false;
-  if (encodes(composedStretch(character))) return true;
-  if (!byteOf(before.unicode())) return false;
-  const QString composed = composedStretch(QString(before).append(character));
-  return composed.size() == 1 && encodes(composed);
+  return composedStretches(text);
 }
 
 QString fromCp1252(std::string_view bytes) {
@@ -177,18 +168,6 @@ std::string utf8FromCp1252(std::string_view bytes) {
   return text;
 }
 
-QString fromCp1252Text(const std::vector<std::string>& lines) {
-  qsizetype size = 0;
-  for (const std::string& line : lines) size += static_cast<qsizetype>(line.size()) + 1;
-  QString text(size, Qt::Uninitialized);
-  char16_t* out = reinterpret_cast<char16_t*>(text.data());
-  for (const std::string& line : lines) {
-    for (const char b : line) *out++ = Cp1252.character[static_cast<unsigned char>(b)];
-    *out++ = u'\n';
-  }
-  return text;
-}
-
 bool isCp1252(char32_t codePoint) {
   if (codePoint >= 0xD800 && codePoint <= 0xDFFF) return false;  // a surrogate is no character
   return codePoint <= 0xFFFF && byteOf(static_cast<char16_t>(codePoint)).has_value();
@@ -198,68 +177,11 @@ std::optional<std::string> toCp1252(const QString& text, qsizetype* firstUnencod
   std::string bytes(static_cast<std::size_t>(text.size()), '\0');
   if (encodeInto(text, bytes.data()) < 0) return bytes;
   // Only text the code page does not take as it is pays for composing.
-  const QString composed = composedText(text);
+  const QString composed = composedStretches(text);
   bytes.resize(static_cast<std::size_t>(composed.size()));
   if (encodeInto(composed, bytes.data()) < 0) return bytes;
   if (firstUnencodable) *firstUnencodable = firstUncomposable(text);
   return std::nullopt;
-}
-
-QString withoutUnencodable(const QString& input) {
-  const QString text = composedForCp1252(input);
-  if (encodes(text)) return text;
-  QString kept;
-  kept.reserve(text.size());
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    const QChar c = text.at(i);
-    if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-      ++i;  // no character beyond the basic plane is in the code page
-      continue;
-    }
-    if (!c.isSurrogate() && isCp1252(c.unicode())) kept += c;
-  }
-  return kept;
-}
-
-// One conversion in the usual case: a large message has thousands of lines.
-QStringList unencodableCharacters(const QString& input) {
-  QStringList found;
-  if (encodes(input)) return found;
-  const QString text = composedText(input);
-  for (qsizetype i = 0; i < text.size();) {
-    const bool pair =
-        text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
-    const qsizetype length = pair ? 2 : 1;
-    // Nothing beyond the basic plane is in the code page, nor is a surrogate.
-    if ((pair || text.at(i).isSurrogate() || !isCp1252(text.at(i).unicode())) &&
-        !found.contains(text.mid(i, length)))
-      found.append(text.mid(i, length));
-    i += length;
-  }
-  return found;
-}
-
-std::string toCp1252Kept(QStringView text) {
-  std::string bytes(static_cast<std::size_t>(text.size()), '\0');
-  if (encodeInto(text, bytes.data()) < 0) return bytes;
-  return toCp1252Kept(text.toString());
-}
-
-std::string toCp1252Kept(const QString& text) {
-  if (std::optional<std::string> bytes = toCp1252(text)) return std::move(*bytes);
-  return toCp1252(withoutUnencodable(text)).value_or(std::string());
-}
-
-std::vector<std::string> toCp1252Lines(const QStringList& lines) {
-  std::vector<std::string> converted;
-  converted.reserve(static_cast<std::size_t>(lines.size()));
-  for (const QString& line : lines) {
-    if (std::optional<std::string> bytes = toCp1252(line))
-      converted.push_back(std::move(*bytes));
-    else
-      converted.push_back(toCp1252Kept(line));
-  }
-  return converted;
 }
 
 QStringList fromCp1252Lines(const std::vector<std::string>& lines) {

@@ -1,11 +1,9 @@
 // SPDX-License-Identifier: MIT
-// Edit fields that hold only what the Windows-1252 code page can hold, so
-// what the user sees is exactly what the program writes out. Whatever the
-// code page lacks is left out as it comes in, typed, pasted, dropped,
-// composed, set by the program or by assistive technology; the rest goes in,
-// and a tooltip at the cursor names what was left out. Nothing is ever
-// replaced by a substitute character. A drop is taken whole or not at all,
-// and a drop refused names in the same way what the field would lack.
+// The composing fields. They keep every character, however it comes in
+// (typed, pasted, dropped, composed by an input method, set by the program
+// or by assistive technology), composed (NFC), so that a letter and its
+// accent given apart are the one letter the source then holds; a lone
+// surrogate, which is no character, becomes U+FFFD.
 #pragma once
 
 #include <QStringList>
@@ -13,11 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "CodePage.h"
 #include "TextFields.h"
-
-// What the tooltip says of these characters, in French.
-QString leftOutNotice(const QStringList& characters);
 
 // A multi-line field.
 class CodePageMemo : public TextMemo {
@@ -31,43 +25,28 @@ class CodePageMemo : public TextMemo {
   // breaks it (a line keeps its trailing blanks); a last line left empty is
   // not counted, except when it is the only one.
   QStringList displayedLines() const;
-  // The same lines in Windows-1252, leaving out what the code page lacks
-  // (the field holds nothing else), read without holding them as Unicode.
-  std::vector<std::string> displayedLinesCp1252() const;
+  // The same lines in UTF-8, read without holding them all as Qt's strings.
+  std::vector<std::string> displayedLinesUtf8() const;
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
-  bool takesDrop(const QString& text) const override;
-  void dropRefused(const QString& text) override;
 
  private:
   // Hands each displayed line, in order, to take; a last empty line too.
   void readDisplayedLines(const std::function<void(QStringView)>& take) const;
-  void keepEncodable(int position, int removed, int added);
-  void tellLeftOut();
+  void compose(int position, int removed, int added);
 
-  bool filtering_ = false;
-  QStringList leftOut_;  // told at the next turn of the event loop
+  bool composing_ = false;
 };
 
-// A single-line field.
+// A single-line field. It shows a line end as a blank: a line end that
+// comes in becomes one, so that the source gets what the field shows.
 class CodePageEdit : public TextLine {
   Q_OBJECT
 
  public:
   explicit CodePageEdit(QWidget* parent = nullptr);
 
-  // Names the characters left out in a tooltip at the cursor, once the
-  // change that left them out is over.
-  void leftOut(const QStringList& characters);
-
  protected:
   void insertPasted(const QString& text) override;
-  bool takesWhole(const QString& text, int position) const override;
-  void dropRefused(const QString& text) override;
-
- private:
-  void tellLeftOut();
-
-  QStringList leftOut_;
 };

@@ -60,21 +60,11 @@ void refuse(QDropEvent* event) {
 
 TextMemo::TextMemo(QWidget* parent) : QPlainTextEdit(parent) {}
 
-bool TextMemo::takesDrop(const QString&) const { return true; }
-
-void TextMemo::dropRefused(const QString&) {}
-
-bool TextMemo::refuses(QDropEvent* event) {
-  const QString& text = dragged_.of(event->mimeData());
-  return text.isEmpty() || !takesDrop(text);
-}
+bool TextMemo::refuses(QDropEvent* event) { return dragged_.of(event->mimeData()).isEmpty(); }
 
 void TextMemo::dragEnterEvent(QDragEnterEvent* event) {
   dragged_.forget();  // a new drag
-  if (refuses(event)) {
-    if (const QString& text = dragged_.of(event->mimeData()); !text.isEmpty()) dropRefused(text);
-    return refuse(event);
-  }
+  if (refuses(event)) return refuse(event);
   QPlainTextEdit::dragEnterEvent(event);
 }
 
@@ -132,8 +122,6 @@ TextLine::TextLine(QWidget* parent) : QLineEdit(parent) {}
 void TextLine::insertPasted(const QString& text) { insert(text); }
 
 bool TextLine::takesWhole(const QString&, int) const { return true; }
-
-void TextLine::dropRefused(const QString&) {}
 
 void TextLine::keyPressEvent(QKeyEvent* event) {
   if (event == QKeySequence::Paste && !isReadOnly()) {
@@ -197,10 +185,7 @@ bool TextLine::refuses(QDropEvent* event) {
 
 void TextLine::dragEnterEvent(QDragEnterEvent* event) {
   dragged_.forget();  // a new drag
-  if (refuses(event)) {
-    if (const QString& text = dragged_.of(event->mimeData()); !text.isEmpty()) dropRefused(text);
-    return refuse(event);
-  }
+  if (refuses(event)) return refuse(event);
   QLineEdit::dragEnterEvent(event);
 }
 

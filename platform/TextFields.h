@@ -47,12 +47,6 @@ class TextMemo : public QPlainTextEdit {
   explicit TextMemo(QWidget* parent = nullptr);
 
  protected:
-  // Whether a drop of this text would go in whole; a drop that would lose
-  // part of it is refused. By default every text goes in.
-  virtual bool takesDrop(const QString& text) const;
-  // Told once a drag, as it enters, that its text is refused for what it holds.
-  virtual void dropRefused(const QString& text);
-
   bool canInsertFromMimeData(const QMimeData* source) const override;
   // Pasting, the middle button and dropping all come here.
   void insertFromMimeData(const QMimeData* source) override;
@@ -84,8 +78,6 @@ class TextLine : public QLineEdit {
   // that would lose part of it is refused, so that a move leaves its source
   // as it was.
   virtual bool takesWhole(const QString& text, int position) const;
-  // Told once a drag, as it enters, that its text is refused for what it holds.
-  virtual void dropRefused(const QString& text);
 
   void keyPressEvent(QKeyEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;

@@ -3,13 +3,14 @@
 
 #include <QStringList>
 
-#include "CodePage.h"
+#include "UnicodeText.h"
 
 namespace {
 
-// The whole message, without the 255-character cut of a fixed text buffer.
+// The whole message, each character as itself (the records hold UTF-8),
+// without the 255-character cut of a fixed text buffer.
 QString joinLines(const std::vector<std::string>& lines) {
-  return fromCp1252Lines(lines).join(QChar('\r'));
+  return fromUtf8Lines(lines).join(QChar('\r'));
 }
 
 // The platform's value of each model name: MessageDlg takes an enumeration,
@@ -54,7 +55,7 @@ MessageDlgArguments previewArguments(const TAppelDLG& call) {
 MessageBoxArguments previewArguments(const TAppelBOX& call) {
   const unsigned flags = ButtonSetsBOX[call.Boutons].flag | IconsBOX[call.Style].flag |
                          defaultButton(call.Defaut).flag;
-  return {joinLines(call.Lignes), fromCp1252(call.Titre), flags};
+  return {joinLines(call.Lignes), fromUtf8Text(call.Titre), flags};
 }
 
 void VisionnerDLG(const TAppelDLG& call) {

@@ -120,17 +120,18 @@ void BuildTest::eachPageBuildsFromItsOwnControls() {
   QTest::mouseClick(control<QRadioButton>("Case_DLG"), Qt::LeftButton);
   QTest::mouseClick(control<QCheckBox>("CheckAide"), Qt::LeftButton);
   control<QLineEdit>("context")->setText("42");
-  const TAppelDLG dlg{{"Premi\xE8re page", "l'\xE9t\xE9"}, 3, 3, true, "42", soCase};
+  const TAppelDLG dlg{{"Premi\xC3\xA8re page", "l'\xC3\xA9t\xC3\xA9"}, 3, 3, true, "42", soCase};
   QCOMPARE(build("ConstruireDLG"), joined(GenererSourceDLG(dlg)));
 
-  // The second page reads its own message and title, never the first page's.
-  control<QLineEdit>("TitreBox")->setText("Mon titre");
-  control<CodePageMemo>("Memo2")->setPlainText("Seconde page");
+  // The second page reads its own message and title, never the first page's;
+  // any character, beyond the basic plane too.
+  control<QLineEdit>("TitreBox")->setText("Mon titre \U0001F600");
+  control<CodePageMemo>("Memo2")->setPlainText("Czy zapisa\u0107 zmiany ?");
   control<TRadioGroup>("RadioStyleBox")->setItemIndex(4);
   control<TRadioGroup>("RadioBoutonsBOX")->setItemIndex(4);
   QTest::mouseClick(control<QRadioButton>("Second"), Qt::LeftButton);
   QTest::mouseClick(control<QRadioButton>("IF_"), Qt::LeftButton);
-  const TAppelBOX box{"Mon titre", {"Seconde page"}, 4, 4, 2, soIf};
+  const TAppelBOX box{"Mon titre \xF0\x9F\x98\x80", {"Czy zapisa\xC4\x87 zmiany ?"}, 4, 4, 2, soIf};
   QCOMPARE(build("SpeedButton3"), joined(GenererSourceBOX(box)));
 }
 

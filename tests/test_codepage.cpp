@@ -1,43 +1,35 @@
 // SPDX-License-Identifier: MIT
-// Windows-1252 conversion: single texts, line lists, what the code page lacks,
-// decomposed accents composed first, in the fields too.
-#include <QApplication>
+// The conversions of text: Windows-1252 (single texts, what the code page
+// lacks, decomposed accents composed first), and any character composed
+// (NFC) and in UTF-8, as the fields hand it to the model.
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QTest>
-#include <QToolTip>
-#include <memory>
+#include <random>
 
 #include "CodePage.h"
-#include "CodePageEdits.h"
-#include "Input.h"
-#include "TextEntry.h"
-#include "WindowCheck.h"
-
-Q_DECLARE_METATYPE(TextSetter)
+#include "UnicodeText.h"
 
 class CodePageTest : public QObject {
   Q_OBJECT
  private slots:
-  void cleanup() {
-    QToolTip::hideText();
-    checkNoWindowLeft();
-  }
   void codePage_data();
   void codePage();
   void everyByteRoundTrips();
-  void withoutUnencodable_data();
-  void withoutUnencodable();
-  void lineLists_data();
-  void lineLists();
   void sameAsTheConverter();
   void characterNames_data();
   void characterNames();
   void composedFirst_data();
   void composedFirst();
-  void fieldsCompose_data();
-  void fieldsCompose();
-  void fieldsTyped();
+  void composedText_data();
+  void composedText();
+  void composedPiecesAsWhole();
+  void longRunsOfMarks();
+  void whereComposingStops_data();
+  void whereComposingStops();
+  void utf8_data();
+  void utf8();
+  void utf8Lines();
 };
 
 // The name every refusal gives a character: the command line's, the
@@ -105,60 +97,6 @@ void CodePageTest::everyByteRoundTrips() {
   }
 }
 
-void CodePageTest::withoutUnencodable_data() {
-  QTest::addColumn<QString>("text");
-  QTest::addColumn<QString>("kept");
-  QTest::newRow("all encodable") << QString::fromUtf8("l'été € œ")
-                                 << QString::fromUtf8("l'été € œ");
-  QTest::newRow("CJK") << QString::fromUtf8("a中b") << "ab";
-  QTest::newRow("emoji") << QString::fromUtf8("é😀x") << QString::fromUtf8("éx");
-  QTest::newRow("lone surrogates") << (QString("a") + QChar(0xD800) + "b" + QChar(0xDC00)) << "ab";
-  QTest::newRow("line separator") << (QString("a") + QChar::LineSeparator + "b") << "ab";
-  QTest::newRow("empty") << ""
-                         << "";
-}
-
-void CodePageTest::withoutUnencodable() {
-  QFETCH(QString, text);
-  QFETCH(QString, kept);
-  QCOMPARE(::withoutUnencodable(text), kept);
-}
-
-// A character the code page lacks leaves its own line only.
-void CodePageTest::lineLists_data() {
-  QTest::addColumn<QStringList>("lines");
-  QTest::addColumn<QList<QByteArray>>("bytes");
-  QTest::newRow("no lines") << QStringList{} << QList<QByteArray>{};
-  QTest::newRow("one empty line") << QStringList{""} << QList<QByteArray>{""};
-  QTest::newRow("lines of different lengths")
-      << QStringList{QString::fromUtf8("l'été"), "", QString::fromUtf8("€ œ"), "a"}
-      << QList<QByteArray>{"l'\xE9t\xE9", "", "\x80 \x9C", "a"};
-  QTest::newRow("a character outside the code page")
-      << QStringList{"ab", QString::fromUtf8("c中d"), QString::fromUtf8("é")}
-      << QList<QByteArray>{"ab", "cd", "\xE9"};
-  QTest::newRow("outside the basic plane, last line")
-      << QStringList{"x", QString::fromUtf8("😀")} << QList<QByteArray>{"x", ""};
-}
-
-void CodePageTest::lineLists() {
-  QFETCH(QStringList, lines);
-  QFETCH(QList<QByteArray>, bytes);
-  const std::vector<std::string> converted = toCp1252Lines(lines);
-  QList<QByteArray> got;
-  for (const std::string& line : converted) got << QByteArray::fromStdString(line);
-  QCOMPARE(got, bytes);
-  QStringList kept;
-  for (const QString& line : lines) kept << ::withoutUnencodable(line);
-  QCOMPARE(fromCp1252Lines(converted), kept);
-  QString text;
-  for (qsizetype i = 0; i < lines.size(); ++i) {
-    QCOMPARE(QByteArray::fromStdString(toCp1252Kept(lines[i])), bytes[i]);
-    QCOMPARE(QByteArray::fromStdString(toCp1252Kept(QStringView(lines[i]))), bytes[i]);
-    text += kept[i] + '\n';
-  }
-  QCOMPARE(fromCp1252Text(converted), text);
-}
-
 // The conversions answer as Qt's own converter does, for every byte and
 // every character of the basic plane.
 void CodePageTest::sameAsTheConverter() {
@@ -196,120 +134,226 @@ void CodePageTest::sameAsTheConverter() {
 }
 
 // Decomposed accents (macOS, text copied from a PDF) are the letters of the
-// code page once composed: every conversion composes before it looks at the
+// code page once composed: the conversion composes before it looks at the
 // code page, and names what composing leaves out by its place in the text
 // as given.
 void CodePageTest::composedFirst_data() {
   QTest::addColumn<QString>("text");
   QTest::addColumn<QByteArray>("bytes");  // empty when the text cannot be encoded
   QTest::addColumn<int>("firstBad");      // in the text as given
-  QTest::addColumn<QString>("kept");      // withoutUnencodable
-  QTest::addColumn<QStringList>("leftOut");
   const QString acute(QChar(0x0301));
   QTest::newRow("e and an acute accent") << "Cre" + acute + "er"
                                          << QByteArray(
                                                 "Cr\xE9"
                                                 "er")
-                                         << -1 << QString::fromUtf8("Créer") << QStringList{};
+                                         << -1;
   QTest::newRow("every letter decomposed")
       << QString("A") + QChar(0x030A) + "c" + QChar(0x0327) + "n" + QChar(0x0303) + "y" +
              QChar(0x0308) + "E" + QChar(0x0300)
-      << QByteArray("\xC5\xE7\xF1\xFF\xC8") << -1 << QString::fromUtf8("ÅçñÿÈ") << QStringList{};
+      << QByteArray("\xC5\xE7\xF1\xFF\xC8") << -1;
   QTest::newRow("a sign the code page has as a letter")
-      << QString(QChar(0x212B)) << QByteArray("\xC5") << -1 << QString::fromUtf8("Å")
-      << QStringList{};
+      << QString(QChar(0x212B)) << QByteArray("\xC5") << -1;
   QTest::newRow("an accent on a letter that has none composed")
-      << "x" + acute + "y" << QByteArray() << 1 << "xy" << QStringList{acute};
-  QTest::newRow("two accents on one letter")
-      << "e" + acute + acute << QByteArray() << 2 << QString::fromUtf8("é") << QStringList{acute};
-  QTest::newRow("an accent alone at the start")
-      << acute + "a" << QByteArray() << 0 << "a" << QStringList{acute};
+      << "x" + acute + "y" << QByteArray() << 1;
+  QTest::newRow("two accents on one letter") << "e" + acute + acute << QByteArray() << 2;
+  QTest::newRow("an accent alone at the start") << acute + "a" << QByteArray() << 0;
   QTest::newRow("composed letters before the culprit")
-      << "e" + acute + "e" + acute + QString::fromUtf8("☃") << QByteArray() << 4
-      << QString::fromUtf8("éé") << QStringList{QString::fromUtf8("☃")};
+      << "e" + acute + "e" + acute + QString::fromUtf8("☃") << QByteArray() << 4;
   QTest::newRow("an accent on a letter outside the code page")
-      << QString::fromUtf8("中") + acute << QByteArray() << 0 << ""
-      << QStringList{QString::fromUtf8("中"), acute};
+      << QString::fromUtf8("中") + acute << QByteArray() << 0;
 }
 
 void CodePageTest::composedFirst() {
   QFETCH(QString, text);
   QFETCH(QByteArray, bytes);
   QFETCH(int, firstBad);
-  QFETCH(QString, kept);
-  QFETCH(QStringList, leftOut);
   qsizetype bad = -1;
   const auto encoded = toCp1252(text, &bad);
   QCOMPARE(encoded.has_value(), firstBad < 0);
   QCOMPARE(int(bad), firstBad);
   if (encoded) QCOMPARE(QByteArray::fromStdString(*encoded), bytes);
-  QCOMPARE(::withoutUnencodable(text), kept);
-  QCOMPARE(unencodableCharacters(text), leftOut);
-  const QByteArray keptBytes = QByteArray::fromStdString(*toCp1252(kept));
-  QCOMPARE(QByteArray::fromStdString(toCp1252Kept(text)), keptBytes);
-  QCOMPARE(QByteArray::fromStdString(toCp1252Kept(QStringView(text))), keptBytes);
-  const std::vector<std::string> lines = toCp1252Lines({text, text});
-  QCOMPARE(lines, (std::vector<std::string>{keptBytes.toStdString(), keptBytes.toStdString()}));
 }
 
-// The message and the title, whichever way a decomposed accent comes in,
-// keep it: the model gets the one byte of the letter.
-void CodePageTest::fieldsCompose_data() {
-  QTest::addColumn<QString>("field");
-  QTest::addColumn<TextSetter>("set");
-  for (const auto& [name, setter] : textSetters()) {
-    QTest::addRow("memo, %s", name) << "memo" << setter;
-    QTest::addRow("line, %s", name) << "line" << setter;
+// Any character, composed: a letter and its marks given apart become the
+// one letter where Unicode has it, in every script; the rest is kept as it
+// is, beyond the basic plane too.
+void CodePageTest::composedText_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<QString>("composed");
+  const auto u = [](const char* utf8) { return QString::fromUtf8(utf8); };
+  QTest::newRow("Polish, decomposed")
+      << u("Czy zapisac\u0301 zmiany ?") << u("Czy zapisa\u0107 zmiany ?");
+  QTest::newRow("Polish, composed") << u("Czy zapisać zmiany ?") << u("Czy zapisać zmiany ?");
+  QTest::newRow("Greek tonos") << u("\u03B1\u0301\u03BB\u03C6\u03B1")
+                               << u("\u03AC\u03BB\u03C6\u03B1");
+  QTest::newRow("Cyrillic short i") << u("\u0438\u0306") << u("\u0439");
+  QTest::newRow("Vietnamese, two marks") << u("e\u0302\u0301") << u("\u1EBF");
+  QTest::newRow("marks in any order") << u("a\u0302\u0323 a\u0323\u0302") << u("\u1EAD \u1EAD");
+  QTest::newRow("Hangul jamo") << u("\u1100\u1161\u11A8") << u("\uAC01");
+  QTest::newRow("a Tamil vowel sign after its consonant's sign")
+      << u("\u0BC6\u0BBE") << u("\u0BCA");
+  QTest::newRow("a sign that is a letter") << u("\u212B") << u("\u00C5");
+  QTest::newRow("a mark with no composed form kept as it is")
+      << u("x\u0301 q\u0307") << u("x\u0301 \u0071\u0307");
+  QTest::newRow("a mark alone at the start") << u("\u0301a") << u("\u0301a");
+  QTest::newRow("Hebrew with its points, right to left")
+      << u("\u05E9\u05BC\u05C1\u05DC\u05D5\u05B9\u05DD")
+      << u("\u05E9\u05BC\u05C1\u05DC\u05D5\u05B9\u05DD");
+  QTest::newRow("Arabic") << u("\u0645\u0631\u062D\u0628\u0627")
+                          << u("\u0645\u0631\u062D\u0628\u0627");
+  QTest::newRow("CJK") << u("\u4FDD\u5B58\u3057\u307E\u3059\u304B")
+                       << u("\u4FDD\u5B58\u3057\u307E\u3059\u304B");
+  QTest::newRow("emoji beyond the basic plane")
+      << u("\U0001F600 \U0001F44D\U0001F3FD") << u("\U0001F600 \U0001F44D\U0001F3FD");
+  QTest::newRow("a letter beyond the basic plane, then more to compose")
+      << u("\U00011099\U000110BAe\u0301 A\u030A") << u("\U0001109A\u00E9 \u00C5");
+  QTest::newRow("no-break spaces") << u("a\u202F!\u00A0b") << u("a\u202F!\u00A0b");
+  QTest::newRow("control characters") << u("\t\x01\u0085\u009F") << u("\t\x01\u0085\u009F");
+  QTest::newRow("lone surrogates")
+      << (QString("a") + QChar(0xD83D) + "b" + QChar(0xDE00) + QChar(0xDE00) + QChar(0xD83D))
+      << u("a\uFFFDb\uFFFD\uFFFD\uFFFD");
+  QTest::newRow("empty") << QString() << QString();
+}
+
+void CodePageTest::composedText() {
+  QFETCH(QString, text);
+  QFETCH(QString, composed);
+  QCOMPARE(::composedText(text), composed);
+  QCOMPARE(::composedText(composed), composed);
+  // Within the basic plane, what Qt's composition gives (beyond it, Qt 6.4
+  // stops composing once it has made a letter there).
+  if (std::none_of(text.begin(), text.end(), [](QChar c) { return c.isSurrogate(); }))
+    QCOMPARE(composed, text.normalized(QString::NormalizationForm_C));
+}
+
+// The text is composed a piece at a time: pieces of every script, cut
+// wherever they are, must give what composing the whole gives.
+void CodePageTest::composedPiecesAsWhole() {
+  const QStringList parts = {"a",      " ",      "\n",     "e\u0301", "\u0301", "\u0323",
+                             "\u0302", "\u0327", "\u1100", "\u1161",  "\u11A8", "\uAC00",
+                             "\u0BC6", "\u0BBE", "\u0F73", "\u0F71",  "\u0F72", "\u4E2D",
+                             "\u05E9", "\u05BC", "\u0438", "\u0306",  "\u212B", "\u00E9",
+                             "\u2029", "\u0344", "\u0CC6", "\u0CD5",  "\u0CC2"};
+  // Nothing that composes into a letter beyond the basic plane, which Qt
+  // 6.4 composes wrongly in a whole text.
+  const QStringList beyond = {QString::fromUtf8("\U0001F600"), QString::fromUtf8("\U0001D15F"),
+                              QString::fromUtf8("\U0001D165"), QString::fromUtf8("\U000110BA")};
+  for (unsigned seed = 1; seed <= 20; ++seed) {
+    std::mt19937 random(seed);
+    QString text;
+    int marks = 0;
+    while (text.size() < 5000) {
+      const QString part = random() % 8 == 0 ? beyond.at(random() % beyond.size())
+                                             : parts.at(random() % parts.size());
+      // Runs of marks short of the stream-safe limit, as real text has.
+      const bool mark = QChar::combiningClass(part.toUcs4().constFirst()) != 0;
+      if (mark && ++marks > 6) continue;
+      if (!mark) marks = 0;
+      text += part;
+    }
+    const QString whole = text.normalized(QString::NormalizationForm_C);
+    if (::composedText(text) != whole) {
+      qsizetype at = 0;
+      const QString ours = ::composedText(text);
+      while (at < ours.size() && at < whole.size() && ours[at] == whole[at]) ++at;
+      QString around;
+      for (qsizetype k = std::max<qsizetype>(0, at - 6); k < at + 4 && k < whole.size(); ++k)
+        around += QString::number(whole[k].unicode(), 16) + "/" +
+                  (k < ours.size() ? QString::number(ours[k].unicode(), 16) : "") + " ";
+      QFAIL(qPrintable(QString("seed %1: differs at %2: %3").arg(seed).arg(at).arg(around)));
+    }
   }
 }
 
-namespace {
-// The bytes the program writes for what the field holds.
-std::vector<std::string> written(QWidget* widget) {
-  if (auto* memo = qobject_cast<CodePageMemo*>(widget)) return memo->displayedLinesCp1252();
-  return {toCp1252Kept(qobject_cast<CodePageEdit*>(widget)->text())};
-}
-}  // namespace
-
-void CodePageTest::fieldsCompose() {
-  QFETCH(QString, field);
-  QFETCH(TextSetter, set);
-  std::unique_ptr<QWidget> widget;
-  if (field == "memo") widget = std::make_unique<CodePageMemo>();
-  if (field == "line") widget = std::make_unique<CodePageEdit>();
-  showActive(widget.get());
-  widget->setFocus();
-  set(widget.get(), "Cre" + QString(QChar(0x0301)) + "er, " + QChar(0x212B) + "a" + QChar(0x030A));
-  QCOMPARE(written(widget.get()), std::vector<std::string>{"Cr\xE9"
-                                                           "er, \xC5\xE5"});
-  QCOMPARE(shownText(widget.get()).normalized(QString::NormalizationForm_C),
-           QString::fromUtf8("Créer, Åå"));
-  QApplication::processEvents();
-  QVERIFY2(!QToolTip::isVisible(), qPrintable(QToolTip::text()));
+// A hostile run of marks (a million after one letter) is composed in a time
+// that follows its length; the letter takes the mark it composes with and
+// no mark is lost.
+void CodePageTest::longRunsOfMarks() {
+  QString text = "e";
+  for (int i = 0; i < 500000; ++i) text += QString(QChar(0x0323)) + QChar(0x0301);
+  const QString composed = ::composedText(text);
+  QCOMPARE(composed.size(), text.size() - 1);
+  QCOMPARE(composed.at(0), QChar(0x1EB9));  // e with a dot below
+  QCOMPARE(composed.count(QChar(0x0301)), 500000);
+  QCOMPARE(composed.count(QChar(0x0323)), 499999);
 }
 
-// Typed one character at a time, the accent after its letter: the letter
-// keeps it; an accent on nothing it composes with is left out, and told.
-void CodePageTest::fieldsTyped() {
-  const QString acute(QChar(0x0301));
-  for (const bool memo : {true, false}) {
-    std::unique_ptr<QWidget> widget;
-    if (memo)
-      widget = std::make_unique<CodePageMemo>();
-    else
-      widget = std::make_unique<CodePageEdit>();
-    showActive(widget.get());
-    widget->setFocus();
-    typeText(widget.get(), "Cre" + acute + "er");
-    QCOMPARE(written(widget.get()), std::vector<std::string>{"Cr\xE9"
-                                                             "er"});
-    typeText(widget.get(), " x" + acute);
-    QCOMPARE(written(widget.get()), std::vector<std::string>{"Cr\xE9"
-                                                             "er x"});
-    QTRY_VERIFY(QToolTip::isVisible());
-    QVERIFY2(QToolTip::text().contains("U+0301"), qPrintable(QToolTip::text()));
-    QToolTip::hideText();
-  }
+void CodePageTest::whereComposingStops_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<int>("position");
+  QTest::addColumn<bool>("apart");
+  const auto u = [](const char* utf8) { return QString::fromUtf8(utf8); };
+  QTest::newRow("before a letter") << u("e\u0301a") << 2 << true;
+  QTest::newRow("before a mark") << u("e\u0301a") << 1 << false;
+  QTest::newRow("before a Hangul vowel") << u("\u1100\u1161") << 1 << false;
+  QTest::newRow("before a Hangul final") << u("\uAC00\u11A8") << 1 << false;
+  QTest::newRow("before a Tamil vowel sign") << u("\u0BC6\u0BBE") << 1 << false;
+  QTest::newRow("before a letter made of marks") << u("a\u0F73") << 1 << false;
+  QTest::newRow("before an ideograph") << u("a\u4E2D") << 1 << true;
+  QTest::newRow("inside a pair of surrogates") << u("a\U0001F600") << 2 << false;
+  QTest::newRow("before a pair of surrogates") << u("a\U0001F600") << 1 << true;
+  QTest::newRow("before a mark beyond the basic plane") << u("a\U000110BA") << 1 << false;
+  QTest::newRow("the start") << u("\u0301") << 0 << true;
+  QTest::newRow("the end") << u("e\u0301") << 2 << true;
+}
+
+void CodePageTest::whereComposingStops() {
+  QFETCH(QString, text);
+  QFETCH(int, position);
+  QFETCH(bool, apart);
+  QCOMPARE(composesApart(text, position), apart);
+  if (!apart) return;
+  // Composed apart, the two sides give the whole.
+  QCOMPARE(::composedText(QStringView(text).left(position)) +
+               ::composedText(QStringView(text).mid(position)),
+           text.normalized(QString::NormalizationForm_C));
+}
+
+// The model's text: every character in UTF-8 as Qt writes it, and back.
+void CodePageTest::utf8_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<QByteArray>("utf8");
+  const auto row = [](const char* name, const char* utf8) {
+    QTest::newRow(name) << QString::fromUtf8(utf8) << QByteArray(utf8);
+  };
+  row("Polish", "Czy zapisa\xC4\x87 zmiany ?");
+  row("Greek", "\xCE\x91\xCF\x80\xCE\xBF\xCE\xB8\xCE\xAE\xCE\xBA\xCE\xB5\xCF\x85\xCF\x83\xCE\xB7;");
+  row("Cyrillic", "\xD0\xA1\xD0\xBE\xD1\x85\xD1\x80\xD0\xB0\xD0\xBD\xD0\xB8\xD1\x82\xD1\x8C?");
+  row("CJK", "\xE4\xBF\x9D\xE5\xAD\x98\xE3\x81\x97\xE3\x81\xBE\xE3\x81\x99\xE3\x81\x8B");
+  row("emoji", "\xF0\x9F\x98\x80");
+  row("right to left", "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D \xD9\x85\xD8\xB1\xD8\xAD\xD8\xA8\xD8\xA7");
+  row("narrow and plain no-break spaces", "10\xE2\x80\xAF%\xC2\xA0!");
+  row("control characters", "\t\x01\x7F\xC2\x85");
+  row("the last character", "\xF4\x8F\xBF\xBF");
+  row("empty", "");
+  QTest::newRow("a lone surrogate becomes U+FFFD")
+      << (QString("a") + QChar(0xDC00) + "b" + QChar(0xD800))
+      << QByteArray(
+             "a\xEF\xBF\xBD"
+             "b\xEF\xBF\xBD");
+}
+
+void CodePageTest::utf8() {
+  QFETCH(QString, text);
+  QFETCH(QByteArray, utf8);
+  QCOMPARE(QByteArray::fromStdString(utf8Text(text)), utf8);
+  QCOMPARE(
+      fromUtf8Text(utf8.toStdString()),
+      QString(text).replace(QChar(0xDC00), QChar(0xFFFD)).replace(QChar(0xD800), QChar(0xFFFD)));
+}
+
+void CodePageTest::utf8Lines() {
+  const QStringList lines = {QString::fromUtf8("Czy zapisać zmiany ?"), "",
+                             QString::fromUtf8("\U0001F600 \u4E2D"), " "};
+  const std::vector<std::string> utf8 = ::utf8Lines(lines);
+  QCOMPARE(utf8, (std::vector<std::string>{"Czy zapisa\xC4\x87 zmiany ?", "",
+                                           "\xF0\x9F\x98\x80 \xE4\xB8\xAD", " "}));
+  QCOMPARE(fromUtf8Lines(utf8), lines);
+  QCOMPARE(::utf8Lines({}), std::vector<std::string>{});
+  // A byte that is not UTF-8 is read as U+FFFD, never dropped.
+  QCOMPARE(fromUtf8Lines({"a\xFF"
+                          "b"}),
+           QStringList{QString::fromUtf8("a\uFFFDb")});
 }
 
 QTEST_MAIN(CodePageTest)

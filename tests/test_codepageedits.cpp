@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The edit fields that hold only what the code page holds.
+// The composing fields: every character kept, composed (NFC), however it
+// comes in; the message read as the field shows it.
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
@@ -8,12 +9,14 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QToolTip>
+#include <limits>
 #include <memory>
 #include <random>
 
 #include "CodePageEdits.h"
 #include "Input.h"
 #include "TextEntry.h"
+#include "UnicodeText.h"
 #include "WindowCheck.h"
 
 Q_DECLARE_METATYPE(TextSetter)
@@ -34,44 +37,71 @@ class CodePageEditsTest : public QObject {
   void lineEditLineEndsBecomeBlanks();
   void everyWayIn_data();
   void everyWayIn();
-  void leftOutNotice_data();
-  void leftOutNotice();
-  void leftOutToldAtTheCursor_data();
-  void leftOutToldAtTheCursor();
-  void dropsTakenWholeOrRefused_data();
-  void dropsTakenWholeOrRefused();
-  void everyCharacterLeftOutIsTold_data();
-  void everyCharacterLeftOutIsTold();
+  void everyCharacterKept_data();
+  void everyCharacterKept();
+  void composedEveryWayIn_data();
+  void composedEveryWayIn();
+  void composedAsTyped();
+  void hugePaste_data();
+  void hugePaste();
 };
 
-// Typed, pasted and composed text goes in without what the code page lacks,
-// as one undoable step, with the cursor after it.
+namespace {
+QString u(const char* utf8) { return QString::fromUtf8(utf8); }
+
+// What the program writes for what the field holds, as UTF-8.
+std::vector<std::string> written(QWidget* widget) {
+  if (auto* memo = qobject_cast<CodePageMemo*>(widget)) return memo->displayedLinesUtf8();
+  return {utf8Text(qobject_cast<CodePageEdit*>(widget)->text())};
+}
+
+// What the field holds: a memo's paragraphs as they are (its plain text
+// shows a no-break space as a blank), a line edit's text.
+QString held(QWidget* widget) {
+  if (auto* memo = qobject_cast<QPlainTextEdit*>(widget)) {
+    QStringList paragraphs;
+    for (QTextBlock b = memo->document()->begin(); b.isValid(); b = b.next())
+      paragraphs << b.text();
+    return paragraphs.join('\n');
+  }
+  return qobject_cast<QLineEdit*>(widget)->text();
+}
+
+// A field as the window has it: the title takes any length.
+std::unique_ptr<QWidget> field(const QString& kind) {
+  if (kind == "memo") return std::make_unique<CodePageMemo>();
+  auto edit = std::make_unique<CodePageEdit>();
+  edit->setMaxLength(std::numeric_limits<int>::max());
+  return edit;
+}
+}  // namespace
+
+// Typed, pasted and composed text goes in whole, as one undoable step, with
+// the cursor after it.
 void CodePageEditsTest::memoTypedPastedComposed() {
   CodePageMemo memo;
   showActive(&memo);
   memo.setFocus();
-  typeText(&memo, QString::fromUtf8("é€œ中😀a"));
-  QCOMPARE(memo.toPlainText(), QString::fromUtf8("é€œa"));
+  typeText(&memo, u("é€œ中😀a"));
+  QCOMPARE(memo.toPlainText(), u("é€œ中😀a"));
 
-  QApplication::clipboard()->setText(QString::fromUtf8("b中c😀\nœ"));
+  QApplication::clipboard()->setText(u("b中c😀\nœ"));
   QTest::keySequence(&memo, QKeySequence::Paste);
-  QCOMPARE(memo.toPlainText(), QString::fromUtf8("é€œabc\nœ"));
+  QCOMPARE(memo.toPlainText(), u("é€œ中😀ab中c😀\nœ"));
   QCOMPARE(memo.textCursor().position(), memo.toPlainText().size());
   memo.undo();
-  QCOMPARE(memo.toPlainText(), QString::fromUtf8("é€œa"));
+  QCOMPARE(memo.toPlainText(), u("é€œ中😀a"));
   memo.moveCursor(QTextCursor::End);
 
   QInputMethodEvent composed;
-  composed.setCommitString(QString::fromUtf8("x中y"));
+  composed.setCommitString(u("x中y"));
   QApplication::sendEvent(&memo, &composed);
-  QCOMPARE(memo.toPlainText(), QString::fromUtf8("é€œaxy"));
-
-  QApplication::clipboard()->setText(QString::fromUtf8("中"));
-  QTest::keySequence(&memo, QKeySequence::Paste);
-  QCOMPARE(memo.toPlainText(), QString::fromUtf8("é€œaxy"));
+  QCOMPARE(memo.toPlainText(), u("é€œ中😀ax中y"));
+  QCOMPARE(memo.displayedLinesUtf8(), std::vector<std::string>{"é€œ中😀ax中y"});
 }
 
-// A soft line break would hide a line end the code page cannot write.
+// A soft line break looks like a new line: it is made one, so that the
+// field holds the lines the user sees.
 void CodePageEditsTest::memoShiftReturnStartsALine() {
   CodePageMemo memo;
   showActive(&memo);
@@ -88,18 +118,18 @@ void CodePageEditsTest::lineEditTypedAndPasted() {
   showActive(&edit);
   edit.setText("abcd");
   edit.setCursorPosition(2);
-  QApplication::clipboard()->setText(QString::fromUtf8("中é😀"));
+  QApplication::clipboard()->setText(u("中é😀"));
   QTest::keySequence(&edit, QKeySequence::Paste);
-  QCOMPARE(edit.text(), QString::fromUtf8("abécd"));
-  QCOMPARE(edit.cursorPosition(), 3);
+  QCOMPARE(edit.text(), u("ab中é😀cd"));
+  QCOMPARE(edit.cursorPosition(), 6);
   edit.undo();
   QCOMPARE(edit.text(), QString("abcd"));
 
   edit.end(false);
-  typeText(&edit, QString::fromUtf8("中€😀"));
-  QCOMPARE(edit.text(), QString::fromUtf8("abcd€"));
-  edit.setText(QString::fromUtf8("x中"));
-  QCOMPARE(edit.text(), QString("x"));
+  typeText(&edit, u("中€😀"));
+  QCOMPARE(edit.text(), u("abcd中€😀"));
+  edit.setText(u("x中"));
+  QCOMPARE(edit.text(), u("x中"));
 }
 
 // A line edit shows a line end as a blank; the title gets a blank too, not a
@@ -108,9 +138,9 @@ void CodePageEditsTest::lineEditLineEndsBecomeBlanks() {
   CodePageEdit edit;
   showActive(&edit);
   edit.setText("x");
-  QApplication::clipboard()->setText("un\ndeux\r\ntrois\rquatre\tcinq");
+  QApplication::clipboard()->setText(u("un\ndeux\r\ntrois\rquatre\tcinq\u2028six\u2029sept"));
   QTest::keySequence(&edit, QKeySequence::Paste);
-  QCOMPARE(edit.text(), QString("xun deux trois quatre\tcinq"));
+  QCOMPARE(edit.text(), QString("xun deux trois quatre\tcinq six sept"));
   edit.undo();
   QCOMPARE(edit.text(), QString("x"));
   edit.setText("a\nb");
@@ -149,18 +179,21 @@ QStringList linesOfTheFieldsLayout(QPlainTextEdit* memo) {
   return lines;
 }
 
-// A text of words of every length from the code page's letters, blanks,
-// tabs, no-break spaces, soft hyphens and soft line breaks.
-QString wordsOf(unsigned seed, int characters) {
-  const QString letters =
-      QString::fromUtf8("aeiouylmnrstWMQ.,;'!?\u00E9\u00E8\u00E0\u00E7\u0153\u20AC0");
-  const QString gaps = QString::fromUtf8("        \t\u00A0\u00AD\u2028-");
+// A text of words of every length from these letters, blanks, tabs,
+// no-break spaces, soft hyphens and soft line breaks.
+QString wordsOf(unsigned seed, int characters, const QString& letters) {
+  const QString gaps = u("        \t\u00A0\u202F\u00AD\u2028-");
   std::mt19937 random(seed);
   QString text;
   while (text.size() < characters) {
     const unsigned kind = random() % 20;
     const int length = kind == 0 ? 40 + random() % 80 : 1 + random() % 12;  // now and then too long
-    for (int i = 0; i < length; ++i) text += letters.at(random() % letters.size());
+    for (int i = 0; i < length; ++i) {
+      const qsizetype at = random() % letters.size();
+      // A pair of surrogates is one letter.
+      const qsizetype start = letters.at(at).isLowSurrogate() ? at - 1 : at;
+      text += letters.mid(start, letters.at(start).isHighSurrogate() ? 2 : 1);
+    }
     text += kind == 1   ? QString("\n")
             : kind == 2 ? QString("  ")
                         : QString(gaps.at(random() % gaps.size()));
@@ -173,17 +206,22 @@ void CodePageEditsTest::displayedLinesAsTheFieldShowsThem_data() {
   QTest::addColumn<int>("width");
   QTest::addColumn<int>("pixels");
   QTest::addColumn<bool>("wraps");
+  const QString latin = u("aeiouylmnrstWMQ.,;'!?\u00E9\u00E8\u00E0\u00E7\u0153\u20AC0");
+  // Polish, Greek, Cyrillic, Hebrew and Arabic (right to left), CJK, emoji.
+  const QString scripts = u("aćęłńśźżαβγδПривет\u05E9\u05DC\u0645\u0631中文字かな😀👍");
   for (unsigned seed = 1; seed <= 6; ++seed)
     for (const int width : {60, 452, 1000})
       QTest::addRow("seed %u, %d px", seed, width)
-          << wordsOf(seed, 3000) << width << 10 + int(seed % 3) * 3 << true;
-  QTest::newRow("no wrapping") << wordsOf(9, 3000) << 200 << 10 << false;
+          << wordsOf(seed, 3000, latin) << width << 10 + int(seed % 3) * 3 << true;
+  for (unsigned seed = 1; seed <= 3; ++seed)
+    for (const int width : {60, 452})
+      QTest::addRow("every script, seed %u, %d px", seed, width)
+          << wordsOf(seed, 2000, scripts) << width << 11 << true;
+  QTest::newRow("no wrapping") << wordsOf(9, 3000, latin) << 200 << 10 << false;
   QTest::newRow("blank lines and blanks at the end")
       << QString("a  \n\n   \nb \n") << 60 << 10 << true;
 }
 
-// Each paragraph is laid out apart from the field: its lines must be the
-// ones the field's own layout gives, for any text, width and font.
 void CodePageEditsTest::displayedLinesAsTheFieldShowsThem() {
   QFETCH(QString, text);
   QFETCH(int, width);
@@ -212,10 +250,9 @@ void CodePageEditsTest::everyWayIn_data() {
   QTest::addColumn<QString>("offered");
   QTest::addColumn<QString>("shown");
   for (const auto& [name, setter] : textSetters()) {
-    QTest::addRow("memo, %s", name) << "memo" << setter << QString::fromUtf8("AT 中文 😀 fin\nœ€")
-                                    << QString::fromUtf8("AT   fin\nœ€");
-    QTest::addRow("line, %s", name)
-        << "line" << setter << QString::fromUtf8("AT 中文 😀 fin") << QString::fromUtf8("AT   fin");
+    QTest::addRow("memo, %s", name)
+        << "memo" << setter << u("AT 中文 😀 fin\nœ€") << u("AT 中文 😀 fin\nœ€");
+    QTest::addRow("line, %s", name) << "line" << setter << u("AT 中文 😀 fin") << u("AT 中文 😀 fin");
   }
 }
 
@@ -224,174 +261,52 @@ void CodePageEditsTest::everyWayIn() {
   QFETCH(TextSetter, set);
   QFETCH(QString, offered);
   QFETCH(QString, shown);
-  std::unique_ptr<QWidget> widget;
-  if (field == "memo") widget = std::make_unique<CodePageMemo>();
-  if (field == "line") widget = std::make_unique<CodePageEdit>();
+  const std::unique_ptr<QWidget> widget = ::field(field);
   showActive(widget.get());
   widget->setFocus();
   set(widget.get(), offered);
   QCOMPARE(shownText(widget.get()), shown);
+  QCOMPARE(written(widget.get()), utf8Lines(shown.split('\n')));
 }
 
-void CodePageEditsTest::leftOutNotice_data() {
-  QTest::addColumn<QString>("text");
-  QTest::addColumn<QString>("notice");
-  QTest::newRow("one character") << QString::fromUtf8("a中b")
-                                 << QString::fromUtf8(
-                                        "Caractère laissé de côté, la page de code Windows-1252 ne "
-                                        "l'a pas :\n«\u00A0中\u00A0» (U+4E2D).");
-  QTest::newRow("each once, in order")
-      << QString::fromUtf8("Привет") + QChar(0x200B) + QString::fromUtf8("😀П")
-      << QString::fromUtf8(
-             "Caractères laissés de côté, la page de code Windows-1252 ne les a pas :\n"
-             "«\u00A0П\u00A0» "
-             "(U+041F), «\u00A0р\u00A0» (U+0440), «\u00A0и\u00A0» (U+0438), «\u00A0в\u00A0» "
-             "(U+0432),\n«\u00A0е\u00A0» (U+0435), «\u00A0т\u00A0» "
-             "(U+0442), «\u00A0\u200B\u00A0» (U+200B), «\u00A0😀\u00A0» (U+1F600).");
-  QTest::newRow("a lone surrogate, by its number only")
-      << QString(QChar(0xD83D))
-      << QString::fromUtf8(
-             "Caractère laissé de côté, la page de code Windows-1252 ne l'a pas :\n«\u00A0\u00A0» "
-             "(U+D83D).");
-  QTest::newRow("more than eight")
-      << QString::fromUtf8("αβγδεζηθικ")
-      << QString::fromUtf8(
-             "Caractères laissés de côté, la page de code Windows-1252 ne les a pas :\n"
-             "«\u00A0α\u00A0» "
-             "(U+03B1), «\u00A0β\u00A0» (U+03B2), «\u00A0γ\u00A0» (U+03B3), «\u00A0δ\u00A0» "
-             "(U+03B4),\n«\u00A0ε\u00A0» (U+03B5), «\u00A0ζ\u00A0» "
-             "(U+03B6), «\u00A0η\u00A0» (U+03B7), «\u00A0θ\u00A0» (U+03B8) et 2 autres.");
-}
-
-void CodePageEditsTest::leftOutNotice() {
-  QFETCH(QString, text);
-  QFETCH(QString, notice);
-  QCOMPARE(::leftOutNotice(unencodableCharacters(text)), notice);
-}
-
-// The user hears of what was left out without a dialog and without losing
-// the keyboard: a tooltip at the cursor.
-void CodePageEditsTest::leftOutToldAtTheCursor_data() {
-  QTest::addColumn<QString>("field");
-  QTest::addColumn<TextSetter>("set");
-  for (const char* field : {"memo", "line"})
-    for (const auto& [name, setter] : textSetters())
-      if (QString(name) != "set by the program" && QString(name) != "inserted by the program")
-        QTest::addRow("%s, %s", field, name) << QString(field) << setter;
-}
-
-void CodePageEditsTest::leftOutToldAtTheCursor() {
-  QFETCH(QString, field);
-  QFETCH(TextSetter, set);
-  QWidget window;
-  window.resize(300, 120);
-  QWidget* edit = field == "memo" ? static_cast<QWidget*>(new CodePageMemo(&window))
-                                  : new CodePageEdit(&window);
-  edit->setGeometry(10, 10, 280, field == "memo" ? 60 : 21);
-  showActive(&window);
-  edit->setFocus();
-  set(edit, QString::fromUtf8("Привет é"));
-  QCOMPARE(shownText(edit), QString::fromUtf8(" é"));
-  QTRY_VERIFY(QToolTip::isVisible());
-  QVERIFY2(QToolTip::text().contains(QString::fromUtf8("«\u00A0П\u00A0» (U+041F)")),
-           qPrintable(QToolTip::text()));
-  QCOMPARE(QApplication::focusWidget(), edit);
-  QCOMPARE(QApplication::activeWindow(), &window);
-  QCOMPARE(QApplication::activeModalWidget(), nullptr);
-  // Near the cursor, not somewhere on the screen.
-  QWidget* tip = nullptr;
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->inherits("QTipLabel") && w->isVisible()) tip = w;
-  QVERIFY(tip);
-  const QRect fieldOnScreen(edit->mapToGlobal(QPoint(0, 0)), edit->size());
-  QVERIFY2(fieldOnScreen.adjusted(-40, -40, 40, 60).contains(tip->geometry().topLeft()),
-           qPrintable(QString("tip at %1,%2").arg(tip->x()).arg(tip->y())));
-}
-
-// A drop goes in whole or is refused: a move from another field must never
-// lose what the target leaves out.
-void CodePageEditsTest::dropsTakenWholeOrRefused_data() {
-  QTest::addColumn<QString>("field");
-  QTest::addColumn<QString>("dropped");
-  QTest::addColumn<bool>("taken");
-  QTest::newRow("memo, Windows-1252 text") << "memo" << QString::fromUtf8("Été €") << true;
-  QTest::newRow("memo, Cyrillic") << "memo" << QString::fromUtf8("Été Привет") << false;
-  QTest::newRow("line, Windows-1252 text") << "line" << QString::fromUtf8("Été €") << true;
-  QTest::newRow("line, emoji") << "line" << QString::fromUtf8("Été 😀") << false;
-}
-
-void CodePageEditsTest::dropsTakenWholeOrRefused() {
-  QFETCH(QString, field);
-  QFETCH(QString, dropped);
-  QFETCH(bool, taken);
-  std::unique_ptr<QWidget> widget;
-  if (field == "memo") widget = std::make_unique<CodePageMemo>();
-  if (field == "line") widget = std::make_unique<CodePageEdit>();
-  widget->resize(200, 60);
-  showActive(widget.get());
-  const QString before = shownText(widget.get());
-  TextDrop drop(dropped);
-  QCOMPARE(drop.into(widget.get()), taken);
-  if (!taken) QCOMPARE(shownText(widget.get()), before);
-  if (taken) QVERIFY(shownText(widget.get()).contains(dropped));
-}
-
-namespace {
-// What the notice names a character by: its number, and the character itself
-// where it can be seen.
-QString namedInNotice(const QString& character) {
-  const char32_t code = character.toUcs4().constFirst();
-  return QString("(U+%1)").arg(QString::number(uint(code), 16).toUpper().rightJustified(4, '0'));
-}
-}  // namespace
-
-// Whatever a field cannot keep, and however it came (pasted, typed or
-// dropped), the user is told of every character left out: none goes
-// without a word. What the field keeps of the text is the rest of it.
-void CodePageEditsTest::everyCharacterLeftOutIsTold_data() {
+// Whatever script, and however it comes (pasted, typed or dropped), every
+// character goes in and is written, without a word: there is nothing left
+// out to tell. A drop from another field is taken whole.
+void CodePageEditsTest::everyCharacterKept_data() {
   QTest::addColumn<QString>("field");
   QTest::addColumn<QString>("way");
   QTest::addColumn<QString>("offered");
-  QTest::addColumn<QStringList>("leftOut");  // each character, in order
-  QTest::addColumn<QString>("kept");
-
   struct Text {
     const char* name;
     QString offered;
-    QStringList leftOut;
-    QString kept;
   };
-  const QString zwsp(QChar(0x200B));
-  const QString acute(QChar(0x0301)), grave(QChar(0x0300));
   const Text texts[] = {
-      {"an emoji", QString::fromUtf8("😀"), {QString::fromUtf8("😀")}, ""},
-      {"Hebrew",
-       QString::fromUtf8("שלום"),
-       {QString::fromUtf8("ש"), QString::fromUtf8("ל"), QString::fromUtf8("ו"),
-        QString::fromUtf8("ם")},
-       ""},
-      {"a zero-width space", zwsp, {zwsp}, ""},
-      {"a pair of surrogates beyond emoji", QString::fromUtf8("𝄞"), {QString::fromUtf8("𝄞")}, ""},
-      {"combining marks alone", acute + grave, {acute, grave}, ""},
-      {"a mix with kept text",
-       QString::fromUtf8("Été ") + zwsp + QString::fromUtf8("😀 שלום €") + acute,
-       {zwsp, QString::fromUtf8("😀"), QString::fromUtf8("ש"), QString::fromUtf8("ל"),
-        QString::fromUtf8("ו"), QString::fromUtf8("ם"), acute},
-       QString::fromUtf8("Été   €")},
+      {"Polish", u("Czy zapisać zmiany ?")},
+      {"Greek", u("Αποθήκευση αλλαγών;")},
+      {"Cyrillic", u("Сохранить изменения?")},
+      {"CJK", u("変更を保存しますか？ 保存吗")},
+      {"an emoji beyond the basic plane", u("Fini 😀 !")},
+      {"a musical sign beyond the basic plane", u("𝄞")},
+      {"Hebrew, right to left", u("לשמור את השינויים?")},
+      {"Arabic with a left-to-right word", u("حفظ التغييرات؟ OK")},
+      {"narrow and plain no-break spaces", u("10\u202F% et\u00A0!")},
+      {"a zero-width space and joiner", u("a\u200Bb\u200Dc")},
+      {"a combining mark with no composed form", u("x\u0301")},
+      {"a C1 control", u("a\u0085b\u009Fc")},
   };
   for (const char* field : {"memo", "line"})
     for (const char* way : {"pasted", "typed", "dropped"})
       for (const Text& t : texts)
-        QTest::addRow("%s, %s, %s", field, way, t.name)
-            << QString(field) << QString(way) << t.offered << t.leftOut << t.kept;
+        // A key that sends a control character types nothing.
+        if (QString(way) != "typed" || QString(t.name) != "a C1 control")
+          QTest::addRow("%s, %s, %s", field, way, t.name)
+              << QString(field) << QString(way) << t.offered;
 }
 
-void CodePageEditsTest::everyCharacterLeftOutIsTold() {
+void CodePageEditsTest::everyCharacterKept() {
   QFETCH(QString, field);
   QFETCH(QString, way);
   QFETCH(QString, offered);
-  QFETCH(QStringList, leftOut);
-  QFETCH(QString, kept);
   QWidget window;
   window.resize(400, 120);
   QWidget* edit = field == "memo" ? static_cast<QWidget*>(new CodePageMemo(&window))
@@ -399,8 +314,6 @@ void CodePageEditsTest::everyCharacterLeftOutIsTold() {
   edit->setGeometry(10, 10, 380, field == "memo" ? 60 : 21);
   showActive(&window);
   edit->setFocus();
-  QToolTip::hideText();
-  bool taken = true;
   if (way == "pasted") {
     QApplication::clipboard()->setText(offered);
     QTest::keySequence(edit, QKeySequence::Paste);
@@ -408,17 +321,93 @@ void CodePageEditsTest::everyCharacterLeftOutIsTold() {
     typeText(edit, offered);
   } else {
     TextDrop drop(offered);
-    taken = drop.into(edit);
+    QVERIFY(drop.into(edit));
   }
-  // A drop is taken whole or refused: refused, the field keeps nothing of it.
-  QCOMPARE(shownText(edit), way == "dropped" ? QString() : kept);
-  QVERIFY(way != "dropped" || !taken);
-  QTRY_VERIFY2(QToolTip::isVisible(), "nothing was said");
-  const QString notice = QToolTip::text();
-  for (const QString& c : leftOut)
-    QVERIFY2(notice.contains(namedInNotice(c)),
-             qPrintable(namedInNotice(c) + " untold: " + notice));
-  QCOMPARE(notice, ::leftOutNotice(leftOut));
+  QCOMPARE(held(edit), offered);
+  QCOMPARE(written(edit), std::vector<std::string>{utf8Text(offered)});
+  QApplication::processEvents();
+  QVERIFY2(!QToolTip::isVisible(), qPrintable(QToolTip::text()));
+}
+
+// The message and the title, whichever way a decomposed accent comes in,
+// hold the one letter, and the model gets it.
+void CodePageEditsTest::composedEveryWayIn_data() {
+  QTest::addColumn<QString>("field");
+  QTest::addColumn<TextSetter>("set");
+  for (const auto& [name, setter] : textSetters()) {
+    QTest::addRow("memo, %s", name) << "memo" << setter;
+    QTest::addRow("line, %s", name) << "line" << setter;
+  }
+}
+
+void CodePageEditsTest::composedEveryWayIn() {
+  QFETCH(QString, field);
+  QFETCH(TextSetter, set);
+  const std::unique_ptr<QWidget> widget = ::field(field);
+  showActive(widget.get());
+  widget->setFocus();
+  set(widget.get(), u("Cre\u0301er, \u212Ba\u030A, Czy zapisac\u0301 \u1100\u1161\u11A8 x\u0301"));
+  const QString composed = u("Créer, Åå, Czy zapisać 각 x\u0301");
+  QCOMPARE(shownText(widget.get()), composed);
+  QCOMPARE(written(widget.get()), std::vector<std::string>{utf8Text(composed)});
+}
+
+// Typed one character at a time, the accent after its letter: the letter
+// takes it at once, and so does a letter that a deletion brings next to an
+// accent; an accent on a letter that has no composed form stays beside it.
+void CodePageEditsTest::composedAsTyped() {
+  for (const QString kind : {"memo", "line"}) {
+    const std::unique_ptr<QWidget> widget = ::field(kind);
+    showActive(widget.get());
+    widget->setFocus();
+    typeText(widget.get(), u("Cre\u0301er zapisac\u0301"));
+    QCOMPARE(shownText(widget.get()), u("Créer zapisać"));
+    typeText(widget.get(), u(" x\u0301"));
+    QCOMPARE(shownText(widget.get()), u("Créer zapisać x\u0301"));
+    QCOMPARE(written(widget.get()), std::vector<std::string>{"Créer zapisać x\xCC\x81"});
+    // "oX" then an accent, and X deleted: "o" and the accent meet.
+    typeText(widget.get(), u(" oX\u0301"));
+    const int beforeAccent = int(shownText(widget.get()).size()) - 1;
+    if (auto* memo = qobject_cast<CodePageMemo*>(widget.get())) {
+      QTextCursor cursor = memo->textCursor();
+      cursor.setPosition(beforeAccent);
+      memo->setTextCursor(cursor);
+    } else {
+      qobject_cast<CodePageEdit*>(widget.get())->setCursorPosition(beforeAccent);
+    }
+    QTest::keyClick(widget.get(), Qt::Key_Backspace);
+    QCOMPARE(shownText(widget.get()), u("Créer zapisać x\u0301 ó"));
+    // The cursor stays after the letter it typed into.
+    QTest::keyClicks(widget.get(), "!");
+    QCOMPARE(shownText(widget.get()), u("Créer zapisać x\u0301 ó!"));
+  }
+}
+
+// A paste of megabytes, every script and decomposed accents among them,
+// is held whole and composed.
+void CodePageEditsTest::hugePaste_data() {
+  QTest::addColumn<QString>("field");
+  QTest::addColumn<int>("units");
+  QTest::newRow("memo") << "memo" << 4;
+  QTest::newRow("line") << "line" << 1;
+}
+
+void CodePageEditsTest::hugePaste() {
+  QFETCH(QString, field);
+  QFETCH(int, units);
+  const QString line =
+      u("Czy zapisac\u0301 zmiany ? Αποθήκευση; Сохранить? 保存 😀 e\u0301 \u05E9\u05BC ");
+  QString text;
+  while (text.size() < units * qsizetype(1) << 20) text += line + (field == "memo" ? "\n" : "");
+  const std::unique_ptr<QWidget> widget = ::field(field);
+  showActive(widget.get());
+  widget->setFocus();
+  QApplication::clipboard()->setText(text);
+  QTest::keySequence(widget.get(), QKeySequence::Paste);
+  const QString composed = composedText(text);
+  QVERIFY(composed.size() < text.size());
+  QCOMPARE(held(widget.get()).size(), composed.size());
+  QVERIFY(held(widget.get()) == composed);
 }
 
 QTEST_MAIN(CodePageEditsTest)

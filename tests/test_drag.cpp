@@ -143,18 +143,30 @@ void DragTest::dropFromAnotherProgram_data() {
   QTest::addColumn<QString>("taken");  // what the field holds after the drop; empty: refused
   const QString hello = "Hello world";
   const QString cyrillic = QString::fromUtf8("Привет");
+  // Every script, an emoji and an accent given apart, which the field composes.
+  const QString scripts = QString::fromUtf8("Czy zapisac\u0301 ? 中 שלום 😀");
+  const QString composed = QString::fromUtf8("Czy zapisać ? 中 שלום 😀");
   struct Row {
     const char* field;
     const char* answer;
     QString offered, taken;
   };
   const Row rows[] = {
-      {"Memo1", "text", hello, hello},    {"Memo1", "text", cyrillic, ""},
-      {"Memo1", "refuse", hello, ""},     {"Memo1", "never", hello, ""},
-      {"TitreBox", "text", hello, hello}, {"TitreBox", "refuse", hello, ""},
-      {"TitreBox", "never", hello, ""},   {"context", "text", "42", "42"},
-      {"context", "refuse", "42", ""},    {"MCopyDLG", "text", cyrillic, cyrillic},
-      {"MCopyDLG", "refuse", hello, ""},  {"MCopyDLG", "never", hello, ""},
+      {"Memo1", "text", hello, hello},
+      {"Memo1", "text", cyrillic, cyrillic},
+      {"Memo1", "text", scripts, composed},
+      {"TitreBox", "text", scripts, composed},
+      {"Memo1", "refuse", hello, ""},
+      {"Memo1", "never", hello, ""},
+      {"TitreBox", "text", hello, hello},
+      {"TitreBox", "refuse", hello, ""},
+      {"TitreBox", "never", hello, ""},
+      {"context", "text", "42", "42"},
+      {"context", "text", "4a", ""},
+      {"context", "refuse", "42", ""},
+      {"MCopyDLG", "text", cyrillic, cyrillic},
+      {"MCopyDLG", "refuse", hello, ""},
+      {"MCopyDLG", "never", hello, ""},
   };
   for (const Row& r : rows)
     QTest::addRow("%s, %s, %s", r.field, r.answer, qPrintable(r.offered))
@@ -163,8 +175,9 @@ void DragTest::dropFromAnotherProgram_data() {
 
 // Another program drags its text onto a field: the field asks for the text
 // once, however long the drag; it takes the text whole, or refuses the drop
-// (the other program then keeps its text) when the text does not suit it,
-// when the other program refuses to send it and when it never does.
+// (the other program then keeps its text) when the text does not suit the
+// field (letters in the help context), when the other program refuses to
+// send it and when it never does.
 void DragTest::dropFromAnotherProgram() {
   QFETCH(QString, field);
   QFETCH(QString, answer);

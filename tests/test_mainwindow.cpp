@@ -35,7 +35,6 @@
 #include <unistd.h>
 #endif
 
-#include "CodePage.h"
 #include "CodePageEdits.h"
 #include "CreateWindows.h"
 #include "Drawings.h"
@@ -53,6 +52,7 @@
 #include "RadioGroup.h"
 #include "SpeedButton.h"
 #include "TestCalls.h"
+#include "UnicodeText.h"
 #include "WindowCheck.h"
 #include "copyDLG.h"
 
@@ -91,7 +91,7 @@ void compareNotices(const QStringList& seen, const QStringList& expected) {
       QVERIFY2(seen.at(i).contains(part), qPrintable(seen.at(i) + "\n lacks: " + part));
 }
 
-std::string utf8Of(const GeneratedSource& source) { return utf8FromCp1252(source.text()); }
+std::string utf8Of(const GeneratedSource& source) { return std::string(source.text()); }
 
 const SourceOrigin unitFile{"le fichier Unite.pas", "du fichier Unite.pas"};
 
@@ -302,11 +302,11 @@ void MainWindowTest::initialControls_data() {
   // The texts the pages open with are the model's initial calls'.
   const QString lines = decodedLines(initialCallDLG().Lignes).join('\n');
   const QString boxLines = decodedLines(initialCallBOX().Lignes).join('\n');
-  const QString title = fromCp1252(initialCallBOX().Titre);
-  const QString context = fromCp1252(initialCallDLG().Contexte).leftJustified(4, ' ');
+  const QString title = fromUtf8Text(initialCallBOX().Titre);
+  const QString context = fromUtf8Text(initialCallDLG().Contexte).leftJustified(4, ' ');
   // The output forms' and default buttons' captions are the model's tables'
   // (itemsFromTheTables holds the window's own against them).
-  const auto caption = [](const auto& entry) { return fromCp1252(entry.caption); };
+  const auto caption = [](const auto& entry) { return fromUtf8Text(entry.caption); };
   row("DCFormFill2", "TDCFormFill", "Panel1", {2, 2, 510, 390}, "Pittsburg");
   row("Label1", "QLabel", "Panel1", {32, 10, 128, 13}, "Votre message (multiligne) :");
   row("Memo1", "CodePageMemo", "Panel1", {31, 32, 452, 61}, lines);
@@ -520,7 +520,7 @@ void MainWindowTest::controlsAreMadeInTheWindowFont() {
 void MainWindowTest::itemsFromTheTables() {
   const auto captions = [](const auto& table) {
     QStringList items;
-    for (const auto& entry : table) items << fromCp1252(entry.caption);
+    for (const auto& entry : table) items << fromUtf8Text(entry.caption);
     return items;
   };
   const TAppelDLG dlg = initialCallDLG();
@@ -924,16 +924,17 @@ void MainWindowTest::memoLines_data() {
       {"narrowed, wrapped out of sight", 57, false,
        QString("1\n").repeated(20) + "nnnnnnnnnnnnnnnnnnnn" + QString("\n2").repeated(20),
        QStringList(20, "1") + QStringList{"nnnnnnnn", "nnnnnnnn", "nnnn"} + QStringList(20, "2")},
-      {"pasted, with characters the code page lacks",
+      {"pasted, every script",
        452,
        true,
-       QString::fromUtf8("l'été 中 €😀\nœ"),
-       {QString::fromUtf8("l'été  €"), QString::fromUtf8("œ")}},
-      {"put there by the program, with characters the code page lacks",
+       QString::fromUtf8("l'été 中 €😀\nœ Czy zapisać zmiany ? שלום"),
+       {QString::fromUtf8("l'été 中 €😀"), QString::fromUtf8("œ Czy zapisać zmiany ? שלום")}},
+      {"put there by the program, every script",
        452,
        false,
-       QString::fromUtf8("œ €\nl'été 中 ok\n😀fin"),
-       {QString::fromUtf8("œ €"), QString::fromUtf8("l'été  ok"), QString::fromUtf8("fin")}},
+       QString::fromUtf8("œ €\nl'été 中 ok\n😀fin Αποθήκευση"),
+       {QString::fromUtf8("œ €"), QString::fromUtf8("l'été 中 ok"),
+        QString::fromUtf8("😀fin Αποθήκευση")}},
   };
   // Rows whose break falls within a few pixels of the field's edge in
   // Liberation Sans, the stand-in for MS Sans Serif the Linux build draws.
@@ -984,10 +985,11 @@ void MainWindowTest::shownIsWritten_data() {
   QTest::addColumn<QString>("shown");
   for (const char* way : {"accessible", "program", "paste"}) {
     for (const char* memo : {"Memo1", "Memo2"})
-      QTest::addRow("%s, %s", memo, way)
-          << memo << way << QString::fromUtf8("AT 中文 😀 fin") << QString::fromUtf8("AT   fin");
+      QTest::addRow("%s, %s", memo, way) << memo << way << QString::fromUtf8("AT 中文 😀 fin")
+                                         << QString::fromUtf8("AT 中文 😀 fin");
     QTest::addRow("TitreBox, %s", way)
-        << "TitreBox" << way << QString::fromUtf8("T 中 é") << QString::fromUtf8("T  é");
+        << "TitreBox" << way << QString::fromUtf8("T 中 é 😀 Czy zapisac\u0301")
+        << QString::fromUtf8("T 中 é 😀 Czy zapisać");
     QTest::addRow("context, %s", way) << "context" << way << QString::fromUtf8("１٣") << "13";
   }
 }
@@ -1021,8 +1023,8 @@ void MainWindowTest::shownIsWritten() {
   QString written;
   if (name == "Memo1") written = decodedLines(form->LireAppelDLG().Lignes).join('\n');
   if (name == "Memo2") written = decodedLines(form->LireAppelBOX().Lignes).join('\n');
-  if (name == "TitreBox") written = fromCp1252(form->LireAppelBOX().Titre);
-  if (name == "context") written = fromCp1252(form->LireAppelDLG().Contexte);
+  if (name == "TitreBox") written = fromUtf8Text(form->LireAppelBOX().Titre);
+  if (name == "context") written = fromUtf8Text(form->LireAppelDLG().Contexte);
   QCOMPARE(written, shown);
 }
 
@@ -1096,12 +1098,12 @@ void MainWindowTest::readBOX_data() {
   QTest::addColumn<int>("expectedDefault");
   QTest::newRow("stop, three buttons, case, third")
       << QString::fromUtf8("L'été") << 1 << 5 << "Case_"
-      << "Troisieme" << QByteArray("L'\xE9t\xE9") << int(soCase) << 3;
+      << "Troisieme" << QByteArray("L'\xC3\xA9t\xC3\xA9") << int(soCase) << 3;
   QTest::newRow("no icon, two buttons, if, second") << "" << 4 << 2 << "IF_"
                                                     << "Second" << QByteArray() << int(soIf) << 2;
   QTest::newRow("question, one button")
       << QString::fromUtf8("€ œ") << 3 << 0 << "Standart"
-      << "Premier" << QByteArray("\x80 \x9C") << int(soStandart) << 1;
+      << "Premier" << QByteArray("\xE2\x82\xAC \xC5\x93") << int(soStandart) << 1;
 }
 
 void MainWindowTest::readBOX() {
@@ -1283,6 +1285,20 @@ void MainWindowTest::opensOnARealCall_data() {
          "= idok then Close;"
       << shownBOX("Fin", "Quitter ?", "Information", "OK  Annuler", "Premier", "IF_")
       << QStringList{"La branche | contient votre code"};
+  QTest::newRow("MessageBox: Polish and an emoji as Delphi's codes")
+      << "Application.MessageBox('Czy zapisa'#$0107' zmiany ? '#$D83D#$DE00, 'Pytanie '#$2014' "
+         "Edytor', MB_YESNO);"
+      << shownBOX(QString::fromUtf8("Pytanie \u2014 Edytor"),
+                  QString::fromUtf8("Czy zapisać zmiany ? 😀"), "Pas d'icone", "Oui  Non", "Premier",
+                  "Standart")
+      << QStringList{};
+  QTest::newRow("Greek, Cyrillic, CJK and Hebrew as they are")
+      << QString::fromUtf8(
+             "MessageDlg('Αποθήκευση;' + #13 + 'Сохранить?' + #13 + '保存しますか？ שלום', "
+             "mtConfirmation, [mbYes, mbNo], 0);")
+      << shownDLG(QString::fromUtf8("Αποθήκευση;\nСохранить?\n保存しますか？ שלום"),
+                  "mtConfirmation", "Oui  Non", false, "0", "StandartDLG")
+      << QStringList{};
   QTest::newRow("MessageBox: no flags")
       << "Application.MessageBox('Bonjour', '')"
       << shownBOX("", "Bonjour", "Pas d'icone", "OK", "Premier", "Standart") << QStringList{};
@@ -1328,10 +1344,16 @@ void MainWindowTest::opensOnPlainText_data() {
   QTest::newRow("a unit with no call")
       << QByteArray("unit Vide;\ninterface\nimplementation\nend.\n")
       << QStringList{"unit Vide;", "interface", "implementation", "end."} << QStringList{};
-  QTest::newRow("beyond the code page, left out and told")
-      << QString::fromUtf8("fl\u00E8che \u2192 ici").toUtf8()
-      << QStringList{QString::fromUtf8("fl\u00E8che  ici")}
-      << QStringList{"Avertissement: | U+2192 | Windows-1252"};
+  QTest::newRow("any character, kept without a word")
+      << QString::fromUtf8("fl\u00E8che \u2192 ici\nCzy zapisać zmiany ? 😀\n保存 שלום\u202F!")
+             .toUtf8()
+      << QStringList{QString::fromUtf8("fl\u00E8che \u2192 ici"),
+                     QString::fromUtf8("Czy zapisać zmiany ? 😀"),
+                     QString::fromUtf8("保存 שלום\u202F!")}
+      << QStringList{};
+  QTest::newRow("accents given apart, composed")
+      << QString::fromUtf8("Cre\u0301er x\u0301").toUtf8()
+      << QStringList{QString::fromUtf8("Cr\u00E9er x\u0301")} << QStringList{};
   QTest::newRow("a tab, kept and told")
       << QByteArray("nom\tvaleur") << QStringList{"nom\tvaleur"}
       << QStringList{"Avertissement: Le message contient | U+0009"};
@@ -1352,7 +1374,7 @@ void MainWindowTest::opensOnPlainText() {
   compareNotices(openOn(source.toStdString()), notices);
   QCOMPARE(child<QTabWidget>("PageControl1")->currentIndex(), 0);
   TAppelDLG expected = initialCallDLG();
-  expected.Lignes = toCp1252Lines(lines);
+  expected.Lignes = utf8Lines(lines);
   QCOMPARE(form->LireAppelDLG(), expected);
   QCOMPARE(child<QPlainTextEdit>("Memo1")->toPlainText(), lines.join('\n'));
   QCOMPARE(form->LireAppelBOX(), initialCallBOX());
@@ -1403,21 +1425,31 @@ void MainWindowTest::readThenBuiltIsTheSourceRead_data() {
     return TAppelBOX{std::move(title), std::move(lines), 3, 3, 2, soCase};
   };
   const std::string wide =
-      "Le fichier demand\xE9 n'a pas pu \xEAtre ouvert car il est utilis\xE9 par un autre "
-      "programme en ce moment m\xEAme ; fermez-le puis r\xE9"
+      "Le fichier demand\xC3\xA9 n'a pas pu \xC3\xAAtre ouvert car il est utilis\xC3\xA9 par un "
+      "autre "
+      "programme en ce moment m\xC3\xAAme ; fermez-le puis r\xC3\xA9"
       "essayez.";
   QTest::newRow("a line wider than the field")
       << false << withDLG({wide, "court"}) << box << QStringList{};
   QTest::newRow("blanks at both ends, and where the field would wrap")
       << false
-      << withDLG({"   trois devant", "deux derri\xE8re  ", wide + "          " + wide}, 3, soCase)
+      << withDLG({"   trois devant", "deux derri\xC3\xA8re  ", wide + "          " + wide}, 3,
+                 soCase)
       << box << QStringList{};
-  QTest::newRow("apostrophes") << false << withDLG({"l'\xE9t\xE9 d''antan", "'", "''"}, 2, soIf)
+  QTest::newRow("apostrophes") << false
+                               << withDLG({"l'\xC3\xA9t\xC3\xA9 d''antan", "'", "''"}, 2, soIf)
                                << box << QStringList{};
+  QTest::newRow("every script") << true << dlg
+                                << withBOX("Pytanie \xF0\x9F\x98\x80",
+                                           {"Czy zapisa\xC4\x87 zmiany ?",
+                                            "\xE4\xBF\x9D\xE5\xAD\x98 \xD7\xA9\xD7\x9C",
+                                            "10\xE2\x80\xAF% \xCE\xB1\xCE\xB2 \xD0\x9F"})
+                                << QStringList{};
   QTest::newRow("empty lines") << false << withDLG({"", "au milieu", "", ""}) << box
                                << QStringList{};
   QTest::newRow("control characters, a soft hyphen")
-      << false << withDLG({"nom\tvaleur", "bip\x07 et \x7F", "\x81 co\xADop\xE9rer"}) << box
+      << false << withDLG({"nom\tvaleur", "bip\x07 et \x7F", "\xC2\x81 co\xC2\xADop\xC3\xA9rer"})
+      << box
       << QStringList{
              "Le message contient | U+0009 \u00E0 la ligne 1 | U+0007 \u00E0 la ligne 2 | "
              "U+007F | U+0081 \u00E0 la ligne 3 | U+00AD \u00E0 la ligne 3 | tant que vous ne "
@@ -1479,7 +1511,7 @@ void MainWindowTest::linesReadLastUntilTheFieldChanges() {
   QCOMPARE(openOn(source), QStringList());
   showPage(1);
   auto* memo = child<CodePageMemo>("Memo2");
-  QVERIFY(memo->displayedLinesCp1252().size() > 2);  // the field does wrap it
+  QVERIFY(memo->displayedLinesUtf8().size() > 2);  // the field does wrap it
   QCOMPARE(form->LireAppelBOX(), call);
 
   // Widened and narrowed again: no change of the field.
@@ -1491,7 +1523,7 @@ void MainWindowTest::linesReadLastUntilTheFieldChanges() {
   memo->moveCursor(QTextCursor::End);
   typeText(memo, "x");
   QTest::keyClick(memo, Qt::Key_Backspace);
-  QCOMPARE(form->LireAppelBOX().Lignes, memo->displayedLinesCp1252());
+  QCOMPARE(form->LireAppelBOX().Lignes, memo->displayedLinesUtf8());
   QCOMPARE(form->LireAppelBOX().Titre, wide);  // the title has not changed
 
   auto* title = child<QLineEdit>("TitreBox");
@@ -1505,7 +1537,7 @@ void MainWindowTest::linesReadLastUntilTheFieldChanges() {
   QCOMPARE(form->LireAppelBOX(), call);
   // A program, or an assistive tool, changing the field is a change too.
   memo->setPlainText(QString::fromStdString(wide));
-  QCOMPARE(form->LireAppelBOX().Lignes, memo->displayedLinesCp1252());
+  QCOMPARE(form->LireAppelBOX().Lignes, memo->displayedLinesUtf8());
 }
 
 void MainWindowTest::opensOnAFile_data() {
@@ -1580,6 +1612,17 @@ void MainWindowTest::readCallKey_data() {
       << "text"
       << "Application.MessageBox('Copi\u00E9', 'Titre', MB_RETRYCANCEL or MB_ICONSTOP)" << 1
       << QString();
+  QTest::newRow("a MessageBox call in Polish, with an emoji")
+      << "text"
+      << QString::fromUtf8(
+             "Application.MessageBox('Czy zapisać zmiany ? 😀', 'Edytor '#$2014' "
+             "\u05E9\u05DC\u05D5\u05DD', MB_YESNO)")
+      << 1 << QString();
+  QTest::newRow("a MessageDlg call in Greek, as Delphi's codes")
+      << "text"
+      << "MessageDlg(#$0391#$03C0#$03BF#$03B8#$03AE#$03BA#$03B5#$03C5#$03C3#$03B7';', "
+         "mtConfirmation, [mbYes, mbNo], 0)"
+      << 0 << QString();
   QTest::newRow("plain text") << "text"
                               << "Voulez-vous enregistrer ?" << -1
                               << "Erreur: Le presse-papier ne contient aucun appel MessageDlg "
@@ -1635,9 +1678,16 @@ void MainWindowTest::readCallKey() {
   if (page == 0) {
     QCOMPARE(form->LireAppelDLG(), std::get<ReadCall>(read).dlg);
     QCOMPARE(form->LireAppelBOX(), boxBefore);
+    // The fields show every character read.
+    QCOMPARE(child<QPlainTextEdit>("Memo1")->toPlainText(),
+             decodedLines(std::get<ReadCall>(read).dlg.Lignes).join('\n'));
   } else if (page == 1) {
     QCOMPARE(form->LireAppelBOX(), std::get<ReadCall>(read).box);
     QCOMPARE(form->LireAppelDLG(), dlgBefore);
+    QCOMPARE(child<QPlainTextEdit>("Memo2")->toPlainText(),
+             decodedLines(std::get<ReadCall>(read).box.Lignes).join('\n'));
+    QCOMPARE(child<QLineEdit>("TitreBox")->text(),
+             fromUtf8Text(std::get<ReadCall>(read).box.Titre));
   } else {
     QCOMPARE(form->LireAppelDLG(), dlgBefore);
     QCOMPARE(form->LireAppelBOX(), boxBefore);

@@ -32,7 +32,6 @@
 #include <random>
 #include <thread>
 
-#include "CodePage.h"
 #include "CodePageEdits.h"
 #include "CreateWindows.h"
 #include "Fiche_Generale.h"
@@ -42,6 +41,7 @@
 #include "PascalSource.h"
 #include "SourceLines.h"
 #include "TextEntry.h"
+#include "UnicodeText.h"
 #include "XClients.h"
 #include "XServer.h"
 #include "copyDLG.h"
@@ -55,12 +55,15 @@ int environmentNumber(const char* name, int fallback) {
 }
 
 // Characters a user may type or paste: the code page's and others, blanks
-// and line ends, digits of other scripts, a pair of surrogates, a lone one.
+// and line ends, digits of other scripts, right-to-left letters, accents
+// given apart, a pair of surrogates, a lone one.
 const QStringList& characters() {
   static const QStringList pool = [] {
     QStringList p;
-    for (const char* s : {"a", "Z",  "0", "9", " ",  "'", "é",      "€",      "œ",      "ÿ", "\t",
-                          "П", "中", "😀", "١", "３", "²", "\u200B", "\u2028", "\u00A0", "\n"})
+    for (const char* s :
+         {"a",      "Z",      "0",  "9",  " ", "'",      "é",      "€",      "œ",
+          "ÿ",      "\t",     "П",  "中", "😀", "١",      "３",     "²",      "\u200B",
+          "\u2028", "\u00A0", "\n", "ć",  "ש", "\u202F", "\u0301", "e\u0301"})
       p << QString::fromUtf8(s);
     p << QString(QChar(0xD83D));
     return p;
@@ -343,26 +346,41 @@ void Monkey::step() {
 
 // What is wrong with the fields, if anything.
 QString Monkey::checkFields() {
+  // Every character kept, composed; a lone surrogate, no character, made
+  // U+FFFD.
+  const auto fault = [](const QString& text) -> QString {
+    for (qsizetype i = 0; i < text.size(); ++i)
+      if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+        ++i;
+      else if (text[i].isSurrogate())
+        return QString("a lone surrogate at %1").arg(i);
+    if (composedText(text) != text) return "text not composed";
+    return {};
+  };
   for (const char* name : {"Memo1", "Memo2"}) {
     auto* memo = FormGenerale->findChild<CodePageMemo*>(name);
-    if (!toCp1252(memo->toPlainText()))
-      return QString("%1 holds %2").arg(name, unencodableCharacters(memo->toPlainText()).join(""));
+    if (const QString wrong = fault(memo->document()->toRawText()); !wrong.isEmpty())
+      return QString("%1 holds %2").arg(name, wrong);
   }
   auto* title = FormGenerale->findChild<QLineEdit*>("TitreBox");
-  if (!toCp1252(title->text())) return "TitreBox holds " + title->text();
-  if (title->text().contains(u'\n') || title->text().contains(u'\r'))
-    return "TitreBox holds a line end it shows as a blank";
+  if (const QString wrong = fault(title->text()); !wrong.isEmpty())
+    return "TitreBox holds " + wrong;
+  for (const QChar end :
+       {QChar(u'\n'), QChar(u'\r'), QChar(QChar::LineSeparator), QChar(QChar::ParagraphSeparator)})
+    if (title->text().contains(end)) return "TitreBox holds a line end it shows as a blank";
   auto* context = FormGenerale->findChild<QLineEdit*>("context");
   for (QChar c : context->displayText())
     if (c != u' ' && (c < u'0' || c > u'9')) return "context shows " + context->displayText();
 
   const TAppelDLG dlg = FormGenerale->LireAppelDLG();
-  if (decodedLines(dlg.Lignes) != FormGenerale->findChild<CodePageMemo*>("Memo1")->displayedLines())
+  if (fromUtf8Lines(dlg.Lignes) !=
+      FormGenerale->findChild<CodePageMemo*>("Memo1")->displayedLines())
     return "Memo1 is not what is read from it";
   const TAppelBOX box = FormGenerale->LireAppelBOX();
-  if (decodedLines(box.Lignes) != FormGenerale->findChild<CodePageMemo*>("Memo2")->displayedLines())
+  if (fromUtf8Lines(box.Lignes) !=
+      FormGenerale->findChild<CodePageMemo*>("Memo2")->displayedLines())
     return "Memo2 is not what is read from it";
-  if (fromCp1252(box.Titre) != title->text()) return "TitreBox is not what is read from it";
+  if (fromUtf8Text(box.Titre) != title->text()) return "TitreBox is not what is read from it";
   if (textArguments(GenererSourceDLG(dlg)) != std::vector{joined(dlg.Lignes)})
     return "the MessageDlg source does not say the message";
   if (textArguments(GenererSourceBOX(box)) != std::vector{joined(box.Lignes), box.Titre})
@@ -377,9 +395,10 @@ QString Monkey::checkFields() {
 QString Monkey::checkSourceWindow(const QPlainTextEdit* source) const {
   QString shown = source->document()->toRawText();
   shown.replace(QChar::ParagraphSeparator, u'\n').replace(QChar::LineSeparator, u'\n');
-  if (shown == fromCp1252(GenererSourceDLG(FormGenerale->LireAppelDLG()).text()) ||
-      shown == fromCp1252(GenererSourceBOX(FormGenerale->LireAppelBOX()).text()))
-    return {};
+  for (const Target target : {Target::Delphi, Target::Lazarus})
+    if (shown == fromUtf8Text(GenererSourceDLG(FormGenerale->LireAppelDLG(), target).text()) ||
+        shown == fromUtf8Text(GenererSourceBOX(FormGenerale->LireAppelBOX(), target).text()))
+      return {};
   return "the source window shows what neither page's call gives: " + shown.left(200);
 }
 

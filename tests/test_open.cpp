@@ -22,6 +22,7 @@
 #include "Files.h"
 #include "Generator.h"
 #include "ModalScript.h"
+#include "UnicodeText.h"
 #include "WindowCheck.h"
 #include "XServer.h"
 
@@ -93,11 +94,12 @@ QStringList spokenChoices(QWidget* window) {
 }
 
 QString utf8Of(const GeneratedSource& source) {
-  return QString::fromStdString(utf8FromCp1252(source.text()));
+  return QString::fromStdString(std::string(source.text()));
 }
 
 const std::string wide =
-    "Le document \xAB Rapport annuel \xBB a \xE9t\xE9 modifi\xE9 par un autre utilisateur depuis "
+    "Le document \xC2\xAB Rapport annuel \xC2\xBB a \xC3\xA9t\xC3\xA9 modifi\xC3\xA9 par un autre "
+    "utilisateur depuis "
     "que vous l'avez ouvert ; enregistrer vos modifications remplacera les siennes.";
 
 }  // namespace
@@ -137,10 +139,20 @@ void OpenTest::pageReadBackAsSpoken_data() {
                      "Valeur de contexte d'aide 310",
                      "checked: Case",
                      "page: Fonction MessageDlg"};
+  QTest::newRow("a MessageBox call in Polish, with an emoji")
+      << QString::fromUtf8(
+             "Application.MessageBox('Czy zapisać zmiany ? 😀', 'Pytanie — Edytor', MB_YESNO);")
+      << QStringList{QString::fromUtf8("Titre de la fen\u00EAtre : Pytanie — Edytor"),
+                     dlgMessage + QString::fromUtf8(" Czy zapisać zmiany ? 😀"),
+                     "checked: Pas d'icone",
+                     "checked: Oui  Non",
+                     "checked: Standart",
+                     "checked: Premier",
+                     "page: Fonction MessageBox"};
   QTest::newRow("a long MessageBox call")
       << utf8Of(GenererSourceBOX({"Conflit de modification", {wide, wide}, 3, 3, 2, soCase}))
       << QStringList{QString::fromUtf8("Titre de la fen\u00EAtre : Conflit de modification"),
-                     dlgMessage + " " + fromCp1252(wide) + "\n" + fromCp1252(wide),
+                     dlgMessage + " " + fromUtf8Text(wide) + "\n" + fromUtf8Text(wide),
                      "checked: Question",
                      "checked: Oui  Non  Annuler",
                      "checked: Case",
@@ -177,12 +189,22 @@ void OpenTest::programGivesBackTheSourceRead_data() {
   const QString box =
       utf8Of(GenererSourceBOX({"Conflit de modification", {wide, "", "  " + wide}, 0, 4, 2, soIf}));
   const QString dlg = utf8Of(GenererSourceDLG(
-      {{"Supprimer l'\xE9l\xE9ment ?", wide + "\t" + wide}, 3, 2, true, "4321", soIf}));
+      {{"Supprimer l'\xC3\xA9l\xC3\xA9ment ?", wide + "\t" + wide}, 3, 2, true, "4321", soIf}));
+  // Polish, Greek and an emoji, written as Delphi's codes and read back.
+  const QString scripts = utf8Of(GenererSourceBOX(
+      {"Pytanie \xF0\x9F\x98\x80",
+       {"Czy zapisa\xC4\x87 zmiany ?",
+        "\xCE\x91\xCF\x80\xCE\xBF\xCE\xB8\xCE\xAE\xCE\xBA\xCE\xB5\xCF\x85\xCF\x83\xCE\xB7"},
+       3,
+       3,
+       1,
+       soStandart}));
   QTest::newRow("dialogcrafter FILE, a long MessageBox call") << false << false << box << "";
   // The tab: what the message field cannot show is told.
   QTest::newRow("dialogcrafter - < FILE, a MessageDlg call")
       << true << false << dlg << "Avertissement";
   QTest::newRow("dialogcrafter FILE, in Windows-1252") << false << true << dlg << "Avertissement";
+  QTest::newRow("dialogcrafter FILE, every script") << false << false << scripts << "";
 }
 
 // "Construire" and "Copier" from the keyboard, through the server, in the

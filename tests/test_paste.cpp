@@ -90,9 +90,12 @@ void PasteTest::pasteIntoEveryField_data() {
     const char* expected;  // what the field holds after it is pasted
   };
   const Field fields[] = {
-      {"Memo1", "Été, Привет 😀\nfin", "Été,  \nfin"},
-      {"Memo2", "Été, Привет 😀\nfin", "Été,  \nfin"},
-      {"TitreBox", "Été, Привет 😀", "Été,  "},
+      // Every script kept, an accent another program gives apart composed.
+      {"Memo1", "Été, Czy zapisac\u0301 ? Привет 😀 שלום\nfin",
+       "Été, Czy zapisać ? Привет 😀 שלום\nfin"},
+      {"Memo2", "Été, Czy zapisac\u0301 ? Привет 😀 שלום\nfin",
+       "Été, Czy zapisać ? Привет 😀 שלום\nfin"},
+      {"TitreBox", "Été, Czy zapisac\u0301 ? 中\u202F😀", "Été, Czy zapisać ? 中\u202F😀"},
       {"context", "4٣２1", "4321"},
       {"MCopyDLG", "Été, Привет 😀\nfin", "Été, Привет 😀\nfin"},
   };

@@ -6,11 +6,11 @@
 #include <QTest>
 #include <limits>
 
-#include "CodePage.h"
 #include "Lines.h"
 #include "ModalScript.h"
 #include "Pictures.h"
 #include "Preview.h"
+#include "UnicodeText.h"
 #include "WindowCheck.h"
 
 Q_DECLARE_METATYPE(TMsgDlgType)
@@ -26,6 +26,7 @@ class PreviewTest : public QObject {
   void argumentsBOX();
   void outsideTheTables();
   void showsInitialDescriptions();
+  void showsEveryCharacter();
 };
 
 void PreviewTest::initTestCase() { QCoreApplication::setApplicationName("DialogCrafter"); }
@@ -94,7 +95,7 @@ void PreviewTest::argumentsBOX() {
   QFETCH(unsigned, flags);
 
   TAppelBOX call = initialCallBOX();
-  call.Titre = "Titre de la fen\xEAtre";
+  call.Titre = "Titre de la fen\xC3\xAAtre";
   call.Lignes = {"Ici votre message", "En multiligne..."};
   call.Style = style;
   call.Boutons = buttons;
@@ -105,18 +106,26 @@ void PreviewTest::argumentsBOX() {
   QCOMPARE(a.flags, flags);
 }
 
-// Texts are converted from the code page and passed whole; indices the page
-// never produces still give a dialog.
+// Texts are decoded from UTF-8, every character as itself, and passed
+// whole; indices the page never produces still give a dialog.
 void PreviewTest::outsideTheTables() {
   TAppelBOX box = initialCallBOX();
-  box.Titre = std::string(300, 'T') + "\xE9";
-  box.Lignes = {std::string(400, 'a'), "", "l'\xE9t\xE9 \x80"};
+  box.Titre = std::string(300, 'T') + "\xC3\xA9 \xF0\x9F\x98\x80";
+  box.Lignes = {std::string(400, 'a'),
+                "",
+                "l'\xC3\xA9t\xC3\xA9 \xE2\x82\xAC",
+                "Czy zapisa\xC4\x87 zmiany ? \xE4\xBF\x9D\xE5\xAD\x98 \xD7\xA9\xD7\x9C",
+                "10\xE2\x80\xAF% \xC2\xA0 \xF0\x9D\x84\x9E",
+                "a\xFF"
+                "b"};
   box.Style = 9;
   box.Boutons = -1;
   box.Defaut = 7;
   const MessageBoxArguments b = previewArguments(box);
-  QCOMPARE(b.caption, QString(300, 'T') + "é");
-  QCOMPARE(b.text, QString(400, 'a') + "\r\rl'été €");
+  QCOMPARE(b.caption, QString(300, 'T') + QString::fromUtf8("é 😀"));
+  QCOMPARE(b.text, QString(400, 'a') +
+                       QString::fromUtf8("\r\rl'été €\rCzy zapisać zmiany ? 保存 של\r10\u202F% "
+                                         "\u00A0 𝄞\ra\uFFFDb"));
   QCOMPARE(b.flags, 0u);
   box.Defaut = std::numeric_limits<int>::min();  // no overflow on the way to the table
   QCOMPARE(previewArguments(box).flags, 0u);
@@ -157,13 +166,43 @@ void PreviewTest::showsInitialDescriptions() {
   call.Boutons = 5;
   call.Defaut = 2;
   ModalScript box({[](QWidget* modal) {
-    QCOMPARE(modal->windowTitle(), fromCp1252(initialCallBOX().Titre));
+    QCOMPARE(modal->windowTitle(), fromUtf8Text(initialCallBOX().Titre));
     QCOMPARE(modal->property("picture").toString(), QString(PictureConfirmation));
     QCOMPARE(buttonCaptions(modal), QStringList({"&Abandonner", "&Réessayer", "&Ignorer"}));
     QCOMPARE(qobject_cast<QPushButton*>(modal->focusWidget())->text(), QString("&Réessayer"));
     pressButton("&Ignorer")(modal);
   }});
   QVERIFY(box.run([&] { VisionnerBOX(call); }));
+}
+
+// The dialogs show each character itself, beyond the basic plane too, in
+// the title and the message.
+void PreviewTest::showsEveryCharacter() {
+  const std::vector<std::string> lines = {
+      "Czy zapisa\xC4\x87 zmiany ? \xF0\x9F\x98\x80",
+      "\xCE\x91\xCF\x80\xCE\xBF\xCE\xB8\xCE\xAE\xCE\xBA\xCE\xB5\xCF\x85\xCF\x83\xCE\xB7 "
+      "\xD0\xA1\xD0\xBE\xD1\x85\xD1\x80\xD0\xB0\xD0\xBD\xD0\xB8\xD1\x82\xD1\x8C",
+      "\xE4\xBF\x9D\xE5\xAD\x98 \xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D 10\xE2\x80\xAF%"};
+  const QString shown = fromUtf8Lines(lines).join('\n');
+  TAppelDLG dlg = initialCallDLG();
+  dlg.Lignes = lines;
+  ModalScript dlgScript({[&](QWidget* modal) {
+    QCOMPARE(modal->findChild<QLabel*>("message")->text(), shown);
+    pressButton("OK")(modal);
+  }});
+  QVERIFY(dlgScript.run([&] { VisionnerDLG(dlg); }));
+
+  if (systemShowsMessageBox())
+    QSKIP("on Windows MessageBox is the system's own box, which test_messagebox_win reads back");
+  TAppelBOX box = initialCallBOX();
+  box.Titre = "Pytanie \xF0\x9F\x98\x80 \xD7\xA9\xD7\x9C";
+  box.Lignes = lines;
+  ModalScript boxScript({[&](QWidget* modal) {
+    QCOMPARE(modal->windowTitle(), QString::fromUtf8("Pytanie 😀 של"));
+    QCOMPARE(modal->findChild<QLabel*>("message")->text(), shown);
+    pressButton("OK")(modal);
+  }});
+  QVERIFY(boxScript.run([&] { VisionnerBOX(box); }));
 }
 
 QTEST_MAIN(PreviewTest)

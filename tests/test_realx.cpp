@@ -88,7 +88,8 @@ void RealXTest::clipboardReadByAnotherProgram() {
   TAppelDLG call = initialCallDLG();
   call.Boutons = 2;
   call.Sortie = soIf;
-  call.Lignes = {"L'\xE9t\xE9 arrive", "\x80 100"};
+  call.Lignes = {"L'\xC3\xA9t\xC3\xA9 arrive", "\xE2\x82\xAC 100",
+                 "Czy zapisa\xC4\x87 ? \xF0\x9F\x98\x80"};
   const GeneratedSource lines = GenererSourceDLG(call);
   window.setLines(lines);
   window.show();
@@ -150,6 +151,8 @@ void RealXTest::dragOntoAField_data() {
                                                         << "123456" << false;
   QTest::newRow("words onto the other memo") << "Memo2"
                                              << "Hello world" << true;
+  QTest::newRow("every script onto the other memo")
+      << "Memo2" << QString::fromUtf8("Czy zapisać ? 保存 שלום 😀") << true;
 }
 
 void RealXTest::dragOntoAField() {

@@ -25,6 +25,7 @@
 #include "Pictures.h"
 #include "Preview.h"
 #include "TextFields.h"
+#include "UnicodeText.h"
 #include "about.h"
 #include "copyDLG.h"
 
@@ -46,26 +47,26 @@ void checkOne(std::initializer_list<QAbstractButton*> buttons, std::size_t index
   if (index < buttons.size()) buttons.begin()[index]->setChecked(true);
 }
 
-// A byte whose character no field shows as it is: a control character (a
+// A character no field shows as it is: a control character (a
 // tab looks like blanks, a line end inside a line like a new line, the
-// others like a blank or nothing), Windows-1252's five C1 controls
-// included, and the soft hyphen, shown only where a line breaks.
-bool unshown(char byte) {
-  const auto b = static_cast<unsigned char>(byte);
-  return b < 0x20 || b == 0x7F || b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D ||
-         b == 0xAD;
+// others like a blank or nothing), the C1 controls included, the line and
+// paragraph separators, shown as line ends, and the soft hyphen, shown only
+// where a line breaks.
+bool unshown(QChar c) {
+  return c.category() == QChar::Other_Control || c == QChar::LineSeparator ||
+         c == QChar::ParagraphSeparator || c == QChar::SoftHyphen;
 }
 
 // Those characters of the lines, each once, by its number, with the line
 // that first holds it when there are several lines.
 QStringList unshownCharacters(const std::vector<std::string>& lines) {
   QStringList found;
-  QList<char> seen;
+  QList<QChar> seen;
   for (std::size_t n = 0; n < lines.size(); ++n)
-    for (const char byte : lines[n]) {
-      if (!unshown(byte) || seen.contains(byte)) continue;
-      seen.append(byte);
-      const QString name = characterName(fromCp1252(std::string_view(&byte, 1)), 0);
+    for (const QChar c : fromUtf8Text(lines[n])) {
+      if (!unshown(c) || seen.contains(c)) continue;
+      seen.append(c);
+      const QString name = characterName(QString(c), 0);
       found << (lines.size() > 1
                     ? QString::fromUtf8("%1 \u00E0 la ligne %2").arg(name, QString::number(n + 1))
                     : name);
@@ -143,16 +144,16 @@ TFormGenerale::TFormGenerale(QWidget* parent) : QMainWindow(parent) {
   // handlers first run: the help field and the second and third default
   // buttons start enabled whatever the call.
   const TAppelDLG dlg = initialCallDLG();
-  Memo1->setPlainText(fromCp1252Lines(dlg.Lignes).join(QChar('\n')));
+  Memo1->setPlainText(fromUtf8Lines(dlg.Lignes).join(QChar('\n')));
   RadioStyleDLG->setItemIndex(dlg.Style);
   RadioBoutonsDLG->setItemIndex(dlg.Boutons);
   CheckAide->setChecked(dlg.Aide);
-  context->setText(fromCp1252(dlg.Contexte));
+  context->setText(fromUtf8Text(dlg.Contexte));
   checkOne({StandartDLG, If_DLG, Case_DLG}, dlg.Sortie);
   RadioStyleDLGClick();
   const TAppelBOX box = initialCallBOX();
-  TitreBox->setText(fromCp1252(box.Titre));
-  Memo2->setPlainText(fromCp1252Lines(box.Lignes).join(QChar('\n')));
+  TitreBox->setText(fromUtf8Text(box.Titre));
+  Memo2->setPlainText(fromUtf8Lines(box.Lignes).join(QChar('\n')));
   RadioStyleBox->setItemIndex(box.Style);
   RadioBoutonsBOX->setItemIndex(box.Boutons);
   checkOne({Premier, Second, Troisieme}, static_cast<std::size_t>(box.Defaut - 1));
@@ -328,20 +329,20 @@ void TFormGenerale::chooseTarget(Target chosen) {
                                                                              : DelphiWord));
 }
 
-// The composing fields let in only what the code page holds; text the
-// program put there is held to the same.
+// The composing fields hold every character, composed; a call read is
+// given back as it was read until its field changes.
 TAppelDLG TFormGenerale::LireAppelDLG() const {
-  return {readLinesDLG_ ? *readLinesDLG_ : Memo1->displayedLinesCp1252(),
+  return {readLinesDLG_ ? *readLinesDLG_ : Memo1->displayedLinesUtf8(),
           RadioStyleDLG->ItemIndex(),
           RadioBoutonsDLG->ItemIndex(),
           CheckAide->isChecked(),
-          readContext_ ? *readContext_ : toCp1252Kept(context->Text()),
+          readContext_ ? *readContext_ : utf8Text(context->Text()),
           outputForm(StandartDLG, If_DLG)};
 }
 
 TAppelBOX TFormGenerale::LireAppelBOX() const {
-  return {readTitle_ ? *readTitle_ : toCp1252Kept(TitreBox->text()),
-          readLinesBOX_ ? *readLinesBOX_ : Memo2->displayedLinesCp1252(),
+  return {readTitle_ ? *readTitle_ : utf8Text(TitreBox->text()),
+          readLinesBOX_ ? *readLinesBOX_ : Memo2->displayedLinesUtf8(),
           RadioStyleBox->ItemIndex(),
           RadioBoutonsBOX->ItemIndex(),
           Premier->isChecked()  ? 1
@@ -458,7 +459,7 @@ QStringList TFormGenerale::placeDLG(const TAppelDLG& call) {
   QStringList notices;
   {
     const QScopedValueRollback placing(placing_, true);
-    Memo1->setPlainText(fromCp1252Lines(call.Lignes).join(QChar('\n')));
+    Memo1->setPlainText(fromUtf8Lines(call.Lignes).join(QChar('\n')));
     readLinesDLG_ = call.Lignes;
     RadioStyleDLG->setItemIndex(call.Style);
     RadioStyleDLGClick();
@@ -466,7 +467,7 @@ QStringList TFormGenerale::placeDLG(const TAppelDLG& call) {
     RadioBoutonsDLGClick();
     CheckAide->setChecked(call.Aide);
     CheckAideClick();
-    context->setText(fromCp1252(call.Contexte));
+    context->setText(fromUtf8Text(call.Contexte));
     readContext_ = call.Contexte;
     checkOne({StandartDLG, If_DLG, Case_DLG}, call.Sortie);
   }
@@ -474,11 +475,11 @@ QStringList TFormGenerale::placeDLG(const TAppelDLG& call) {
           unshownNotice(unshownCharacters(call.Lignes), "Le message", "le message");
       !notice.isEmpty())
     notices << notice;
-  if (call.Aide && toCp1252Kept(context->Text()) != call.Contexte)
+  if (call.Aide && utf8Text(context->Text()) != call.Contexte)
     notices << QString::fromUtf8(
                    "Le contexte d'aide %1 ne tient pas dans son champ, qui prend 4 chiffres au "
                    "plus : l'appel le garde tel quel tant que vous ne modifiez pas ce champ.")
-                   .arg(fromCp1252(call.Contexte));
+                   .arg(fromUtf8Text(call.Contexte));
   return notices;
 }
 
@@ -486,9 +487,9 @@ QStringList TFormGenerale::placeBOX(const TAppelBOX& call) {
   QStringList notices;
   {
     const QScopedValueRollback placing(placing_, true);
-    TitreBox->setText(fromCp1252(call.Titre));
+    TitreBox->setText(fromUtf8Text(call.Titre));
     readTitle_ = call.Titre;
-    Memo2->setPlainText(fromCp1252Lines(call.Lignes).join(QChar('\n')));
+    Memo2->setPlainText(fromUtf8Lines(call.Lignes).join(QChar('\n')));
     readLinesBOX_ = call.Lignes;
     RadioStyleBox->setItemIndex(call.Style);
     RadioStyleBoxClick();
@@ -509,12 +510,12 @@ QStringList TFormGenerale::placeBOX(const TAppelBOX& call) {
 
 QStringList TFormGenerale::placeText(const QString& text) {
   QStringList notices;
-  if (const QStringList leftOut = unencodableCharacters(text); !leftOut.isEmpty())
-    notices << leftOutNotice(leftOut);
-  const std::vector<std::string> lines = toCp1252Lines(textLines(text));
+  // Composed, as the field holds it.
+  const QStringList shown = textLines(composedText(text));
+  const std::vector<std::string> lines = utf8Lines(shown);
   {
     const QScopedValueRollback placing(placing_, true);
-    Memo1->setPlainText(fromCp1252Lines(lines).join(QChar('\n')));
+    Memo1->setPlainText(shown.join(QChar('\n')));
     readLinesDLG_ = lines;
   }
   PageControl1->setCurrentIndex(0);

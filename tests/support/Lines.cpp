@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "Lines.h"
 
-#include "CodePage.h"
 #include "SourceLines.h"
+#include "UnicodeText.h"
 
-QStringList decodedLines(const std::vector<std::string>& lines) { return fromCp1252Lines(lines); }
+QStringList decodedLines(const std::vector<std::string>& lines) { return fromUtf8Lines(lines); }
 
 QString decodedText(const std::vector<std::string>& lines) {
   QString text;
-  for (const QString& line : fromCp1252Lines(lines)) text += line + '\n';
+  for (const QString& line : fromUtf8Lines(lines)) text += line + '\n';
   return text;
 }
 

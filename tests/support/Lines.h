@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The model's lines of Windows-1252 bytes, as the windows show them and as a
-// saved file holds them.
+// The model's lines of UTF-8, as the windows show them and as a saved file
+// holds them.
 #pragma once
 
 #include <QByteArray>

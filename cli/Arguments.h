@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // What a dialogcrafter-gen command line asks for, read from its arguments
 // alone: the texts are read in the locale's encoding (argumentText) and
-// stay UTF-8, composed, as the model takes them; a file name stays its
-// bytes.
+// stay UTF-8, as typed (the call is composed when it is made); a file name
+// stays its bytes.
 // "read" takes its call from standard input, so only how to write it again.
 #pragma once
 

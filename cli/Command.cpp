@@ -17,6 +17,7 @@
 #include "Reader.h"
 #include "SysExits.h"
 #include "TextFile.h"
+#include "UnicodeText.h"
 
 #ifndef DIALOGCRAFTER_VERSION
 #error "DIALOGCRAFTER_VERSION must be defined by the build"
@@ -66,8 +67,9 @@ constexpr std::string_view HowToSave =
     " ; l'entrée standard se lit en UTF-8 : enregistrez le fichier en UTF-8 (Bloc-notes : "
     "« Enregistrer sous », Encodage « UTF-8 »)";
 
-// One text as the model takes it: UTF-8, composed (NFC), so that a letter
-// and its accent given apart are the one letter the window would hold;
+// One text as the model takes it: UTF-8, composed (NFC) as the window's
+// fields compose it, so that a letter and its accent given apart are the
+// one letter the window would hold;
 // `hint` follows a reason that it is not UTF-8.
 std::variant<std::string, Failure> toModel(std::string_view utf8, const Where& where,
                                            std::string_view hint = {}) {
@@ -82,7 +84,7 @@ std::variant<std::string, Failure> toModel(std::string_view utf8, const Where& w
   // byte-order mark, and readInput takes that one off.
   QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
   const QString text = decoder(QByteArrayView(utf8.data(), static_cast<qsizetype>(utf8.size())));
-  return composedForCp1252(text).toStdString();
+  return utf8Text(composedText(text));
 }
 
 // The most the message and the title may hold together, from the arguments

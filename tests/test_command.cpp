@@ -546,6 +546,12 @@ void CommandTest::decomposedAccents_data() {
   QTest::newRow("letters beyond the code page, for Delphi")
       << QStringList{"dlg", "--target", "delphi"} << ("Z" + dot + "ro" + acute + "d\n").toUtf8()
       << QStringList{"dlg", "--target", "delphi", "Żród"};
+  QTest::newRow("after a character beyond 16 bits")
+      << QStringList{"dlg", "😀e" + acute} << QByteArray() << QStringList{"dlg", "😀é"};
+  // Korean letters given as their parts are the syllable, as in the window.
+  QTest::newRow("Hangul from its letters")
+      << QStringList{"dlg", "\u1112\u1161\u11AB\u1100\u1173\u11AF"} << QByteArray()
+      << QStringList{"dlg", "한글"};
   QTest::newRow("the title, beyond the code page")
       << QStringList{"box", "--target", "delphi", "--title", "C" + acute, "x"} << QByteArray()
       << QStringList{"box", "--target", "delphi", "--title", "Ć", "x"};

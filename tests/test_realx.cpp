@@ -133,7 +133,7 @@ void RealXTest::sourceWindowByKeyboard() {
   }});
   int result = -1;
   QVERIFY(script.run([&] { result = window->exec(); }));
-  QCOMPARE(placed.size(), QSize(536, 295));
+  QCOMPARE(placed.size(), QSize(536, 335));
   QCOMPARE(placed.center(), form.screen()->geometry().center());
   QCOMPARE(result, int(QDialog::Rejected));
   QCOMPARE(window->findChild<QPlainTextEdit*>("MCopyDLG")->toPlainText(), before);

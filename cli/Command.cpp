@@ -69,8 +69,8 @@ constexpr std::string_view HowToSave =
 
 // One text as the model takes it: UTF-8, composed (NFC) as the window's
 // fields compose it, so that a letter and its accent given apart are the
-// one letter the window would hold;
-// `hint` follows a reason that it is not UTF-8.
+// one letter the window would hold; `hint` follows a reason that it is not
+// UTF-8.
 std::variant<std::string, Failure> toModel(std::string_view utf8, const Where& where,
                                            std::string_view hint = {}) {
   if (const std::size_t bad = invalidUtf8At(utf8); bad != std::string_view::npos)

@@ -20,6 +20,8 @@ int MessageBox(const QString& text, const QString& caption, unsigned flags) {
   const bool systemWindows = QGuiApplication::platformName() == QLatin1String("windows");
   const HWND owner =
       previous && systemWindows ? reinterpret_cast<HWND>(previous->window()->winId()) : nullptr;
+  // Qt's strings are UTF-16, as the system's wide calls take them: every
+  // character goes whole, one beyond the basic plane as its pair.
   const int result = MessageBoxW(owner, reinterpret_cast<const wchar_t*>(text.utf16()),
                                  reinterpret_cast<const wchar_t*>(caption.utf16()), flags);
   if (previous && previous->isVisible()) previous->activateWindow();

@@ -482,6 +482,15 @@ void DialogsTest::labelHoldsItsText_data() {
   QTest::newRow("long lines with tabs")
       << QString("\tmessage").repeated(40) + "\r" + QString("mot\t").repeated(50)
       << QString("\tmessage").repeated(40) + "\n" + QString("mot\t").repeated(50);
+  // Each character as itself, in a font that has it where the system has
+  // one: the label is as large as the text drawn in those fonts.
+  const QString scripts = QString::fromUtf8(
+      "Czy zapisać zmiany ? 😀🎉\rΑποθήκευση; Сохранить?\r保存しますか？ 한국어 "
+      "שלום עולם 10\u202F%\u00A0!\rx\u0301 𝄞");
+  QTest::newRow("every script") << scripts << QString(scripts).replace('\r', '\n');
+  QTest::newRow("every script, wider than half the screen")
+      << QString::fromUtf8("Czy zapisać zmiany ? 😀 保存しますか？ שלום ").repeated(30)
+      << QString::fromUtf8("Czy zapisać zmiany ? 😀 保存しますか？ שלום ").repeated(30);
 }
 
 void DialogsTest::labelHoldsItsText() {
@@ -548,6 +557,10 @@ void DialogsTest::tooLongTextScrollsInsideTheScreen_data() {
     mega +=
         QString("Ligne %1 d'un message d'un mégaoctet, assez longue pour qu'on la lise.\r").arg(i);
   QTest::newRow("a megabyte of lines") << mega << true;
+  QString scripts;
+  while (scripts.size() < 1 << 20)
+    scripts += QString::fromUtf8("Czy zapisać zmiany ? 😀 保存しますか？ שלום Αποθήκευση\r");
+  QTest::newRow("a megabyte in every script") << scripts << true;
   QTest::newRow("a few lines, no scrolling") << "un\rdeux\rtrois" << false;
 }
 

@@ -104,9 +104,9 @@ bool underWine() {
 
 TAppelBOX callOf(int style, int buttons, int defaultButton) {
   TAppelBOX call;
-  call.Titre = "Confirmation n\xB0 2";  // Windows-1252, as the model holds it
+  call.Titre = "Confirmation n\xC2\xB0 2";  // UTF-8, as the model holds it
   call.Lignes = {"Supprimer le fichier ?",
-                 "C'est d\xE9"
+                 "C'est d\xC3\xA9"
                  "finitif."};
   call.Style = style;
   call.Boutons = buttons;
@@ -123,6 +123,7 @@ class MessageBoxWindowsTest : public QObject {
   void cleanup() { checkNoWindowLeft(); }
   void systemBoxAsDescribed_data();
   void systemBoxAsDescribed();
+  void everyCharacterReachesTheBox();
 };
 
 void MessageBoxWindowsTest::systemBoxAsDescribed_data() {
@@ -208,6 +209,43 @@ void MessageBoxWindowsTest::systemBoxAsDescribed() {
   }
   QVERIFY(IsWindowEnabled(formWindow));
   QTRY_COMPARE(QApplication::activeWindow(), &form);
+}
+
+// The system's box gets the text as UTF-16, every character whole: Polish,
+// Greek, Cyrillic, CJK, right-to-left letters, no-break spaces and, beyond
+// the basic plane, emoji as pairs of surrogates.
+void MessageBoxWindowsTest::everyCharacterReachesTheBox() {
+  TAppelBOX call = callOf(3, 1, 1);
+  call.Titre = "Pytanie \xF0\x9F\x98\x80 \xE2\x80\x94 Edytor";
+  call.Lignes = {
+      "Czy zapisa\xC4\x87 zmiany ? \xF0\x9F\x98\x80\xF0\x9F\x8E\x89",
+      "\xCE\x91\xCF\x80\xCE\xBF\xCE\xB8\xCE\xAE\xCE\xBA\xCE\xB5\xCF\x85\xCF\x83\xCE\xB7; "
+      "\xD0\xA1\xD0\xBE\xD1\x85\xD1\x80\xD0\xB0\xD0\xBD\xD0\xB8\xD1\x82\xD1\x8C?",
+      "\xE4\xBF\x9D\xE5\xAD\x98 \xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D 10\xE2\x80\xAF%\xC2\xA0!"};
+  const MessageBoxArguments arguments = previewArguments(call);
+  QCOMPARE(arguments.caption, QString::fromUtf8("Pytanie 😀 — Edytor"));
+  QCOMPARE(arguments.text, QString::fromUtf8("Czy zapisać zmiany ? 😀🎉\rΑποθήκευση; "
+                                             "Сохранить?\r保存 שלום 10\u202F%\u00A0!"));
+  QWidget form;
+  form.setWindowTitle("DialogCrafter");
+  form.show();
+  form.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&form));
+  const DWORD thread = GetCurrentThreadId();
+  SystemBox seen;
+  std::thread reader([&] {
+    const HWND box = waitForBox(thread);
+    if (!box) return;
+    Sleep(50);
+    seen = readBox(box, thread);
+    press(thread, VK_RETURN);
+  });
+  const int result = MessageBox(arguments.text, arguments.caption, arguments.flags);
+  reader.join();
+  QVERIFY2(seen.found, "no system message box came up");
+  QCOMPARE(seen.title, arguments.caption);
+  QCOMPARE(seen.text, arguments.text);
+  QCOMPARE(result, IDOK);
 }
 
 QTEST_MAIN(MessageBoxWindowsTest)

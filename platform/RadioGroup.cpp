@@ -69,10 +69,12 @@ void TRadioGroup::setItems(const QStringList& items) {
     QWidget::setTabOrder(previous, b);
     previous = b;
     connect(b, &QAbstractButton::toggled, this, [this] { placeTabStop(this); });
-    b->show();
   }
   placeTabStop(this);
   arrangeButtons();
+  // Shown once placed: a button shown before it has a size first takes its
+  // caption's, which lays the caption out for nothing.
+  for (QRadioButton* b : buttons_) b->show();
 }
 
 QStringList TRadioGroup::Items() const {

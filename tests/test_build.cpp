@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The three windows as the program makes them at start-up: "Construire" on
+// The three windows as the program makes them: the main window at start-up,
+// the source window and the about box when first opened; "Construire" on
 // each page shows the source of that page's controls alone, a second build
 // replaces the first, "Copier" takes the field as edited to the clipboard
 // and closes; what making and showing them loads: no part of Qt Svg, no font
@@ -71,6 +72,7 @@ class BuildTest : public QObject {
   void cleanupTestCase();
   void init();
   void cleanup() { checkNoWindowLeft({FormGenerale}); }
+  void dialogsAreMadeWhenFirstOpened();
   void eachPageBuildsFromItsOwnControls();
   void buildingTwiceShowsOnlyTheSecond();
   void copyTakesTheWholeFieldAndCloses();
@@ -79,28 +81,41 @@ class BuildTest : public QObject {
   void namesItsMenuEntryAndDrawsItsIcon();
 
  private:
+  static void recordFontLookups(QStringList* into);
+
   QFont desktopFont;
   QStringList fontsLookedUp;
+  bool dialogsMadeAtStart = true;
 };
 
-void BuildTest::initTestCase() {
-  prepareApplication();  // as the program starts
-  desktopFont = QGuiApplication::font();
-  // Which fonts Qt looks up while the windows are made, from what it says of
-  // each lookup.
-  QLoggingCategory::setFilterRules("qt.text.font.match.debug=true");
+// Records into that list which fonts Qt looks up, from what it says of each
+// lookup; with none, stops.
+void BuildTest::recordFontLookups(QStringList* into) {
   static QStringList* looked;
-  looked = &fontsLookedUp;
-  const QtMessageHandler before = qInstallMessageHandler(
+  static QtMessageHandler before;
+  looked = into;
+  if (!into) {
+    qInstallMessageHandler(before);
+    QLoggingCategory::setFilterRules("qt.text.font.match.debug=false");
+    return;
+  }
+  QLoggingCategory::setFilterRules("qt.text.font.match.debug=true");
+  before = qInstallMessageHandler(
       [](QtMsgType, const QMessageLogContext& context, const QString& message) {
         static const QRegularExpression family("family: (.+?) \\[");
         if (qstrcmp(context.category, "qt.text.font.match") == 0)
           if (const QRegularExpressionMatch m = family.match(message); m.hasMatch())
             looked->append(m.captured(1));
       });
-  createWindows();
-  qInstallMessageHandler(before);
-  QLoggingCategory::setFilterRules("qt.text.font.match.debug=false");
+}
+
+void BuildTest::initTestCase() {
+  prepareApplication();  // as the program starts
+  desktopFont = QGuiApplication::font();
+  recordFontLookups(&fontsLookedUp);
+  createMainWindow();
+  recordFontLookups(nullptr);
+  dialogsMadeAtStart = AboutBox || ClipboardDLG;
   FormGenerale->show();
   QVERIFY(QTest::qWaitForWindowExposed(FormGenerale));
 }
@@ -110,6 +125,37 @@ void BuildTest::cleanupTestCase() { delete FormGenerale; }
 void BuildTest::init() {
   control<CodePageMemo>("Memo1")->setPlainText("Ici votre message\nEn multiligne...");
   control<CodePageMemo>("Memo2")->setPlainText("Ici votre message\nEn multiligne...");
+}
+
+// Start-up makes neither the source window nor the about box; each is made
+// when first opened, once, in the windows' font, owned by the main window,
+// and opening them never looks up the desktop's font (their text fields
+// would, made in it).
+void BuildTest::dialogsAreMadeWhenFirstOpened() {
+  QVERIFY(!dialogsMadeAtStart);
+  QVERIFY(!ClipboardDLG && !AboutBox);
+  QStringList looked;
+  recordFontLookups(&looked);
+  QVERIFY(build("ConstruireDLG").contains("MessageDlg"));
+  const TClipboardDLG* made = ClipboardDLG;
+  QVERIFY(made);
+  QVERIFY(!AboutBox);
+  ModalScript about({[](QWidget* modal) {
+    QVERIFY(modal == AboutBox);
+    modal->close();
+  }});
+  QVERIFY(about.run([] { FormGenerale->findChild<QAction*>("N1")->trigger(); }));
+  recordFontLookups(nullptr);
+  QVERIFY2(!looked.contains(desktopFont.family(), Qt::CaseInsensitive),
+           qPrintable(looked.join(", ")));
+  QCOMPARE(QGuiApplication::font(), desktopFont);
+  for (const QDialog* dialog : std::initializer_list<const QDialog*>{ClipboardDLG, AboutBox}) {
+    QVERIFY(dialog);
+    QCOMPARE(dialog->parentWidget(), FormGenerale);
+    QCOMPARE(dialog->font(), formFont());
+  }
+  QVERIFY(build("ConstruireDLG").contains("MessageDlg"));
+  QCOMPARE(ClipboardDLG, made);
 }
 
 void BuildTest::eachPageBuildsFromItsOwnControls() {
@@ -212,9 +258,9 @@ void BuildTest::showingLoadsNoSvgLibrary() {
   control<QTabWidget>("PageControl1")->setCurrentIndex(0);
 }
 
-// Making the three windows looks up the windows' font only: Qt's text fields
-// would otherwise load the desktop's as they are made, which no window shows.
-// Afterwards what Qt shows itself is in the desktop's font again.
+// Making the main window at start-up looks up the windows' font only: Qt's
+// text fields would otherwise load the desktop's as they are made, which no
+// window shows. Afterwards what Qt shows itself is in the desktop's font again.
 void BuildTest::windowsAreMadeInTheirFontOnly() {
   if (fontsLookedUp.isEmpty()) QSKIP("this Qt says nothing of the fonts it looks up");
   fontsLookedUp.removeDuplicates();

@@ -20,16 +20,36 @@
 #include "about.h"
 #include "copyDLG.h"
 
-void createWindows() {
-  // The windows' font is the application's while they are made, so that it
-  // is the only one loaded before the main window shows (loading the
-  // desktop's and its fallback would lengthen start-up); the desktop's is
-  // the application's again for what Qt shows itself: file dialogs, message
-  // boxes, tooltips.
+// The windows' font is the application's while they are made, so that it
+// is the only one loaded before the main window shows (loading the
+// desktop's and its fallback would lengthen start-up); the desktop's is
+// the application's again for what Qt shows itself: file dialogs, message
+// boxes, tooltips.
+void createMainWindow() {
   const ApplicationFontScope madeInFormFont(formFont());
   FormGenerale = new TFormGenerale;
-  AboutBox = new TAboutBox(FormGenerale);
-  ClipboardDLG = new TClipboardDLG(FormGenerale);
+}
+
+TAboutBox* aboutBox() {
+  if (!AboutBox) {
+    const ApplicationFontScope madeInFormFont(formFont());
+    AboutBox = new TAboutBox(FormGenerale);
+  }
+  return AboutBox;
+}
+
+TClipboardDLG* clipboardDLG() {
+  if (!ClipboardDLG) {
+    const ApplicationFontScope madeInFormFont(formFont());
+    ClipboardDLG = new TClipboardDLG(FormGenerale);
+  }
+  return ClipboardDLG;
+}
+
+void createWindows() {
+  createMainWindow();
+  aboutBox();
+  clipboardDLG();
 }
 
 namespace {

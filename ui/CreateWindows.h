@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: MIT
 // The program's three windows, created in the order start-up needs: the main
 // window first, then the about box and the generated-source window, which it
-// owns. Shared by the program, its picture-making tool and its tests.
+// owns (the program makes those two on first use). Shared by the program,
+// its picture-making tool and its tests.
 #pragma once
 
 #include <string>
 
 struct StandardStreams;
+class TAboutBox;
+class TClipboardDLG;
 
 // What start-up does once the application exists and before any window: the
 // application's name (the title of dialogs that name none; no display name,
@@ -18,6 +21,17 @@ void prepareApplication();
 
 // Sets FormGenerale, AboutBox and ClipboardDLG; deleting FormGenerale frees all three.
 void createWindows();
+
+// What the program itself does: sets FormGenerale alone. The about box and
+// the generated-source window are made when the main window first opens
+// them (aboutBox, clipboardDLG), so that start-up does not make two windows
+// the user may never open.
+void createMainWindow();
+
+// AboutBox and ClipboardDLG, made first if they are not yet, as
+// createWindows makes them: in the windows' font, owned by FormGenerale.
+TAboutBox* aboutBox();
+TClipboardDLG* clipboardDLG();
 
 // Opens the main window on the source the command line names (see
 // TFormGenerale::openSource): a file, its name as commandLineArguments

@@ -16,6 +16,7 @@
 
 #include "CodePage.h"
 #include "CodePageEdits.h"
+#include "CreateWindows.h"
 #include "Dialogs.h"
 #include "Fonts.h"
 #include "Forms.h"
@@ -299,18 +300,18 @@ void TFormGenerale::SpeedButton2Click() { VisionnerBOX(LireAppelBOX()); }
 void TFormGenerale::ConstruireDLGClick() {
   const Target chosen = target();
   GeneratedSource source = GenererSourceDLG(LireAppelDLG(), chosen);
-  ClipboardDLG->setLines(std::move(source), chosen);
-  ClipboardDLG->exec();
+  clipboardDLG()->setLines(std::move(source), chosen);
+  clipboardDLG()->exec();
 }
 
 void TFormGenerale::SpeedButton3Click() {
   const Target chosen = target();
   GeneratedSource source = GenererSourceBOX(LireAppelBOX(), chosen);
-  ClipboardDLG->setLines(std::move(source), chosen);
-  ClipboardDLG->exec();
+  clipboardDLG()->setLines(std::move(source), chosen);
+  clipboardDLG()->exec();
 }
 
-void TFormGenerale::N1Click() { AboutBox->exec(); }
+void TFormGenerale::N1Click() { aboutBox()->exec(); }
 
 Target TFormGenerale::target() {
   if (!target_) {

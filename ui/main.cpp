@@ -182,7 +182,7 @@ int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
   releaseHeld();
   prepareApplication();
-  createWindows();
+  createMainWindow();
   // Once the application has set the locale, in which the system gives
   // its reasons.
   if (input)

@@ -1,13 +1,18 @@
 // SPDX-License-Identifier: MIT
 // Launches a program and waits for the X server to map its window of a given
-// title; prints the milliseconds from launch to that map and the program's
-// peak resident memory (VmHWM, kB) at that moment, then ends the program.
+// title; prints the milliseconds from launch to that map, the program's
+// peak resident memory (VmHWM, kB) at that moment and the processor time its
+// threads have run by then (ms, from the scheduler's count in nanoseconds:
+// its own work, whatever it waited for), then ends the program.
 // Listening to the server's own map events, rather than asking for the window
 // over and over, costs the program under test nothing and has no polling step.
 // Usage: map_timer TITLE PROGRAM [ARGUMENTS...]   (DISPLAY must be set)
+// With DC_BENCH_SMAPS=FILE, the program's /proc/PID/smaps at the map is
+// copied to FILE: which mappings make the peak memory.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -16,6 +21,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -53,6 +59,22 @@ long peakResidentKb(pid_t pid) {
   for (std::string line; std::getline(status, line);)
     if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
   return -1;
+}
+
+// The time every thread of the process has run, in milliseconds.
+double runMs(pid_t pid) {
+  const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+  double ns = 0;
+  if (DIR* dir = opendir(tasks.c_str())) {
+    while (const dirent* entry = readdir(dir)) {
+      if (entry->d_name[0] == '.') continue;
+      std::ifstream schedstat(tasks + "/" + entry->d_name + "/schedstat");
+      double run = 0;
+      if (schedstat >> run) ns += run;
+    }
+    closedir(dir);
+  }
+  return ns / 1e6;
 }
 
 int ignoreErrors(Display*, XErrorEvent*) { return 0; }  // a window gone meanwhile
@@ -120,10 +142,13 @@ int main(int argc, char** argv) {
     poll(&connection, 1, 100);
   }
   const long kb = peakResidentKb(pid);
+  const double run = runMs(pid);
+  if (const char* copy = std::getenv("DC_BENCH_SMAPS"))
+    std::ofstream(copy) << std::ifstream("/proc/" + std::to_string(pid) + "/smaps").rdbuf();
   kill(pid, SIGTERM);
   waitpid(pid, nullptr, 0);
   const double ms = std::chrono::duration<double, std::milli>(mappedAt - start).count();
-  std::printf("%.1f %ld\n", ms, kb);
+  std::printf("%.1f %ld %.2f\n", ms, kb, run);
   XCloseDisplay(display);
   return 0;
 }

@@ -134,11 +134,6 @@ qsizetype firstUncomposable(QStringView text) {
 }
 }  // namespace
 
-QString composedForCp1252(const QString& text) {
-  if (encodes(text)) return text;
-  return composedStretches(text);
-}
-
 QString fromCp1252(std::string_view bytes) {
   QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
   char16_t* out = reinterpret_cast<char16_t*>(text.data());
@@ -182,13 +177,6 @@ std::optional<std::string> toCp1252(const QString& text, qsizetype* firstUnencod
   if (encodeInto(composed, bytes.data()) < 0) return bytes;
   if (firstUnencodable) *firstUnencodable = firstUncomposable(text);
   return std::nullopt;
-}
-
-QStringList fromCp1252Lines(const std::vector<std::string>& lines) {
-  QStringList converted;
-  converted.reserve(static_cast<qsizetype>(lines.size()));
-  for (const std::string& line : lines) converted << fromCp1252(line);
-  return converted;
 }
 
 QString characterName(const QString& text, qsizetype position) {

@@ -4,14 +4,11 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 QString fromCp1252(std::string_view bytes);
-QStringList fromCp1252Lines(const std::vector<std::string>& lines);
 
 // The bytes as UTF-8, without a QString in between: for large text written
 // out whole.
@@ -23,9 +20,6 @@ std::string utf8FromCp1252(std::string_view bytes);
 // there even composed; then *firstUnencodable, when given, receives that
 // character's index in text, as given.
 std::optional<std::string> toCp1252(const QString& text, qsizetype* firstUnencodable = nullptr);
-
-// The text composed as the conversion above composes it.
-QString composedForCp1252(const QString& text);
 
 // Whether the code point has a byte in Windows-1252.
 bool isCp1252(char32_t codePoint);

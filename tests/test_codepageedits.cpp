@@ -380,6 +380,12 @@ void CodePageEditsTest::composedAsTyped() {
     // The cursor stays after the letter it typed into.
     QTest::keyClicks(widget.get(), "!");
     QCOMPARE(shownText(widget.get()), u("Créer zapisać x\u0301 ó!"));
+    // An accent pasted alone after its letter, then typing goes on after it.
+    typeText(widget.get(), u(" a"));
+    QApplication::clipboard()->setText(u("\u0301"));
+    QTest::keySequence(widget.get(), QKeySequence::Paste);
+    QTest::keyClicks(widget.get(), "b");
+    QCOMPARE(shownText(widget.get()), u("Créer zapisać x\u0301 ó! áb"));
   }
 }
 

@@ -326,8 +326,8 @@ Target TFormGenerale::target() {
 void TFormGenerale::chooseTarget(Target chosen) {
   if (target_ == chosen) return;
   target_ = chosen;
-  UserSettings().setValue(TargetKey, QLatin1String(chosen == Target::Lazarus ? LazarusWord
-                                                                             : DelphiWord));
+  UserSettings().setValue(TargetKey,
+                          QLatin1String(chosen == Target::Lazarus ? LazarusWord : DelphiWord));
 }
 
 // The composing fields hold every character, composed; a call read is

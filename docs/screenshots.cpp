@@ -106,23 +106,28 @@ void saveModal(const std::function<void()>& open, const QDir& dir, const char* f
 void printSource(const GeneratedSource& source) {
   QTextStream out(stdout);
   out << "```pascal\n";
-  out << fromCp1252(source.text());
+  out << QString::fromUtf8(source.text().data(), static_cast<qsizetype>(source.text().size()));
   out << "```\n";
 }
 
 void printParagraph(const QString& text) { QTextStream(stdout) << text << "\n\n"; }
 
 // A choice's caption, quoted as the README's text quotes it.
-QString quoted(std::string_view caption) { return '"' + fromCp1252(caption) + '"'; }
+QString quoted(std::string_view caption) {
+  return '"' + QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())) + '"';
+}
 
 // The three forms of one MessageDlg call, and the bare MessageBox call; the
 // captions and the type named are the model's.
 void printForms() {
   const int confirmation = 3, yesNo = 2, yesNoCancel = 3;
   const QString question = QString::fromUtf8("Enregistrer les modifications ?");
-  printParagraph(QStringLiteral("What the program writes for the message \"%1\" of\n"
-                                "type `%2`, in each output form:")
-                     .arg(question, fromCp1252(MessageTypesDLG[confirmation].constant)));
+  printParagraph(
+      QStringLiteral("What the program writes for the message \"%1\" of\n"
+                     "type `%2`, in each output form:")
+          .arg(question, QString::fromUtf8(MessageTypesDLG[confirmation].constant.data(),
+                                           static_cast<qsizetype>(
+                                               MessageTypesDLG[confirmation].constant.size()))));
   printParagraph(quoted(OutputForms[soStandart].caption) +
                  QStringLiteral(", the bare call, for any button set:"));
   composeDLG(question, confirmation, yesNoCancel, "StandartDLG");
@@ -136,9 +141,10 @@ void printForms() {
   composeDLG(question, confirmation, yesNoCancel, "Case_DLG");
   printSource(GenererSourceDLG(FormGenerale->LireAppelDLG()));
   printParagraph(
-      QStringLiteral("\nThe `MessageBox` page writes the same forms around `Application.MessageBox`;\n"
-                     "here the bare call with a title, the %1 icon and the second button\n"
-                     "as the default:")
+      QStringLiteral(
+          "\nThe `MessageBox` page writes the same forms around `Application.MessageBox`;\n"
+          "here the bare call with a title, the %1 icon and the second button\n"
+          "as the default:")
           .arg(quoted(IconsBOX[confirmation].caption)));
   composeBOX(QStringLiteral("Enregistrement"), question, confirmation, yesNoCancel, "Second",
              "Standart");

@@ -87,9 +87,10 @@ void CodePageMemo::compose(int position, int removed, int added) {
   const int last = doc->characterCount() - 1;  // the last paragraph's end is not text
   const int start = std::clamp(position, 0, last);
   const int end = std::clamp(position + std::max(added, 0), start, last);
-  // Composing crosses few characters: this many on each side are enough to
-  // find where it starts and stops.
-  constexpr int Reach = 64;
+  // Composing crosses few characters: a stretch longer than composedText
+  // composes is kept as it is, so this many on each side are enough to find
+  // where it starts and stops.
+  constexpr int Reach = int(LongestComposedStretch) + 1;
   const int from = std::max(0, start - Reach), to = std::min(last, end + Reach);
   QTextCursor range(doc);
   range.setPosition(from);
@@ -98,6 +99,7 @@ void CodePageMemo::compose(int position, int removed, int added) {
   qsizetype a = start - from, b = end - from;
   while (!composesApart(around, a)) --a;
   while (!composesApart(around, b)) ++b;
+  if ((a == 0 && from > 0) || (b == around.size() && to < last)) return;  // too long
   const QStringView text = QStringView(around).mid(a, b - a);
   const QString composed = composedText(text);
   if (composed == text) return;

@@ -53,8 +53,8 @@ bool composesApart(QStringView text, qsizetype position) {
   if (c < FirstMark) return true;
   if (QChar::combiningClass(c) != 0) return false;
   // A few letters decompose into marks (U+0F73), which are then reordered.
-  if (const QString parts = QChar::decomposition(c);
-      !parts.isEmpty() && QChar::combiningClass(codePointAt(parts, 0)) != 0)
+  if (QChar::decompositionTag(c) == QChar::Canonical &&
+      QChar::combiningClass(codePointAt(QChar::decomposition(c), 0)) != 0)
     return false;
   return !std::binary_search(composingSeconds().begin(), composingSeconds().end(), c);
 }
@@ -63,10 +63,8 @@ QString composedText(QStringView text) {
   if (plain(text)) return text.toString();
   // Qt composes a string in place, moving the rest of it at each letter it
   // makes: the text is composed a piece at a time, cut where composing
-  // cannot cross.
+  // cannot cross, once a piece is this long.
   constexpr qsizetype Piece = 64;
-  constexpr qsizetype Longest = 1024;  // a piece with no such place is cut anyway
-  constexpr int StreamSafe = 30;
   QString composed;
   composed.reserve(text.size());
   const auto add = [&](qsizetype from, qsizetype to) {
@@ -76,34 +74,43 @@ QString composedText(QStringView text) {
     else
       composed += piece.toString().normalized(QString::NormalizationForm_C);
   };
-  qsizetype start = 0;
-  int marks = 0;
+  qsizetype start = 0;    // of the piece
+  qsizetype stretch = 0;  // where composing last could stop
   // Qt 6.4 composes nothing more of a string once it has made a letter
   // beyond the basic plane (U+1109A): a piece that holds such a letter ends
   // where composing can stop.
   bool beyond = false;
+  // The stretch that ends here, kept as it is when too long.
+  const auto stretchEnds = [&](qsizetype end) {
+    if (end - stretch > LongestComposedStretch) {
+      add(start, stretch);
+      composed += text.mid(stretch, end - stretch);
+      start = end;
+    }
+  };
   for (qsizetype i = 0; i < text.size();) {
     if (text[i].isSurrogate() && !pairAt(text, i)) {
+      stretchEnds(i);
       add(start, i);
       composed += QChar(Replacement);
-      start = ++i;
-      marks = 0;
+      start = stretch = ++i;
       beyond = false;
       continue;
     }
-    const char32_t c = codePointAt(text, i);
-    marks = QChar::combiningClass(c) != 0 ? marks + 1 : 0;
-    const bool cut = i - start >= Longest || marks > StreamSafe ||
-                     ((beyond || i - start >= Piece) && composesApart(text, i));
-    if (cut && i > start) {
-      add(start, i);
-      start = i;
-      beyond = false;
-      if (marks > StreamSafe) marks = 1;
+    if (i > stretch && composesApart(text, i)) {
+      stretchEnds(i);
+      if (i > start && (beyond || i - start >= Piece)) {
+        add(start, i);
+        start = i;
+        beyond = false;
+      }
+      stretch = i;
     }
-    beyond = beyond || c > 0xFFFF;
-    i += pairAt(text, i) ? 2 : 1;
+    const bool pair = pairAt(text, i);
+    beyond = beyond || pair;
+    i += pair ? 2 : 1;
   }
+  stretchEnds(text.size());
   add(start, text.size());
   return composed;
 }

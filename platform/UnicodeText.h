@@ -13,9 +13,11 @@
 // U+0301, as macOS and text copied from a PDF give "é") become the one
 // letter where Unicode has it; a mark with no composed form stays as it
 // is. A lone surrogate, which is no character, becomes U+FFFD. In time
-// linear in the length, a paste of megabytes included; past 30 marks in a
-// row (Unicode's stream-safe limit) marks are put in order a group at a
-// time.
+// linear in the length, a paste of megabytes included: a stretch between
+// two places where composing stops (composesApart) that is longer than
+// this many UTF-16 units, such as a letter under a hundred marks, is kept
+// as it is. Composing composed text changes nothing.
+inline constexpr qsizetype LongestComposedStretch = 64;
 QString composedText(QStringView text);
 
 // Whether the composition of the text from `position` on does not depend

@@ -262,20 +262,32 @@ void CodePageTest::composedPiecesAsWhole() {
                   (k < ours.size() ? QString::number(ours[k].unicode(), 16) : "") + " ";
       QFAIL(qPrintable(QString("seed %1: differs at %2: %3").arg(seed).arg(at).arg(around)));
     }
+    QCOMPARE(::composedText(whole), whole);
   }
 }
 
-// A hostile run of marks (a million after one letter) is composed in a time
-// that follows its length; the letter takes the mark it composes with and
-// no mark is lost.
+// Composing composed text changes nothing, whatever the text: the field
+// composes again around each change, and must not move what it holds. A
+// hostile stretch (a letter under a million marks) is kept as it is, in a
+// time that follows its length; one of up to the longest composed stretch
+// is composed as Qt composes it.
 void CodePageTest::longRunsOfMarks() {
-  QString text = "e";
-  for (int i = 0; i < 500000; ++i) text += QString(QChar(0x0323)) + QChar(0x0301);
-  const QString composed = ::composedText(text);
-  QCOMPARE(composed.size(), text.size() - 1);
-  QCOMPARE(composed.at(0), QChar(0x1EB9));  // e with a dot below
-  QCOMPARE(composed.count(QChar(0x0301)), 500000);
-  QCOMPARE(composed.count(QChar(0x0323)), 499999);
+  const auto marks = [](qsizetype pairs) {
+    QString run;
+    for (qsizetype i = 0; i < pairs; ++i) run += QString(QChar(0x0301)) + QChar(0x0323);
+    return run;
+  };
+  const QString hostile = "e" + marks(500000) + " fin e" + QChar(0x0301);
+  const QString composed = ::composedText(hostile);
+  QCOMPARE(composed, "e" + marks(500000) + QString::fromUtf8(" fin é"));
+  QCOMPARE(::composedText(composed), composed);
+  const QString longest = "a" + marks(LongestComposedStretch / 2 - 1) + QChar(0x0301);
+  QCOMPARE(longest.size(), LongestComposedStretch);
+  QCOMPARE(::composedText(longest), longest.normalized(QString::NormalizationForm_C));
+  const QString longer = longest + QChar(0x0301);
+  QCOMPARE(::composedText(longer), longer);
+  for (const QString& text : {longest, longer, "x" + longest + longer + "y" + longest})
+    QCOMPARE(::composedText(::composedText(text)), ::composedText(text));
 }
 
 void CodePageTest::whereComposingStops_data() {

@@ -16,8 +16,13 @@ cat >"$screen" <<'EOF'
 { "screens": [ { "name": "docs", "x": 0, "y": 0, "width": 1280, "height": 1024,
                  "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1 } ] }
 EOF
+# A configuration folder of its own: the pictures show the window's defaults,
+# whatever compiler the user chose.
+config=build/default/docs/config-home
+mkdir -p "$config"
 run() {
   env -u QT_SCALE_FACTOR -u QT_SCREEN_SCALE_FACTORS -u QT_ENABLE_HIGHDPI_SCALING \
+    XDG_CONFIG_HOME="$PWD/$config" \
     QT_QPA_PLATFORM="offscreen:configfile=$PWD/$screen" build/default/docs/screenshots "$@"
 }
 

@@ -1,13 +1,20 @@
 // SPDX-License-Identifier: MIT
 // Under a real X server, started here: the window titles as a window manager
-// reads them, and the clipboard after "Copier" as another program reads it.
+// reads them, the clipboard after "Copier" as another program reads it, and
+// the fonts the window looks up as it opens.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QLineEdit>
+#include <QLoggingCategory>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -51,6 +58,8 @@ class RealXTest : public QObject {
  private slots:
   void cleanup() { checkNoWindowLeft(); }
   void initTestCase() { mapWindowsFonts(); }
+  // First, while no font has been looked up yet.
+  void fallbackFontsOnlyWhenNeeded();
   void windowTitles_data();
   void windowTitles();
   void clipboardReadByAnotherProgram();
@@ -204,6 +213,55 @@ void RealXTest::dragOntoAField() {
   QTRY_VERIFY(released);
   QCOMPARE(fieldText(), moved ? dragged : QString());
   QCOMPARE(memo->toPlainText(), moved ? QString() : dragged);
+}
+
+namespace {
+// The families Qt looks up at a pixel size, from what it says of each lookup.
+QStringList* lookups = nullptr;
+int lookupSize = 0;
+QtMessageHandler otherMessages = nullptr;
+void recordLookup(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (qstrcmp(context.category, "qt.text.font.match") != 0 && otherMessages)
+    otherMessages(type, context, message);
+  static const QRegularExpression request("family: (.+?) \\[.*?pixelSize: (\\d+)",
+                                          QRegularExpression::DotMatchesEverythingOption);
+  if (!lookups || qstrcmp(context.category, "qt.text.font.match") != 0) return;
+  if (const QRegularExpressionMatch m = request.match(message);
+      m.hasMatch() && m.captured(2).toInt() == lookupSize && !lookups->contains(m.captured(1)))
+    lookups->append(m.captured(1));
+}
+}  // namespace
+
+// The window opens in its own font alone: a font for characters its texts
+// lack (emoji, CJK), which costs start-up time to find, is looked up only
+// once a field holds such a character.
+void RealXTest::fallbackFontsOnlyWhenNeeded() {
+  QStringList looked;
+  lookups = &looked;
+  lookupSize = formFont().pixelSize();
+  QLoggingCategory::setFilterRules("qt.text.font.match.debug=true");
+  otherMessages = qInstallMessageHandler(recordLookup);
+  const auto stop = qScopeGuard([&] {
+    qInstallMessageHandler(otherMessages);
+    QLoggingCategory::setFilterRules("qt.text.font.match.debug=false");
+    lookups = nullptr;
+  });
+  TFormGenerale form;
+  form.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&form));
+  auto* pages = form.findChild<QTabWidget*>("PageControl1");
+  for (int page : {1, 0}) {
+    pages->setCurrentIndex(page);
+    form.grab();  // every control of the page drawn
+  }
+  if (looked.isEmpty()) QSKIP("this Qt says nothing of the fonts it looks up");
+  QCOMPARE(looked, QStringList{QFontInfo(formFont()).family()});
+  // Where the system has another font, a character the window's font lacks
+  // brings it in.
+  if (QFontDatabase::families().size() < 2) return;
+  form.findChild<QPlainTextEdit*>("Memo1")->setPlainText(QString::fromUtf8("Czy zapisać 😀 中文"));
+  form.grab();
+  QVERIFY2(looked.size() > 1, qPrintable(looked.join(", ")));
 }
 
 int main(int argc, char** argv) { return runWithPrivateX<RealXTest>(argc, argv); }

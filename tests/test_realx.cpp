@@ -221,11 +221,13 @@ QStringList* lookups = nullptr;
 int lookupSize = 0;
 QtMessageHandler otherMessages = nullptr;
 void recordLookup(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-  if (qstrcmp(context.category, "qt.text.font.match") != 0 && otherMessages)
-    otherMessages(type, context, message);
+  if (qstrcmp(context.category, "qt.text.font.match") != 0) {
+    if (otherMessages) otherMessages(type, context, message);
+    return;
+  }
   static const QRegularExpression request("family: (.+?) \\[.*?pixelSize: (\\d+)",
                                           QRegularExpression::DotMatchesEverythingOption);
-  if (!lookups || qstrcmp(context.category, "qt.text.font.match") != 0) return;
+  if (!lookups) return;
   if (const QRegularExpressionMatch m = request.match(message);
       m.hasMatch() && m.captured(2).toInt() == lookupSize && !lookups->contains(m.captured(1)))
     lookups->append(m.captured(1));

@@ -79,6 +79,7 @@ class BuildTest : public QObject {
   void showingLoadsNoSvgLibrary();
   void windowsAreMadeInTheirFontOnly();
   void namesItsMenuEntryAndDrawsItsIcon();
+  void mainWindowMadeAgainMakesItsOwnDialogs();
 
  private:
   static void recordFontLookups(QStringList* into);
@@ -117,6 +118,7 @@ void BuildTest::initTestCase() {
   recordFontLookups(nullptr);
   dialogsMadeAtStart = AboutBox || ClipboardDLG;
   FormGenerale->show();
+  iconOtherWindows();
   QVERIFY(QTest::qWaitForWindowExposed(FormGenerale));
 }
 
@@ -271,7 +273,8 @@ void BuildTest::windowsAreMadeInTheirFontOnly() {
 }
 
 // A dock matches the windows to the menu entry by this name; the windows'
-// icon is the entry's drawing, so it shows where the entry is not found.
+// icon is the entry's drawing, so it shows where the entry is not found:
+// the main window's, and every window's made after it, Qt's own included.
 void BuildTest::namesItsMenuEntryAndDrawsItsIcon() {
   const QFileInfo entry(QStringLiteral(DC_DESKTOP_FILE));
   QVERIFY2(entry.exists(), qPrintable(entry.filePath()));
@@ -282,6 +285,25 @@ void BuildTest::namesItsMenuEntryAndDrawsItsIcon() {
   for (int y = 0; y < icon.height(); ++y)
     for (int x = 0; x < icon.width(); ++x) opaque += qAlpha(icon.pixel(x, y)) == 255;
   QVERIFY2(opaque > 32 * 32 / 2, qPrintable(QString::number(opaque)));
+  const QMessageBox notice(QMessageBox::Information, "DialogCrafter", "Fichier sauv\u00E9");
+  for (const QWidget* window :
+       {static_cast<const QWidget*>(aboutBox()), static_cast<const QWidget*>(clipboardDLG()),
+        static_cast<const QWidget*>(&notice)})
+    QCOMPARE(window->windowIcon().pixmap(32, 32).toImage(), icon);
+}
+
+// A main window made again, its dialogs gone with the one before, makes its
+// own when first opened.
+void BuildTest::mainWindowMadeAgainMakesItsOwnDialogs() {
+  QVERIFY(aboutBox() && clipboardDLG());
+  delete FormGenerale;
+  createMainWindow();
+  QVERIFY(!AboutBox && !ClipboardDLG);
+  FormGenerale->show();
+  QVERIFY(QTest::qWaitForWindowExposed(FormGenerale));
+  QVERIFY(build("ConstruireDLG").contains("MessageDlg"));
+  QCOMPARE(ClipboardDLG->parentWidget(), FormGenerale);
+  QCOMPARE(aboutBox()->parentWidget(), FormGenerale);
 }
 
 QTEST_MAIN(BuildTest)

@@ -20,38 +20,6 @@
 #include "about.h"
 #include "copyDLG.h"
 
-// The windows' font is the application's while they are made, so that it
-// is the only one loaded before the main window shows (loading the
-// desktop's and its fallback would lengthen start-up); the desktop's is
-// the application's again for what Qt shows itself: file dialogs, message
-// boxes, tooltips.
-void createMainWindow() {
-  const ApplicationFontScope madeInFormFont(formFont());
-  FormGenerale = new TFormGenerale;
-}
-
-TAboutBox* aboutBox() {
-  if (!AboutBox) {
-    const ApplicationFontScope madeInFormFont(formFont());
-    AboutBox = new TAboutBox(FormGenerale);
-  }
-  return AboutBox;
-}
-
-TClipboardDLG* clipboardDLG() {
-  if (!ClipboardDLG) {
-    const ApplicationFontScope madeInFormFont(formFont());
-    ClipboardDLG = new TClipboardDLG(FormGenerale);
-  }
-  return ClipboardDLG;
-}
-
-void createWindows() {
-  createMainWindow();
-  aboutBox();
-  clipboardDLG();
-}
-
 namespace {
 
 // The menu entry's drawing at the sizes Qt gives the window manager, from
@@ -71,12 +39,55 @@ QIcon windowIcon() {
 
 }  // namespace
 
+// The windows' font is the application's while they are made, so that it
+// is the only one loaded before the main window shows (loading the
+// desktop's and its fallback would lengthen start-up); the desktop's is
+// the application's again for what Qt shows itself: file dialogs, message
+// boxes, tooltips.
+void createMainWindow() {
+  // Those of a main window before went with it.
+  AboutBox = nullptr;
+  ClipboardDLG = nullptr;
+  const ApplicationFontScope madeInFormFont(formFont());
+  FormGenerale = new TFormGenerale;
+  // Its own icon, the application having none yet: Qt converts a window's
+  // icon and sends it to the window manager as it makes the native window,
+  // the application's when the window has none, and again as the widget
+  // hands over its own or the application's.
+  FormGenerale->setWindowIcon(windowIcon());
+}
+
+void iconOtherWindows() { QApplication::setWindowIcon(FormGenerale->windowIcon()); }
+
+TAboutBox* aboutBox() {
+  if (!AboutBox) {
+    const ApplicationFontScope madeInFormFont(formFont());
+    AboutBox = new TAboutBox(FormGenerale);
+  }
+  return AboutBox;
+}
+
+TClipboardDLG* clipboardDLG() {
+  if (!ClipboardDLG) {
+    const ApplicationFontScope madeInFormFont(formFont());
+    ClipboardDLG = new TClipboardDLG(FormGenerale);
+  }
+  return ClipboardDLG;
+}
+
+void createWindows() {
+  createMainWindow();
+  iconOtherWindows();
+  aboutBox();
+  clipboardDLG();
+}
+
 void prepareApplication() {
   QApplication::setApplicationName(QStringLiteral("DialogCrafter"));
   // A dock or task bar finds the menu entry's name and icon from the desktop
-  // file; the windows carry the icon themselves for those that do not look.
+  // file; the windows carry the icon themselves for those that do not look
+  // (createMainWindow, iconOtherWindows).
   QGuiApplication::setDesktopFileName(QStringLiteral("org.dialogcrafter.DialogCrafter"));
-  QApplication::setWindowIcon(windowIcon());
   useFrenchQtTexts();
   mapWindowsFonts();
   useStyleWithDeferredIcons();

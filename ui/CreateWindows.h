@@ -22,11 +22,17 @@ void prepareApplication();
 // Sets FormGenerale, AboutBox and ClipboardDLG; deleting FormGenerale frees all three.
 void createWindows();
 
-// What the program itself does: sets FormGenerale alone. The about box and
-// the generated-source window are made when the main window first opens
-// them (aboutBox, clipboardDLG), so that start-up does not make two windows
-// the user may never open.
+// What the program itself does: sets FormGenerale alone, with the windows'
+// icon as its own. The about box and the generated-source window are made
+// when the main window first opens them (aboutBox, clipboardDLG), so that
+// start-up does not make two windows the user may never open.
 void createMainWindow();
+
+// Gives the main window's icon to the application, so that every other
+// window has it, Qt's own dialogs included. The program calls it once the
+// main window is shown: before, Qt would send the main window's icon to the
+// window manager twice (createWindows calls it at once).
+void iconOtherWindows();
 
 // AboutBox and ClipboardDLG, made first if they are not yet, as
 // createWindows makes them: in the windows' font, owned by FormGenerale.

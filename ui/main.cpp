@@ -190,6 +190,7 @@ int main(int argc, char* argv[]) {
   else if (source)
     openOnFile(sourceName);
   FormGenerale->show();
+  iconOtherWindows();
   const int status = QApplication::exec();
   delete FormGenerale;
   return status;

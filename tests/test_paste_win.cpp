@@ -27,7 +27,8 @@
 namespace {
 
 const wchar_t offeredText[] =
-    L"\u00C9t\u00E9, \u041F\u0440\u0438\u0432\u0435\u0442 \U0001F600\r\nfin";
+    L"\u00C9t\u00E9, Czy zapisac\u0301 ? \u041F\u0440\u0438\u0432\u0435\u0442 \U0001F600 "
+    L"\u05E9\u05DC\r\nfin";
 
 HGLOBAL globalText(const wchar_t* text) {
   const std::size_t bytes = (std::wcslen(text) + 1) * sizeof(wchar_t);
@@ -152,10 +153,11 @@ void PasteWindowsTest::pasteIntoEveryField_data() {
     const char* expected;  // what the field holds once the offered text is pasted
   };
   const Field fields[] = {
-      {"Memo1", "Été,  \nfin"},
-      {"Memo2", "Été,  \nfin"},
-      {"TitreBox", "Été,   fin"},  // the line end shown as a blank
-      {"MCopyDLG", "Été, Привет 😀\nfin"},
+      // Every character, the accent given apart composed with its letter.
+      {"Memo1", "Été, Czy zapisać ? Привет 😀 של\nfin"},
+      {"Memo2", "Été, Czy zapisać ? Привет 😀 של\nfin"},
+      {"TitreBox", "Été, Czy zapisać ? Привет 😀 של fin"},  // the line end shown as a blank
+      {"MCopyDLG", "Été, Czy zapisac\u0301 ? Привет 😀 של\nfin"},
   };
   for (const Field& f : fields)
     for (const char* owner : {"nobody", "text", "when asked", "picture", "exited", "open", "hung"})

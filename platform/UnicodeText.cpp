@@ -24,6 +24,11 @@ char32_t codePointAt(QStringView text, qsizetype i) {
   return pairAt(text, i) ? QChar::surrogateToUcs4(text[i], text[i + 1]) : text[i].unicode();
 }
 
+// No character past the first two planes decomposes into two (the
+// ideographs of the third decompose into one): the table below is read from
+// those planes alone, a ninth of the code points (test_codepage holds it).
+constexpr char32_t LastCanonicalPair = 0x1FFFF;
+
 // The characters that compose with a character before them though they are
 // no mark (Hangul vowels and final consonants, some Indic vowel signs), and
 // the marks that do, read once from Qt's tables: the second character of
@@ -31,7 +36,7 @@ char32_t codePointAt(QStringView text, qsizetype i) {
 const std::vector<char32_t>& composingSeconds() {
   static const std::vector<char32_t> seconds = [] {
     std::vector<char32_t> found;
-    for (char32_t c = 0xA0; c <= QChar::LastValidCodePoint; ++c) {
+    for (char32_t c = 0xA0; c <= LastCanonicalPair; ++c) {
       if (QChar::decompositionTag(c) != QChar::Canonical) continue;
       const QList<uint> parts = QChar::decomposition(c).toUcs4();
       if (parts.size() == 2) found.push_back(parts[1]);
@@ -50,7 +55,10 @@ bool composesApart(QStringView text, qsizetype position) {
   if (position <= 0 || position >= text.size()) return true;
   if (text[position].isLowSurrogate() && text[position - 1].isHighSurrogate()) return false;
   const char32_t c = codePointAt(text, position);
-  if (c < FirstMark) return true;
+  // The line and paragraph separators, which a multi-line field holds from
+  // its first text on, compose with nothing: answered before the table,
+  // which is then not made at start-up.
+  if (c < FirstMark || c == 0x2028 || c == 0x2029) return true;
   if (QChar::combiningClass(c) != 0) return false;
   // A few letters decompose into marks (U+0F73), which are then reordered.
   if (QChar::decompositionTag(c) == QChar::Canonical &&

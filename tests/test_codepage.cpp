@@ -27,6 +27,7 @@ class CodePageTest : public QObject {
   void longRunsOfMarks();
   void whereComposingStops_data();
   void whereComposingStops();
+  void noPairPastTheSecondPlane();
   void utf8_data();
   void utf8();
   void utf8Lines();
@@ -307,6 +308,20 @@ void CodePageTest::whereComposingStops_data() {
   QTest::newRow("before a mark beyond the basic plane") << u("a\U000110BA") << 1 << false;
   QTest::newRow("the start") << u("\u0301") << 0 << true;
   QTest::newRow("the end") << u("e\u0301") << 2 << true;
+  QTest::newRow("before a paragraph separator") << u("a\u2029b") << 1 << true;
+  QTest::newRow("before a Kaithi vowel sign") << u("\U00011099\U000110BA") << 2 << false;
+  QTest::newRow("before a Grantha vowel sign, no mark") << u("\U00011347\U0001133E") << 2 << false;
+  QTest::newRow("before a musical symbol's stem") << u("\U0001D157\U0001D165") << 2 << false;
+}
+
+// composesApart reads its table of the second characters of pairs from the
+// first two planes only: no code point past them decomposes into two.
+void CodePageTest::noPairPastTheSecondPlane() {
+  for (char32_t c = 0x20000; c <= QChar::LastValidCodePoint; ++c) {
+    if (QChar::decompositionTag(c) != QChar::Canonical) continue;
+    if (QChar::decomposition(c).toUcs4().size() != 1)
+      QFAIL(qPrintable(QStringLiteral("U+%1 decomposes into more than one").arg(uint(c), 0, 16)));
+  }
 }
 
 void CodePageTest::whereComposingStops() {

@@ -597,7 +597,19 @@ void CopyDlgTest::typedCharacterSavedByTarget() {
   const QString file = dir.filePath("MessageDLG.txt");
   saveAs(file);
   Notice notice;
+#ifdef _WIN32
+  // A failure is told in the system's own box there.
+  if (bytes.isEmpty()) {
+    const SystemBoxSeen box = answerSystemBox(
+        [&] { QTest::mouseClick(dlg->findChild<QToolButton*>("SpeedButton2"), Qt::LeftButton); });
+    QVERIFY(box.found);
+    notice = {box.title, box.text, box.stopIcon ? QString(PictureError) : QString(), box.buttons};
+  } else {
+    QVERIFY(pressSave(notice));
+  }
+#else
   QVERIFY(pressSave(notice));
+#endif
   if (bytes.isEmpty()) {
     QCOMPARE(notice.picture, QString(PictureError));
     QVERIFY2(notice.text.contains(typed.mid(4)), qPrintable(notice.text));

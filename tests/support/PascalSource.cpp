@@ -5,6 +5,8 @@
 
 namespace {
 
+// Its own encoder, not the model's: what checks the generator's text shares
+// no code with what writes or reads it.
 void appendUtf8(std::string& out, char32_t c) {
   if (c < 0x80) {
     out += static_cast<char>(c);

@@ -41,19 +41,8 @@ done
 
 work=$(mktemp -d)
 trap 'kill "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
-if [ -n "${DC_BENCH_DISPLAY:-}" ]; then
-  Xvfb "$DC_BENCH_DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb=$!
-  display=$DC_BENCH_DISPLAY
-else
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-  xvfb=$!
-  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-  display=:$(head -n1 "$work/display")
-fi
-export DISPLAY=$display
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
-xdpyinfo >/dev/null 2>&1 || { echo "Xvfb did not start on $display" >&2; exit 1; }
+# shellcheck source=bench/xvfb.sh
+. "$(dirname "$0")/xvfb.sh"
 
 # Program k (0 is the labelled window, 1... the builds) writes to $work/pk.
 count=$((${#builds[@]} + 1))

@@ -12,6 +12,7 @@
 
 #include "Generator.h"
 #include "PascalTokens.h"
+#include "Splice.h"
 
 using namespace pascal;
 
@@ -174,11 +175,75 @@ class Reader {
       if (const std::optional<std::size_t> second = findCall(callEnd_ + 1))
         throw Refused{"un second appel : DialogCrafter lit un appel à la fois",
                       tokens_[*second].begin};
-      // In one pass: the branches stand in the order of the source.
-      Placer placer(s_);
-      for (std::size_t k = 0; k < call.branches.size(); ++k)
-        call.branches[k].place = placer.at(branchAt_[k]);
-      return call;
+      return placed(std::move(call));
+    } catch (const Refused& refused) {
+      return ReadRefusal{visibleText(refused.reason), placeOf(refused.at), false};
+    }
+  }
+
+  // The call at line `line` of a whole unit (see readCallAt).
+  ReadResult readAtLine(std::size_t line, std::size_t column) {
+    if (s_.size() > MaxSource) return ReadRefusal{"le texte dépasse 4 Gio", {}, false};
+    const LineSpan span = lineAt(s_, line);
+    const ReadRefusal none{
+        "aucun appel MessageDlg ou Application.MessageBox à la ligne " + std::to_string(line),
+        {line, 1},
+        true};
+    if (line < 1 || (span.begin == s_.size() && line > 1 && placeOf(s_.size()).line < line))
+      return none;
+    // The offset of the column on that line, in characters.
+    std::size_t at = span.begin;
+    for (std::size_t c = 1; c < column && at < span.end; ++c) at += decodeAt(s_, at).second;
+
+    // Each bracket's closer, in one pass, so that every call is measured at
+    // once however many there are.
+    std::vector<std::uint32_t> closer(tokens_.size(), static_cast<std::uint32_t>(tokens_.size()));
+    std::vector<std::uint32_t> opened;
+    for (std::size_t i = 0; i < tokens_.size(); ++i) {
+      if (is(i, "(") || is(i, "[")) {
+        opened.push_back(static_cast<std::uint32_t>(i));
+      } else if ((is(i, ")") || is(i, "]")) && !opened.empty()) {
+        closer[opened.back()] = static_cast<std::uint32_t>(i);
+        opened.pop_back();
+      }
+    }
+    struct Candidate {
+      std::size_t name, begin, end;
+    };
+    std::optional<Candidate> best, before;
+    std::vector<Candidate> preceding;
+    for (std::optional<std::size_t> name = findCall(0); name; name = findCall(*name + 1)) {
+      const std::size_t first = qualified(is(*name, "MessageBox") ? *name - 2 : *name).first;
+      const std::size_t begin = tokens_[first].begin;
+      if (begin >= span.end) break;
+      const std::size_t close = closer[*name + 1];
+      const std::size_t end = close < tokens_.size() ? tokens_[close].end : s_.size();
+      const Candidate c{*name, begin, end};
+      if (end <= span.begin) {
+        preceding.push_back(c);
+        continue;
+      }
+      // Of the calls on the line, the innermost that holds the column, else
+      // the first.
+      const auto holds = [at](const Candidate& k) { return k.begin <= at && at < k.end; };
+      if (!best || (holds(c) && (!holds(*best) || c.begin >= best->begin))) best = c;
+    }
+    try {
+      if (best) return placed(readAt(best->name));
+      // A line of a call's if or case: the nearest calls before it, read
+      // whole, whose statement holds the line.
+      std::size_t tried = 0;
+      for (auto c = preceding.rbegin(); c != preceding.rend() && tried < 64; ++c, ++tried) {
+        ReadCall call;
+        try {
+          call = readAt(c->name);
+        } catch (const Refused&) {
+          continue;
+        }
+        if (call.statement.begin <= span.begin && call.statement.end > span.begin)
+          return placed(std::move(call));
+      }
+      return none;
     } catch (const Refused& refused) {
       return ReadRefusal{visibleText(refused.reason), placeOf(refused.at), false};
     }
@@ -312,7 +377,17 @@ class Reader {
 
   // ---- The call
 
+  // The call with its branches' places, found in one pass: they stand in
+  // the order of the source.
+  ReadCall placed(ReadCall call) const {
+    Placer placer(s_);
+    for (std::size_t k = 0; k < call.branches.size(); ++k)
+      call.branches[k].place = placer.at(branchAt_[k]);
+    return call;
+  }
+
   ReadCall readAt(std::size_t name) {
+    branchAt_.clear();
     ReadCall call;
     const bool box = is(name, "MessageBox");
     call.page = box ? CallPage::BOX : CallPage::DLG;
@@ -1050,27 +1125,6 @@ class Reader {
 
 // ---- Writing the call again
 
-// The line end of the source: CR LF when its first line ends so.
-std::string_view lineEndOf(std::string_view source) {
-  const std::size_t lf = source.find('\n');
-  return lf != std::string_view::npos && lf > 0 && source[lf - 1] == '\r' ? "\r\n" : "\n";
-}
-
-// Generated text, '\n' after each line, with the line end given, the last
-// line end left off.
-std::string generatedText(std::string_view text, std::string_view lineEnd) {
-  if (!text.empty() && text.back() == '\n') text.remove_suffix(1);
-  std::string out;
-  out.reserve(text.size() + text.size() / 32);
-  for (const char c : text) {
-    if (c == '\n')
-      out += lineEnd;
-    else
-      out += c;
-  }
-  return out;
-}
-
 template <typename Call>
 std::variant<std::string, ReadRefusal> rewrite(std::string_view source, const ReadCall& read,
                                                const Call& call, CallPage page, int readSet,
@@ -1095,8 +1149,9 @@ std::variant<std::string, ReadRefusal> rewrite(std::string_view source, const Re
     const std::string_view whole = written.text();
     const ReadResult own = Reader(whole).read();
     const SourceSpan span = std::get<ReadCall>(own).call;
-    text = generatedText(whole.substr(span.begin, span.end - span.begin), lineEnd);
     replaced = read.call;
+    text = indentedLines(whole.substr(span.begin, span.end - span.begin), lineEnd,
+                         indentationAt(source, replaced.begin));
   } else {
     const Reader reader(source);
     const SourcePlace callPlace = reader.placeOf(read.call.begin);
@@ -1119,7 +1174,7 @@ std::variant<std::string, ReadRefusal> rewrite(std::string_view source, const Re
           "la forme ou les boutons le ferait perdre",
           reader.placeOf(*comment), false};
     replaced = read.statement;
-    text = generatedText(generate(call).text(), lineEnd);
+    text = indentedLines(generate(call).text(), lineEnd, indentationAt(source, replaced.begin));
   }
   out.reserve(source.size() + text.size());
   out.append(source.substr(0, replaced.begin));
@@ -1131,6 +1186,10 @@ std::variant<std::string, ReadRefusal> rewrite(std::string_view source, const Re
 }  // namespace
 
 ReadResult readCall(std::string_view source) { return Reader(source).read(); }
+
+ReadResult readCallAt(std::string_view source, std::size_t line, std::size_t column) {
+  return Reader(source).readAtLine(line, column);
+}
 
 std::variant<std::string, ReadRefusal> rewriteCall(std::string_view source, const ReadCall& read,
                                                    const TAppelDLG& call, Target target) {

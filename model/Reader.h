@@ -69,6 +69,15 @@ using ReadResult = std::variant<ReadCall, ReadRefusal>;
 // The one call the source holds.
 ReadResult readCall(std::string_view source);
 
+// The call that stands at line `line` (from 1) of a whole unit, which may
+// hold any number of calls: the one whose text covers the line (where
+// several do, the innermost that holds column `column`, in characters from
+// 1, else the first); on a line of a call's if or case outside the call, that
+// call. Its spans are the unit's, for rewriteCall on the unit. A refusal
+// with noCall when no call stands there; the call's own refusal when it
+// cannot be read.
+ReadResult readCallAt(std::string_view source, std::size_t line, std::size_t column = 1);
+
 // The source with its call written again for the call given, on that
 // call's page: only the call's own text is replaced when the page, the form
 // and the buttons stay (so the branches keep the user's code); else the

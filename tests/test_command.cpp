@@ -1225,7 +1225,13 @@ void CommandTest::readToFile() {
   QCOMPARE(toCase.status, 0);
   const std::string cases = written(
       {"dlg", "--buttons", "mbYes,mbNo", "--form", "case", "--encoding", "cp1252", "Fermer ?"});
-  QCOMPARE(fileContents(file), bytes("begin\r\n  " + cases + "end;\r\n"));
+  // Its lines after the first indented as the call's line, but the empty ones.
+  std::string indented;
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    indented += cases[i];
+    if (cases[i] == '\n' && i + 1 < cases.size() && cases[i + 1] != '\r') indented += "  ";
+  }
+  QCOMPARE(fileContents(file), bytes("begin\r\n  " + indented + "end;\r\n"));
   QVERIFY(!fileContents(file).contains("\r\r"));
 }
 

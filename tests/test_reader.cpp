@@ -11,6 +11,7 @@
 #include "Calls.h"
 #include "Generator.h"
 #include "Reader.h"
+#include "Splice.h"
 #include "TestCalls.h"
 
 // Printed readably when a comparison fails.
@@ -74,6 +75,42 @@ std::vector<Lines> messages() {
       many,
       {std::string(255, 'x') + "'" + std::string(300, 'y')},
   };
+}
+
+// A unit as real code holds calls: several, the generator's if-form, a call
+// over two lines, two on one line, one the reader refuses.
+const std::string Unit =
+    "unit Fichiers;\n"                                                                         // 1
+    "\n"                                                                                       // 2
+    "interface\n"                                                                              // 3
+    "\n"                                                                                       // 4
+    "procedure Fermer(const Nom: string);\n"                                                   // 5
+    "\n"                                                                                       // 6
+    "implementation\n"                                                                         // 7
+    "\n"                                                                                       // 8
+    "uses Dialogs, Forms, SysUtils;\n"                                                         // 9
+    "\n"                                                                                       // 10
+    "procedure Fermer(const Nom: string);\n"                                                   // 11
+    "begin\n"                                                                                  // 12
+    "  IF MessageDlg('Enregistrer ?', mtConfirmation, [mbYes, mbNo], 0) = mrYES then begin\n"  // 13
+    "      {ici le code pour le bouton gauche enfonc\u00E9}\n"                                 // 14
+    "      end\n"                                                                              // 15
+    "  else begin\n"                                                                           // 16
+    "      {ici le code pour le bouton droit enfonc\u00E9}\n"                                  // 17
+    "      end;\n"                                                                             // 18
+    "  Application.MessageBox('Fichier ferm\u00E9', 'Fichiers',\n"                             // 19
+    "    MB_OK + MB_ICONINFORMATION);\n"                                                       // 20
+    "  MessageDlg('Un', mtWarning, [mbOK], 0); MessageDlg('Deux', mtError, [mbOK], 0);\n"      // 21
+    "  MessageDlg(Format('%s perdu', [Nom]), mtError, [mbOK], 0);\n"                           // 22
+    "  Close;\n"                                                                               // 23
+    "end;\n"                                                                                   // 24
+    "\n"                                                                                       // 25
+    "end.\n";                                                                                  // 26
+
+std::string crlfOf(const std::string& text) {
+  std::string out;
+  for (const char c : text) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  return out;
 }
 
 }  // namespace
@@ -490,8 +527,16 @@ class TestReader : public QObject {
     changed.Sortie = soIf;
     std::string expected = utf8(GenererSourceDLG(changed));
     expected.pop_back();
+    // Every line of it indented as the call's line, but the empty ones.
     std::string crlf;
-    for (const char c : expected) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      if (expected[i] != '\n') {
+        crlf += expected[i];
+        continue;
+      }
+      crlf += "\r\n";
+      if (i + 1 < expected.size() && expected[i + 1] != '\n') crlf += "  ";
+    }
     QCOMPARE(rewritten(source, read, changed), "begin\r\n  " + crlf + "\r\nend;");
 
     // An if-form whose branches hold our comments, or nothing.
@@ -529,6 +574,128 @@ class TestReader : public QObject {
     QVERIFY(std::holds_alternative<ReadRefusal>(rewriteCall(inside, readInside, changed)));
     QVERIFY(std::holds_alternative<ReadRefusal>(
         rewriteCall(inside, readInside, TAppelBOX{"t", {"Q"}, 3, 2, 1, soStandart})));
+  }
+
+  // The call at a line of a whole unit, as an editor's cursor gives it.
+  void callAtLine_data() {
+    QTest::addColumn<int>("line");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("found");  // the call's first text, or the refusal
+    QTest::addColumn<int>("form");
+    QTest::newRow("the if's line") << 13 << 1 << "Enregistrer ?" << int(soIf);
+    QTest::newRow("a branch of it") << 14 << 5 << "Enregistrer ?" << int(soIf);
+    QTest::newRow("its else") << 16 << 3 << "Enregistrer ?" << int(soIf);
+    QTest::newRow("its last end") << 18 << 1 << "Enregistrer ?" << int(soIf);
+    QTest::newRow("a call's first line") << 19 << 1 << "Fichier ferm\u00E9" << int(soStandart);
+    QTest::newRow("a call's second line") << 20 << 9 << "Fichier ferm\u00E9" << int(soStandart);
+    QTest::newRow("two calls, no column") << 21 << 1 << "Un" << int(soStandart);
+    QTest::newRow("two calls, in the first") << 21 << 20 << "Un" << int(soStandart);
+    QTest::newRow("two calls, in the second") << 21 << 50 << "Deux" << int(soStandart);
+    QTest::newRow("past the line's end") << 21 << 500 << "Un" << int(soStandart);
+    QTest::newRow("a call refused")
+        << 22 << 1 << "refused: ligne 22, colonne 14 : le message" << -1;
+    QTest::newRow("a line of other code") << 23 << 3 << "none: ligne 23" << -1;
+    QTest::newRow("the unit's first line") << 1 << 1 << "none: ligne 1" << -1;
+    QTest::newRow("an empty line") << 10 << 1 << "none: ligne 10" << -1;
+    QTest::newRow("the unit's last line") << 26 << 1 << "none: ligne 26" << -1;
+    QTest::newRow("past the unit") << 400 << 1 << "none: ligne 400" << -1;
+    QTest::newRow("line 0") << 0 << 1 << "none: ligne 0" << -1;
+  }
+  void callAtLine() {
+    QFETCH(int, line);
+    QFETCH(int, column);
+    QFETCH(QString, found);
+    QFETCH(int, form);
+    for (const std::string& unit : {Unit, crlfOf(Unit)}) {
+      const ReadResult result = readCallAt(unit, std::size_t(line), std::size_t(column));
+      if (const auto* refusal = std::get_if<ReadRefusal>(&result)) {
+        const QString said = QString::fromStdString((refusal->noCall ? "none: " : "refused: ") +
+                                                    placedReason(*refusal));
+        QVERIFY2(said.startsWith(found), qPrintable(said));
+        continue;
+      }
+      const ReadCall& read = std::get<ReadCall>(result);
+      const std::string first =
+          read.page == CallPage::DLG ? read.dlg.Lignes.at(0) : read.box.Lignes.at(0);
+      QCOMPARE(QString::fromStdString(first), found);
+      QCOMPARE(int(read.form), form);
+      // The spans are the unit's: the call rewritten there changes it alone.
+      std::string changed;
+      if (read.page == CallPage::DLG) {
+        TAppelDLG call = read.dlg;
+        call.Lignes = {"Chang\u00E9"};
+        changed = rewritten(unit, read, call);
+      } else {
+        TAppelBOX call = read.box;
+        call.Lignes = {"Chang\u00E9"};
+        changed = rewritten(unit, read, call);
+      }
+      QVERIFY2(changed.find("Chang\u00E9") != std::string::npos, changed.c_str());
+      QCOMPARE(changed.substr(0, read.call.begin), unit.substr(0, read.call.begin));
+      const std::size_t tail = unit.size() - read.call.end;
+      QCOMPARE(changed.substr(changed.size() - tail), unit.substr(read.call.end));
+      const ReadResult again = readCallAt(changed, std::size_t(line), 1);
+      QVERIFY(std::holds_alternative<ReadCall>(again));
+    }
+  }
+
+  // A changed form on an indented call: every line after the first takes
+  // the call's indentation, in the unit's line ends.
+  void rewriteIndentsAsTheCallsLine() {
+    for (const std::string& unit : {Unit, crlfOf(Unit)}) {
+      const std::string_view lineEnd = unit.find('\r') != std::string::npos ? "\r\n" : "\n";
+      const ReadCall read = std::get<ReadCall>(readCallAt(unit, 23 - 2, 50));  // 'Deux'
+      TAppelDLG call = read.dlg;
+      call.Sortie = soCase;
+      call.Boutons = 1;  // OK, Annuler
+      const std::string changed = rewritten(unit, read, call);
+      QVERIFY2(!changed.starts_with("(refused"), changed.c_str());
+      const std::string expected = "  MessageDlg('Un', mtWarning, [mbOK], 0); " +
+                                   indentedLines(GenererSourceDLG(call).text(), lineEnd, "  ") +
+                                   std::string(lineEnd) + "  MessageDlg(Format(";
+      QVERIFY2(changed.find(expected) != std::string::npos, changed.c_str());
+      QVERIFY(changed.find(std::string(" ") + std::string(lineEnd)) == std::string::npos);
+    }
+  }
+
+  // The generated source put in the user's text: its indentation, its line
+  // ends, its last line end; nothing else of the text changes.
+  void splice() {
+    TAppelDLG call = initialCallDLG();
+    call.Sortie = soIf;
+    call.Boutons = 2;
+    const GeneratedSource source = GenererSourceDLG(call);
+    const std::string lf = indentedLines(source.text(), "\n", "    ");
+    const std::string crlf = indentedLines(source.text(), "\r\n", "    ");
+    QVERIFY(lf.find("\n    ") != std::string::npos && !lf.ends_with('\n'));
+    QCOMPARE(crlfOf(lf), crlf);
+
+    const std::string bare = indentedLines(source.text(), "\n", "");
+    QCOMPARE(replaceSelection("    Bonjour\n", source), "    " + lf + "\n");
+    QCOMPARE(replaceSelection("    Bonjour\r\n  et plus\r\n", source), "    " + crlf + "\r\n");
+    QCOMPARE(replaceSelection("Bonjour", source), bare);
+    QCOMPARE(replaceSelection("", source), bare);
+    QCOMPARE(replaceSelection("\tx\n", source),
+             "\t" + indentedLines(source.text(), "\n", "\t") + "\n");
+
+    const std::string unit = "begin\n    Close;\n\n  \nend;";
+    QCOMPARE(insertAtLine(unit, 2, source), "begin\n    " + lf + "\n    Close;\n\n  \nend;");
+    QCOMPARE(insertAtLine(unit, 3, source), "begin\n    Close;\n" + bare + "\n  \nend;");
+    QCOMPARE(insertAtLine(unit, 4, source),
+             "begin\n    Close;\n\n  " + indentedLines(source.text(), "\n", "  ") + "\nend;");
+    QCOMPARE(insertAtLine(unit, 9, source), unit + "\n" + bare + "\n");
+    QCOMPARE(insertAtLine(crlfOf(unit), 2, source),
+             "begin\r\n    " + crlf + "\r\n    Close;\r\n\r\n  \r\nend;");
+    QCOMPARE(insertAtLine("", 1, source), bare + "\n");
+    QCOMPARE(insertAtLine("x\n", 2, source), "x\n" + bare + "\n");
+    QCOMPARE(insertAtLine("a\rb\r", 2, source).substr(0, 2), "a\r");
+
+    QCOMPARE(lineEndOf("a\r\nb\n"), "\r\n");
+    QCOMPARE(lineEndOf("a\nb\r\n"), "\n");
+    QCOMPARE(lineEndOf("a\rb"), "\r");
+    QCOMPARE(lineEndOf("ab"), "\n");
+    QCOMPARE(indentationAt("x\n \t y\n", 5), " \t ");
+    QCOMPARE(indentationAt("x\n \t y\n", 0), "");
   }
 
   // The model's conversion is the windows' own: every byte there and back.

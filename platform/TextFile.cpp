@@ -794,11 +794,26 @@ QString writeTextFile(const QString& fileName, const QString& text, TextFileErro
 
 QString writeTextFile(const QByteArray& systemName, const QString& shownName, const QString& text,
                       TextFileError* error, FileEncoding encoding) {
-  const textfile::FailureReport failed(error);
   const auto encoded = textfile::encodeForFile(text, shownName, encoding);
-  if (const QString* message = std::get_if<QString>(&encoded))
-    return failed(TextFileError::Unencodable, *message);
-  const std::string& file = std::get<std::string>(encoded);
+  if (const QString* message = std::get_if<QString>(&encoded)) {
+    if (error) *error = TextFileError::Unencodable;
+    return *message;
+  }
+  return writeFileBytes(systemName, shownName, std::get<std::string>(encoded), error);
+}
+
+QString writeFileBytes(const QString& fileName, std::string_view bytes, TextFileError* error) {
+  const auto name = systemNameOf(fileName);
+  if (name) return writeFileBytes(*name, fileName, bytes, error);
+  if (error) *error = TextFileError::CannotCreate;
+  return cannotCreate(fileName,
+                      QString::fromUtf8("plusieurs fichiers du dossier portent ce nom tel "
+                                        "qu'il s'affiche"));
+}
+
+QString writeFileBytes(const QByteArray& systemName, const QString& shownName,
+                       std::string_view file, TextFileError* error) {
+  const textfile::FailureReport failed(error);
   const QByteArray bytes =
       QByteArray::fromRawData(file.data(), static_cast<qsizetype>(file.size()));
   if (systemName.isEmpty() || systemName.contains('\0'))

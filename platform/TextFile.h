@@ -10,6 +10,7 @@
 #include <QString>
 #include <cstddef>
 #include <functional>
+#include <string_view>
 
 // What kept a file from being written, for callers that answer each kind
 // differently (the command line's exit status).
@@ -46,6 +47,13 @@ QString writeTextFile(const QString& fileName, const QString& text, TextFileErro
 QString writeTextFile(const QByteArray& systemName, const QString& shownName, const QString& text,
                       TextFileError* error = nullptr,
                       FileEncoding encoding = FileEncoding::Windows1252);
+
+// The same for bytes written as they are, with nothing converted or added:
+// a unit changed in place keeps its encoding, byte-order mark and line ends.
+QString writeFileBytes(const QString& fileName, std::string_view bytes,
+                       TextFileError* error = nullptr);
+QString writeFileBytes(const QByteArray& systemName, const QString& shownName,
+                       std::string_view bytes, TextFileError* error = nullptr);
 
 // The name made absolute against the working folder for messages, ".."
 // left in place: folding it away as text would name another file when what

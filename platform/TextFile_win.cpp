@@ -270,14 +270,10 @@ bool moveOver(const std::wstring& from, const std::wstring& to, DWORD* error) {
   }
 }
 
-// The file `name`, named `fileName` in the messages.
-QString writeNamed(const QString& name, const QString& fileName, const QString& text,
-                   TextFileError* error, FileEncoding encoding) {
+// The bytes as the file `name`, named `fileName` in the messages.
+QString writeNamedBytes(const QString& name, const QString& fileName, std::string_view bytes,
+                        TextFileError* error) {
   const textfile::FailureReport failed(error);
-  const auto encoded = textfile::encodeForFile(text, fileName, encoding);
-  if (const QString* message = std::get_if<QString>(&encoded))
-    return failed(TextFileError::Unencodable, *message);
-  const std::string& bytes = std::get<std::string>(encoded);
 
   auto path = systemPath(QDir::toNativeSeparators(name));
   if (const QString* why = std::get_if<QString>(&path))
@@ -355,6 +351,17 @@ QString writeNamed(const QString& name, const QString& fileName, const QString& 
   return {};
 }
 
+// The text as the file `name`, named `fileName` in the messages.
+QString writeNamed(const QString& name, const QString& fileName, const QString& text,
+                   TextFileError* error, FileEncoding encoding) {
+  const auto encoded = textfile::encodeForFile(text, fileName, encoding);
+  if (const QString* message = std::get_if<QString>(&encoded)) {
+    if (error) *error = TextFileError::Unencodable;
+    return *message;
+  }
+  return writeNamedBytes(name, fileName, std::get<std::string>(encoded), error);
+}
+
 }  // namespace
 
 SystemSync setSystemSync(SystemSync sync) {
@@ -375,6 +382,15 @@ QString writeTextFile(const QString& name, const QString& text, TextFileError* e
                       FileEncoding encoding) {
   // Named in the messages as Windows writes a path.
   return writeNamed(name, QDir::toNativeSeparators(name), text, error, encoding);
+}
+
+QString writeFileBytes(const QByteArray& systemName, const QString& shownName,
+                       std::string_view bytes, TextFileError* error) {
+  return writeNamedBytes(QString::fromUtf8(systemName), shownName, bytes, error);
+}
+
+QString writeFileBytes(const QString& name, std::string_view bytes, TextFileError* error) {
+  return writeNamedBytes(name, QDir::toNativeSeparators(name), bytes, error);
 }
 
 // The folder a relative name starts from, as the system completes it: a

@@ -465,6 +465,7 @@ class TextFileTest : public QObject {
  private slots:
   void writesLines_data();
   void writesLines();
+  void writesBytesAsGiven();
   void replacesTheTargetOfALink_data();
   void replacesTheTargetOfALink();
   void failures_data();
@@ -562,6 +563,29 @@ void TextFileTest::writesLines() {
   QCOMPARE(fileContents(file), bytes);
   QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
            QStringList({"MessageDLG.txt"}));
+}
+
+// A unit changed in place: its bytes exactly, whatever they are, through the
+// same writer (a disk filling up is the text's tables' own: one path).
+void TextFileTest::writesBytesAsGiven() {
+  QTemporaryDir dir;
+  const QString file = dir.filePath("Unite.pas");
+  for (const QByteArray& bytes :
+       {QByteArray(), QByteArray("\xEF\xBB\xBFunit U;\r\n"), QByteArray("a\nb\rc\r\n"),
+        QByteArray("l'\xE9t\xE9 \x80\x81\x8D\x8F\x90\x9D\n"), QByteArray("\xC3(\xFF\x00z", 5),
+        QByteArray(3 * TextFilePiece + 7, 'x')}) {
+    QVERIFY(writeBytes(file, "ancien contenu plus long que le nouveau\r\n"));
+    TextFileError kind = TextFileError::WriteFailed;
+    QCOMPARE(
+        writeFileBytes(file, std::string_view(bytes.constData(), std::size_t(bytes.size())), &kind),
+        QString());
+    QCOMPARE(kind, TextFileError::None);
+    QCOMPARE(fileContents(file), bytes);
+  }
+  // Refused as text is: a folder stays a folder.
+  TextFileError kind = TextFileError::None;
+  QVERIFY(!writeFileBytes(dir.path(), "x", &kind).isEmpty());
+  QCOMPARE(kind, TextFileError::CannotCreate);
 }
 
 // A link stays a link; the file it points to gets the new text, made if it

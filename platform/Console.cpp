@@ -6,6 +6,7 @@
 #include <iconv.h>
 #include <langinfo.h>
 #include <poll.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -173,4 +174,48 @@ QString systemReason(int error) {
   if (reason.size() > 1 && reason.at(0).isUpper() && !reason.at(1).isUpper())
     reason[0] = reason.at(0).toLower();
   return reason;
+}
+
+namespace {
+
+const std::string* stopReply = nullptr;
+int stopStatus = 1;
+constexpr int StopSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT};
+
+extern "C" void answerAndStop(int) {
+  const char* data = stopReply->data();
+  std::size_t left = stopReply->size();
+  while (left > 0) {
+    const ssize_t written = ::write(STDOUT_FILENO, data, left);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) break;
+    data += written;
+    left -= static_cast<std::size_t>(written);
+  }
+  _exit(stopStatus);
+}
+
+}  // namespace
+
+void answerStopSignals(std::string reply, int status) {
+  // Not while a handler could be reading the one it replaces.
+  sigset_t all, before;
+  sigfillset(&all);
+  pthread_sigmask(SIG_BLOCK, &all, &before);
+  delete stopReply;
+  stopReply = new std::string(std::move(reply));
+  stopStatus = status;
+  struct sigaction action {};
+  action.sa_handler = answerAndStop;
+  sigfillset(&action.sa_mask);
+  for (const int signal : StopSignals) sigaction(signal, &action, nullptr);
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+}
+
+// Ignored by the whole process: any of its threads may be the one a signal
+// is sent to.
+void holdStopSignals() {
+  struct sigaction action {};
+  action.sa_handler = SIG_IGN;
+  for (const int signal : StopSignals) sigaction(signal, &action, nullptr);
 }

@@ -86,3 +86,12 @@ std::string toLocaleText(std::string_view utf8);
 // many links...) the program's own French whatever the locale; for the rest
 // the system's, in the locale's language.
 QString systemReason(int error);
+
+// Until the program ends, a stop signal (TERM, INT, HUP or QUIT on POSIX
+// systems; a console's Ctrl+C, Ctrl+Break or closing on Windows) writes
+// `reply` to standard output and ends the program with `status`: what a
+// filter that is stopped owes the editor that waits to put its text back.
+// holdStopSignals() then leaves them unanswered for the rest of the run, for
+// the program's own last words (a signal then neither writes nor stops it).
+void answerStopSignals(std::string reply, int status);
+void holdStopSignals();

@@ -259,3 +259,37 @@ QString systemReason(int error) {
     default: return QString::fromUtf8("erreur inconnue %1").arg(error);
   }
 }
+
+namespace {
+
+const std::string* stopReply = nullptr;
+int stopStatus = 1;
+volatile LONG stopsHeld = 0;
+
+BOOL WINAPI answerAndStop(DWORD event) {
+  if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT && event != CTRL_CLOSE_EVENT) return FALSE;
+  if (InterlockedCompareExchange(&stopsHeld, 0, 0) != 0) return TRUE;
+  const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+  const char* data = stopReply->data();
+  std::size_t left = stopReply->size();
+  while (left > 0 && out != INVALID_HANDLE_VALUE && out != nullptr) {
+    DWORD written = 0;
+    const DWORD piece = static_cast<DWORD>(std::min<std::size_t>(left, 1 << 20));
+    if (!WriteFile(out, data, piece, &written, nullptr) || written == 0) break;
+    data += written;
+    left -= written;
+  }
+  ExitProcess(static_cast<UINT>(stopStatus));
+}
+
+}  // namespace
+
+void answerStopSignals(std::string reply, int status) {
+  SetConsoleCtrlHandler(answerAndStop, FALSE);
+  delete stopReply;
+  stopReply = new std::string(std::move(reply));
+  stopStatus = status;
+  SetConsoleCtrlHandler(answerAndStop, TRUE);
+}
+
+void holdStopSignals() { InterlockedExchange(&stopsHeld, 1); }

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <system_error>
+#include <variant>
 
 #include "Console.h"
 #include "Fiche_Generale.h"
@@ -115,30 +116,28 @@ QString reasonOf(const std::error_code& code) {
 
 }  // namespace
 
-void openOnFile(const std::string& name) {
+SourceOrigin fileOrigin(const std::string& name) {
   const QString shown = absoluteFileName(QString::fromUtf8(name.data(), qsizetype(name.size())));
-  const SourceOrigin origin{QString::fromUtf8("le fichier %1").arg(shown),
-                            QString::fromUtf8("du fichier %1").arg(shown)};
+  return {QString::fromUtf8("le fichier %1").arg(shown),
+          QString::fromUtf8("du fichier %1").arg(shown)};
+}
+
+std::variant<std::string, QString> readSourceFile(const std::string& name) {
+  const SourceOrigin origin = fileOrigin(name);
   std::filesystem::path path;
   try {
     // The bytes themselves on POSIX systems, UTF-16 on Windows.
     path = std::filesystem::path(
         std::u8string_view(reinterpret_cast<const char8_t*>(name.data()), name.size()));
   } catch (const std::exception&) {
-    FormGenerale->cannotOpen(cannotRead(origin.subject, systemReason(EINVAL)));
-    return;
+    return cannotRead(origin.subject, systemReason(EINVAL));
   }
   std::error_code error;
-  if (std::filesystem::is_directory(path, error)) {
-    FormGenerale->cannotOpen(cannotRead(origin.subject, systemReason(EISDIR)));
-    return;
-  }
+  if (std::filesystem::is_directory(path, error))
+    return cannotRead(origin.subject, systemReason(EISDIR));
   errno = 0;
   std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    FormGenerale->cannotOpen(cannotRead(origin.subject, systemReason(errno ? errno : ENOENT)));
-    return;
-  }
+  if (!file) return cannotRead(origin.subject, systemReason(errno ? errno : ENOENT));
   // A failed read throws with its error code (else it would only be a state).
   file.exceptions(std::ios::badbit);
   std::string bytes;
@@ -147,18 +146,23 @@ void openOnFile(const std::string& name) {
     char piece[65536];
     while (file.read(piece, sizeof piece) || file.gcount() > 0) {
       const auto got = static_cast<std::size_t>(file.gcount());
-      if (bytes.size() + got > MaxSourceBytes) {
-        FormGenerale->cannotOpen(tooLarge(origin.subject));
-        return;
-      }
+      if (bytes.size() + got > MaxSourceBytes) return tooLarge(origin.subject);
       bytes.append(piece, got);
       if (file.eof()) break;
     }
   } catch (const std::ios_base::failure& failure) {
-    FormGenerale->cannotOpen(cannotRead(origin.subject, reasonOf(failure.code())));
+    return cannotRead(origin.subject, reasonOf(failure.code()));
+  }
+  return bytes;
+}
+
+void openOnFile(const std::string& name) {
+  std::variant<std::string, QString> read = readSourceFile(name);
+  if (const QString* reason = std::get_if<QString>(&read)) {
+    FormGenerale->cannotOpen(*reason);
     return;
   }
-  FormGenerale->openSource(bytes, origin);
+  FormGenerale->openSource(std::get<std::string>(read), fileOrigin(name));
 }
 
 void openOnInput(const StandardStreams& input) {

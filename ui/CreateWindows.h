@@ -5,9 +5,12 @@
 // its picture-making tool and its tests.
 #pragma once
 
+#include <QString>
 #include <string>
+#include <variant>
 
 struct StandardStreams;
+struct SourceOrigin;
 class TAboutBox;
 class TClipboardDLG;
 
@@ -45,4 +48,9 @@ TClipboardDLG* clipboardDLG();
 // standard input, read to its end. What cannot be read is told in the
 // window once it is up, with the system's reason.
 void openOnFile(const std::string& name);
+
+// A file, named as commandLineArguments gives it, as the notices name it;
+// its bytes, up to MaxSourceBytes, or why they cannot be read (French).
+SourceOrigin fileOrigin(const std::string& name);
+std::variant<std::string, QString> readSourceFile(const std::string& name);
 void openOnInput(const StandardStreams& input);

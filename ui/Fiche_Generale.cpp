@@ -36,7 +36,9 @@ namespace {
 template <typename Table>
 QStringList captions(const Table& table) {
   QStringList items;
-  for (const auto& entry : table) items.append(QString::fromUtf8(entry.caption.data(), static_cast<qsizetype>(entry.caption.size())));
+  for (const auto& entry : table)
+    items.append(
+        QString::fromUtf8(entry.caption.data(), static_cast<qsizetype>(entry.caption.size())));
   return items;
 }
 
@@ -298,17 +300,30 @@ void TFormGenerale::SpeedButton2Click() { VisionnerBOX(LireAppelBOX()); }
 // The call description and then the generated lines go before the field
 // copies the text: a large message would otherwise be held four times over.
 void TFormGenerale::ConstruireDLGClick() {
-  const Target chosen = target();
-  GeneratedSource source = GenererSourceDLG(LireAppelDLG(), chosen);
+  const Target chosen = demanded_.value_or(target());
+  built_ = BuiltCall{CallPage::DLG, LireAppelDLG(), initialCallBOX(), chosen};
+  GeneratedSource source = GenererSourceDLG(built_->dlg, chosen);
   clipboardDLG()->setLines(std::move(source), chosen);
   clipboardDLG()->exec();
 }
 
 void TFormGenerale::SpeedButton3Click() {
-  const Target chosen = target();
-  GeneratedSource source = GenererSourceBOX(LireAppelBOX(), chosen);
+  const Target chosen = demanded_.value_or(target());
+  built_ = BuiltCall{CallPage::BOX, initialCallDLG(), LireAppelBOX(), chosen};
+  GeneratedSource source = GenererSourceBOX(built_->box, chosen);
   clipboardDLG()->setLines(std::move(source), chosen);
   clipboardDLG()->exec();
+}
+
+void TFormGenerale::workForEditor(std::optional<Target> demanded) {
+  demanded_ = demanded;
+  for (const QKeySequence& key : {QKeySequence(Qt::Key_Escape), QKeySequence(QKeySequence::Quit)}) {
+    auto* leave = new QAction(this);
+    leave->setShortcut(key);
+    leave->setShortcutContext(Qt::WindowShortcut);
+    connect(leave, &QAction::triggered, this, &QWidget::close);
+    addAction(leave);
+  }
 }
 
 void TFormGenerale::N1Click() { aboutBox()->exec(); }
@@ -354,39 +369,48 @@ TAppelBOX TFormGenerale::LireAppelBOX() const {
 
 // ---- Calls read
 
-void TFormGenerale::openSource(std::string_view bytes, const SourceOrigin& origin) {
+OpenedSource TFormGenerale::openSource(std::string_view bytes, const SourceOrigin& origin,
+                                       std::size_t line, std::size_t column) {
+  OpenedSource opened;
   // Text, not a picture or a program: plain text holds no NUL.
   if (const std::size_t nul = bytes.find('\0'); nul != std::string_view::npos) {
     tell(QString::fromUtf8("Ne peut lire %1 : ce n'est pas du texte (octet nul en position %2)")
              .arg(origin.subject, QString::number(nul + 1)),
          true);
-    return;
+    return opened;
   }
   // The text, its byte-order mark left out, for plain text; the reader reads UTF-8.
   QStringDecoder decoder(QStringConverter::Utf8);
   QString text = decoder.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
-  std::string utf8;
   if (decoder.hasError()) {
-    utf8 = utf8FromCp1252(bytes);  // what Delphi saves
+    opened.text = utf8FromCp1252(bytes);  // what Delphi saves
+    opened.encoding = SourceEncoding::Windows1252;
     text = fromCp1252(bytes);
   } else {
     constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
-    if (bytes.starts_with(byteOrderMark)) bytes.remove_prefix(byteOrderMark.size());
-    utf8 = bytes;
+    if (bytes.starts_with(byteOrderMark)) {
+      bytes.remove_prefix(byteOrderMark.size());
+      opened.encoding = SourceEncoding::Utf8WithMark;
+    }
+    opened.text = bytes;
   }
-  const ReadResult result = readCall(utf8);
+  const ReadResult result = line ? readCallAt(opened.text, line, column) : readCall(opened.text);
   QStringList notices;
   if (const auto* call = std::get_if<ReadCall>(&result)) {
     notices = placeCall(*call);
+    opened.call = *call;
   } else if (const auto& refusal = std::get<ReadRefusal>(result); refusal.noCall) {
-    notices = placeText(text);
+    if (!line) notices = placeText(text);
   } else {
     tell(QString::fromUtf8("Ne peut lire l'appel %1, %2")
              .arg(origin.of, QString::fromStdString(placedReason(refusal))),
          true);
-    return;
+    opened.refused = true;
+    return opened;
   }
+  opened.read = true;
   if (!notices.isEmpty()) tell(notices.join(QStringLiteral("\n\n")), false);
+  return opened;
 }
 
 void TFormGenerale::cannotOpen(const QString& reason) { tell(reason, true); }

@@ -29,6 +29,26 @@ struct SourceOrigin {
   QString of;       // "du fichier /home/u/Unite.pas", "de l'entrée standard"
 };
 
+// How the bytes of a source were read: what its text is written back in.
+enum class SourceEncoding { Utf8, Utf8WithMark, Windows1252 };
+
+// What openSource made of a source.
+struct OpenedSource {
+  bool read = false;  // text within the limit, set in the window: a call or plain text
+  std::string text;   // UTF-8, its byte-order mark left out
+  SourceEncoding encoding = SourceEncoding::Utf8;
+  std::optional<ReadCall> call;  // its spans are the text's
+  bool refused = false;          // it holds a call the reader refused
+};
+
+// The call "Construire" last wrote, on its page, and for which compiler.
+struct BuiltCall {
+  CallPage page = CallPage::DLG;
+  TAppelDLG dlg;
+  TAppelBOX box;
+  Target target = Target::Delphi;
+};
+
 class TFormGenerale : public QMainWindow, private Ui::TFormGenerale {
   Q_OBJECT
 
@@ -50,7 +70,12 @@ class TFormGenerale : public QMainWindow, private Ui::TFormGenerale {
   // or bytes that are no text, leave the window as it is. What is to be
   // told (why nothing was read, what the window cannot show exactly) is told
   // once the window is up.
-  void openSource(std::string_view bytes, const SourceOrigin& origin);
+  //
+  // With a line (from 1), the bytes are a whole unit and the call is the one
+  // at that line (readCallAt); a line with no call leaves the window in its
+  // initial state, untold.
+  OpenedSource openSource(std::string_view bytes, const SourceOrigin& origin, std::size_t line = 0,
+                          std::size_t column = 1);
   // Tells, once the window is up, why a source could not be read.
   void cannotOpen(const QString& reason);
 
@@ -65,6 +90,14 @@ class TFormGenerale : public QMainWindow, private Ui::TFormGenerale {
   // when first needed (the menu opened, a source built), never while the
   // window opens; a choice is kept as it is made.
   Target target();
+
+  // The call "Construire" last wrote, if any.
+  const std::optional<BuiltCall>& builtCall() const { return built_; }
+
+  // For an editor's text: the compiler its code page demands whatever the
+  // menu says (a Windows-1252 unit holds only Delphi's form of the text),
+  // and Escape and Ctrl+Q to leave, as an editor's tools are left.
+  void workForEditor(std::optional<Target> demanded);
 
   void RadioStyleDLGClick();
   void RadioBoutonsDLGClick();
@@ -97,6 +130,8 @@ class TFormGenerale : public QMainWindow, private Ui::TFormGenerale {
   void chooseTarget(Target target);
 
   std::optional<Target> target_;  // until the saved choice is first needed
+  std::optional<Target> demanded_;
+  std::optional<BuiltCall> built_;
 
   QAction* readCallAction_ = nullptr;
   // The texts a call read put in the fields, until each field changes.

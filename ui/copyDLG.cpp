@@ -97,14 +97,34 @@ TClipboardDLG::TClipboardDLG(QWidget* parent) : QDialog(parent), saveFileAsker_(
   BitBtn1->setIcon(iconOnFirstUse(QStringLiteral(":/ui/pictures/exit-door.pic")));
   SpeedButton1->setIcon(iconOnFirstUse(QStringLiteral(":/ui/pictures/copy-papers.pic")));
   SpeedButton2->setIcon(iconOnFirstUse(QStringLiteral(":/ui/pictures/save-safe.pic")));
+  SpeedButton3->setIcon(iconOnFirstUse(QStringLiteral(":/ui/pictures/insert-text.pic")));
 
   pressOnEnter(BitBtn1);
   connect(BitBtn1, &QPushButton::clicked, this, &QDialog::close);
   connect(SpeedButton1, &QToolButton::clicked, this, &TClipboardDLG::SpeedButton1Click);
   connect(SpeedButton2, &QToolButton::clicked, this, &TClipboardDLG::SpeedButton2Click);
+  connect(SpeedButton3, &QToolButton::clicked, this, &TClipboardDLG::SpeedButton3Click);
   // The buttons take no focus: a key each, the usual one for saving.
   giveKey(SpeedButton1, Qt::ALT | Qt::Key_C);
   giveKey(SpeedButton2, QKeySequence::Save);
+}
+
+void TClipboardDLG::offerInsertion(std::function<void()> insert, const QString& hint) {
+  insert_ = std::move(insert);
+  if (SpeedButton3->isVisibleTo(this)) return;
+  SpeedButton3->setToolTip(hint);
+  // Four buttons in the row the three had, evenly apart, "Insérer" last.
+  const int gap = (SpeedButton3->geometry().right() - BitBtn1->x() - BitBtn1->width() -
+                   SpeedButton1->width() - SpeedButton2->width() - SpeedButton3->width()) /
+                  3;
+  SpeedButton1->move(BitBtn1->geometry().right() + 1 + gap, SpeedButton1->y());
+  SpeedButton2->move(SpeedButton1->geometry().right() + 1 + gap, SpeedButton2->y());
+  SpeedButton3->show();
+  giveKey(SpeedButton3, Qt::ALT | Qt::Key_I);
+}
+
+void TClipboardDLG::SpeedButton3Click() {
+  if (insert_) insert_();
 }
 
 // Each time it opens, wherever the main window stands.

@@ -36,6 +36,12 @@ class TClipboardDLG : public QDialog, private Ui::TClipboardDLG {
 
   void SpeedButton1Click();  // "Copier"
   void SpeedButton2Click();  // "Sauver"
+  void SpeedButton3Click();  // "Insérer"
+
+  // Offers "Insérer" (Alt+I), which runs `insert`, for an editor's text;
+  // the buttons then share the row. The hint, given the first time, says
+  // where the source goes.
+  void offerInsertion(std::function<void()> insert, const QString& hint);
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -50,6 +56,7 @@ class TClipboardDLG : public QDialog, private Ui::TClipboardDLG {
   QFileDialog* SaveDialog1 = nullptr;
   Target target_ = Target::Delphi;
   SaveFileAsker saveFileAsker_;
+  std::function<void()> insert_;
   // The file the last save wrote, as it was once written: a file written
   // over it since is another's.
   struct SavedFile {

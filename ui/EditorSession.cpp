@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <cstdlib>
 #include <optional>
 
 #include "Console.h"
@@ -82,6 +83,7 @@ struct Session {
   const StandardStreams* output = nullptr;
   std::string fileName;  // as commandLineArguments gives it
   int status = 1;
+  bool givenBack = false;
 };
 
 Session* session = nullptr;
@@ -139,11 +141,24 @@ void offer(const QString& hint) {
   clipboardDLG()->offerInsertion(insert, hint);
 }
 
+// The selection given back once: at the end of the run, or where something
+// ends the program without returning (the X server gone, std::exit).
+void giveSelectionBack() {
+  if (!session || session->status == 0 || session->destination != Destination::StandardOutput ||
+      session->givenBack)
+    return;
+  session->givenBack = true;
+  holdStopSignals();
+  session->output->write(session->text.bytes);
+}
+
 }  // namespace
 
 void startFilterSession(std::string selection, const StandardStreams& output) {
   session = new Session;
   session->output = &output;
+  static const bool atExit = std::atexit(giveSelectionBack) == 0;
+  (void)atExit;
   // Stopped from here on, the program still owes the editor its text.
   answerStopSignals(selection, 1);
   session->text.bytes = std::move(selection);
@@ -182,9 +197,9 @@ void startEditSession(const std::string& name, std::size_t line, std::size_t col
 
 int finishEditorSession() {
   if (!session) return 0;
-  if (session->status != 0 && session->destination == Destination::StandardOutput) {
-    holdStopSignals();
-    session->output->write(session->text.bytes);
-  }
-  return session->status;
+  giveSelectionBack();
+  const int status = session->status;
+  delete session;
+  session = nullptr;
+  return status;
 }

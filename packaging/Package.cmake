@@ -65,6 +65,10 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-translations-l10n, fonts-liberation")
 # The completion of dialogcrafter-gen works where bash-completion loads it.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "bash-completion")
+# Files under /etc are the administrator's: dpkg keeps their changes.
+set(deb_conffiles ${CMAKE_CURRENT_BINARY_DIR}/conffiles)
+file(CONFIGURE OUTPUT ${deb_conffiles} CONTENT "/etc/emacs/site-start.d/50dialogcrafter.el\n")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${deb_conffiles})
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/strip-notes.cmake)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ

@@ -50,14 +50,19 @@ while read -r mode owner _ _ _ path; do
     *) bad "$path has mode $mode" ;;
   esac
 done <"$scratch/contents"
-grep -vE '^/usr(/bin(/.*)?|/share(/.*)?)?$' "$scratch/paths" &&
-  bad "files outside /usr/bin and /usr/share"
+grep -vE '^/usr(/bin(/.*)?|/share(/.*)?)?$|^/etc(/emacs(/site-start\.d(/50dialogcrafter\.el)?)?)?$' "$scratch/paths" &&
+  bad "files outside /usr/bin, /usr/share and Emacs's site-start.d"
+# dpkg keeps an administrator's changes to what is under /etc.
+[ "$(dpkg-deb -I "$deb" conffiles)" = /etc/emacs/site-start.d/50dialogcrafter.el ] ||
+  bad "conffiles: $(dpkg-deb -I "$deb" conffiles 2>&1)"
 need() { grep -qxF "$1" "$scratch/paths" || bad "the package lacks $1"; }
 need /usr/bin/dialogcrafter
 need /usr/bin/dialogcrafter-gen
 need /usr/share/man/man1/dialogcrafter.1.gz
 need /usr/share/man/man1/dialogcrafter-gen.1.gz
 need /usr/share/bash-completion/completions/dialogcrafter-gen
+need /usr/share/emacs/site-lisp/dialogcrafter.el
+need /etc/emacs/site-start.d/50dialogcrafter.el
 need /usr/share/applications/$id.desktop
 need /usr/share/metainfo/$id.metainfo.xml
 need /usr/share/icons/hicolor/scalable/apps/$id.svg

@@ -2,6 +2,7 @@
 #include "EditorSession.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFileInfo>
 #include <cstdlib>
 #include <optional>
@@ -133,7 +134,9 @@ void insert() {
     holdStopSignals();
     session->status = session->output->write(bytes) ? 0 : 74;
   }
-  QCoreApplication::exit(session->status);
+  // The windows close as after any last choice; the program ends with them.
+  clipboardDLG()->done(QDialog::Accepted);
+  FormGenerale->close();
 }
 
 void offer(const QString& hint) {

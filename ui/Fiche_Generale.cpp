@@ -317,7 +317,8 @@ void TFormGenerale::SpeedButton3Click() {
 
 void TFormGenerale::workForEditor(std::optional<Target> demanded) {
   demanded_ = demanded;
-  for (const QKeySequence& key : {QKeySequence(Qt::Key_Escape), QKeySequence(QKeySequence::Quit)}) {
+  for (const QKeySequence& key :
+       {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_Q)}) {
     auto* leave = new QAction(this);
     leave->setShortcut(key);
     leave->setShortcutContext(Qt::WindowShortcut);

@@ -171,7 +171,7 @@ cmp -s "$out/got" "$out/want" || { bad "$editor: completion of :DialogCrafterFor
 prefix=$scratch/prefix
 cmake -DCMAKE_INSTALL_PREFIX="$prefix" -P "$install_script" >/dev/null
 if [ "$editor" = nvim ]; then site=share/nvim/site; else site=share/vim/vimfiles; fi
-pack=$site/pack/dialogcrafter/start/dialogcrafter
+pack=$site/pack/dist-bundle/start/dialogcrafter
 for f in plugin/dialogcrafter.vim doc/dialogcrafter.txt doc/tags; do
   [ -s "$prefix/$pack/$f" ] || bad "$editor: not installed: $pack/$f"
 done

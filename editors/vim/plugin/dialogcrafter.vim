@@ -97,7 +97,9 @@ function! s:Filter(line1, line2, argv) abort
     let command = join(map(argv, 'shellescape(v:val)'))
           \ . ' <' . shellescape(input) . ' >' . shellescape(output)
           \ . ' 2>' . shellescape(errors)
-    call system(command)
+    " Silent: the terminal stays raw, so that no key typed meanwhile
+    " shows on Vim's screen; the programs read no terminal.
+    silent call system(command)
     let status = v:shell_error
     let result = filereadable(output) ? readfile(output, 'b') : []
     let messages = filereadable(errors) ? readfile(errors, '', 50) : []

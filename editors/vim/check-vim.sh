@@ -97,6 +97,8 @@ gen_path="$scratch/un dossier/l'outil"
 mkdir -p "$(dirname "$gen_path")"
 ln -s "$(realpath "$gen")" "$gen_path"
 quoted_gen_path=${gen_path//\'/\'\'}
+mkdir -p "$HOME/bin"
+ln -s "$(realpath "$gen")" "$HOME/bin/dialogcrafter-gen"
 latin1='set encoding=latin1'
 cases=(
   "if statement in a Lazarus unit|lf|1|form if 27|27|||27DialogCrafterForm if"
@@ -104,6 +106,7 @@ cases=(
   "a call over three lines written on one|dos1252|40|form standart 35,37|35|||35,37DialogCrafterForm standart"
   "lines that end in CR in a LF buffer|mixed|1|form if 29|29|||29DialogCrafterForm if"
   "a program path with a space and an apostrophe|lf|1|form if 27|27|||let g:dialogcrafter_gen_program = '$quoted_gen_path' | 27DialogCrafterForm if"
+  "a program path in the home folder|lf|1|form case 27|27|||let g:dialogcrafter_gen_program = '~/bin/dialogcrafter-gen' | 27DialogCrafterForm case"
   "the range of a Visual selection|lf|3|form case 27,28|27|||execute \"normal! 27GVj\\<Esc>\" | '<,'>DialogCrafterForm case"
   "'encoding' latin1, converted both ways|dos-latin1|1|form standart 35,37|35||$latin1|35,37DialogCrafterForm standart"
   "a line with no call|lf|10|same|10|dialogcrafter-gen : ligne 25, colonne 1 : aucun appel MessageDlg ou Application.MessageBox||25DialogCrafterForm if"

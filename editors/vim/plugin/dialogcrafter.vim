@@ -112,12 +112,13 @@ function! s:Filter(line1, line2, argv) abort
     " The programs' own messages begin with their names; Qt may write
     " warnings of its own before them.
     let messages = s:Convert(messages, utf8, &encoding)
-    let messages = messages is v:null ? [] : filter(messages, 'v:val !=# ""')
-    let own = filter(copy(messages), 'v:val =~# "^dialogcrafter\\%(-gen\\)\\= : "')
+    let messages = messages is v:null ? [] : filter(messages, {_, m -> m !=# ''})
+    let own = filter(copy(messages), {_, m -> m =~# '^dialogcrafter\%(-gen\)\= : '})
     " Their line numbers count from the range's first line: the buffer's
     " are the user's.
-    call map(own, 'substitute(v:val, ''^\S\+ : ligne \zs\d\+'', '
-          \ . '''\=submatch(0) + ' . (a:line1 - 1) . ''', "")')
+    let shift = a:line1 - 1
+    call map(own, {_, m -> substitute(m, '^\S\+ : ligne \zs\d\+',
+          \ {number -> number[0] + shift}, '')})
     if empty(own) && status == 1
       call s:Refuse('fermé sans « Insérer »', 0)
     else

@@ -63,12 +63,16 @@ grep -qa $'IF MessageDlg(\'Cl\xf4ture effectu\xe9e : 1 250,00 \x80 en caisse.\''
 [ "$(grep -c $'\r$' "$work/expected/Caisse-if.pas")" = "$(wc -l <"$work/expected/Caisse-if.pas")" ] ||
   bad "Caisse-if.pas has lines without CR LF"
 
+# What the window program says, trimmed, when it finds no display.
+reason=$(printf 'x\n' | env -u DISPLAY -u WAYLAND_DISPLAY "$program" --filter 2>&1 >/dev/null || true)
+[ -n "$reason" ] || bad "dialogcrafter --filter says nothing when it finds no display"
+
 # Emacs as Debian starts it, but with the scratch install in place of
 # /usr/share/emacs/site-lisp and /etc/emacs/site-start.d.
 lispdir=$root/usr/share/emacs/site-lisp
 export DC_PROGRAM=$program DC_GEN=$gen DC_FIXTURES=$source/fixtures DC_WORK=$work/units \
   DC_EXPECTED=$work/expected DC_LISPDIR=$lispdir \
-  DC_FERMETURE_CALL=$fermeture_call DC_CAISSE_CALL=$caisse_call
+  DC_FERMETURE_CALL=$fermeture_call DC_CAISSE_CALL=$caisse_call DC_NO_DISPLAY_REASON=$reason
 env -u DISPLAY -u WAYLAND_DISPLAY emacs --batch -Q \
   --eval "(push \"$lispdir\" load-path)" \
   -l /usr/share/emacs/site-lisp/debian-startup.el \

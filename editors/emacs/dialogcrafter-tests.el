@@ -11,7 +11,8 @@
 ;; programs alone.  Environment: DC_PROGRAM, DC_GEN (the programs),
 ;; DC_FIXTURES, DC_WORK (a scratch folder), DC_EXPECTED (its expected
 ;; units), DC_LISPDIR (where the installed dialogcrafter.el is),
-;; DC_FERMETURE_CALL and DC_CAISSE_CALL (the lines of the calls rewritten).
+;; DC_FERMETURE_CALL and DC_CAISSE_CALL (the lines of the calls rewritten),
+;; DC_NO_DISPLAY_REASON (what the window program says with no display).
 
 ;;; Code:
 
@@ -182,6 +183,10 @@ That user's Emacs (an ISO-8859-1 locale) would send a Latin-1 text as is."
                     ,(format "%d %d" (1- (string-to-number (dc-test-env "DC_CAISSE_CALL")))
                              (string-to-number (dc-test-env "DC_CAISSE_CALL")))
                     (dialogcrafter-form-region "case") nil "second appel")
+                   ;; Status 69; the program gives its reason on standard error.
+                   ("no display" "Fermeture.pas" utf-8 ,(getenv "DC_FERMETURE_CALL")
+                    (dialogcrafter-region) nil
+                    ,(concat "\\`" (regexp-quote (dc-test-env "DC_NO_DISPLAY_REASON")) "\\'"))
                    ("the program missing" "Fermeture.pas" utf-8 ,(getenv "DC_FERMETURE_CALL")
                     (dialogcrafter-form-region "if")
                     (setq dialogcrafter-gen-program ,(expand-file-name "absent" (getenv "DC_WORK")))

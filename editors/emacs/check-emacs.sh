@@ -25,6 +25,18 @@ DESTDIR=$root "$cmake" --install "$build" --component emacs --prefix /usr >/dev/
 for f in usr/share/emacs/site-lisp/dialogcrafter.el etc/emacs/site-start.d/50dialogcrafter.el; do
   [ -s "$root/$f" ] || bad "not installed: /$f"
 done
+# The site-start file follows the prefix installed to, as GNUInstallDirs
+# places the system configuration; nothing lands outside DESTDIR.
+while read -r prefix site_start; do
+  dest=$work/prefixes/${prefix//\//_}
+  DESTDIR=$dest "$cmake" --install "$build" --component emacs --prefix "$prefix" >/dev/null
+  [ -s "$dest$site_start" ] || bad "prefix $prefix: no $site_start"
+  [ "$(find "$dest" -type f | wc -l)" = 2 ] || bad "prefix $prefix: $(find "$dest" -type f)"
+done <<'EOF'
+/ /etc/emacs/site-start.d/50dialogcrafter.el
+/usr/local /usr/local/etc/emacs/site-start.d/50dialogcrafter.el
+/opt/dialogcrafter /etc/opt/dialogcrafter/emacs/site-start.d/50dialogcrafter.el
+EOF
 # Those are the places this machine's Emacs reads: its load path, and the
 # folder its Debian start-up runs.
 if [ -e /usr/share/emacs/site-lisp/debian-startup.el ]; then

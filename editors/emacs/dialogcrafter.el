@@ -30,12 +30,14 @@
   :prefix "dialogcrafter-")
 
 (defcustom dialogcrafter-program "dialogcrafter"
-  "DialogCrafter's window program: a name in `exec-path', or a file."
+  "DialogCrafter's window program, as a file or a name to look up.
+The name is looked up in the variable `exec-path'."
   :type 'string
   :group 'dialogcrafter)
 
 (defcustom dialogcrafter-gen-program "dialogcrafter-gen"
-  "DialogCrafter's command-line program: a name in `exec-path', or a file."
+  "DialogCrafter's command-line program, as a file or a name to look up.
+The name is looked up in the variable `exec-path'."
   :type 'string
   :group 'dialogcrafter)
 
@@ -72,7 +74,7 @@ gives PROGRAM's standard error.  Point ends at the text's start."
          ;; buffer; a unibyte buffer (a file visited literally) sends and
          ;; gets back its bytes, which the program answers in kind.
          (coding (if enable-multibyte-characters 'utf-8-unix 'binary))
-         (output (generate-new-buffer " *dialogcrafter-output*" t))
+         (output (generate-new-buffer " *dialogcrafter-output*"))
          (errors (make-temp-file "dialogcrafter-errors-"))
          status)
     (unwind-protect

@@ -17,8 +17,10 @@ if [ -z "$lazdir" ]; then
     [ -f "$d/components/ideintf/ideintf.lpk" ] && { lazdir=${d%/}; break; }
   done
 fi
-[ -n "$lazdir" ] && [ -f "$lazdir/components/ideintf/ideintf.lpk" ] ||
-  { echo "no Lazarus with its IDE interface (components/ideintf): the package was not built"; exit 77; }
+if [ -z "$lazdir" ] || [ ! -f "$lazdir/components/ideintf/ideintf.lpk" ]; then
+  echo "no Lazarus with its IDE interface (components/ideintf): the package was not built"
+  exit 77
+fi
 
 failures=0
 bad() { echo "FAIL: $*"; failures=$((failures + 1)); }
@@ -62,6 +64,13 @@ grep -E "dialogcrafter[a-z_]*\.pas\([0-9,]+\) (Warning|Error|Fatal)" "$scratch/p
 for unit in dialogcrafter_ide dialogcrafterreg dialogcraftertext; do
   [ -s "$installed/lib/$target/$unit.ppu" ] || bad "lazbuild made no $unit.ppu"
 done
+# Lazarus keeps the link to an installed package's file only when the
+# package's name is the file's: else, once the IDE is rebuilt, it no longer
+# finds the package and leaves its menu entry out.
+lazbuild --pcp="$scratch/config" --lazarusdir="$lazdir" --add-package-link "$installed/dialogcrafter_ide.lpk" \
+  >"$scratch/link.log" 2>&1 || { cat "$scratch/link.log"; bad "lazbuild did not register the package"; }
+grep -q "<Filename Value=\"$installed/dialogcrafter_ide.lpk\"/>" "$scratch/config/packagefiles.xml" 2>/dev/null ||
+  bad "Lazarus keeps no link to the installed package (its name is not its file's)"
 # Lazarus rewrites the main unit when it lacks a unit of the package.
 cmp -s "$package/dialogcrafter_ide.pas" "$installed/dialogcrafter_ide.pas" ||
   bad "dialogcrafter_ide.pas is not the main unit Lazarus writes for the package"

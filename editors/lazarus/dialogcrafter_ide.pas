@@ -20,5 +20,5 @@ begin
 end;
 
 initialization
-  RegisterPackage('DialogCrafterIDE', @Register);
+  RegisterPackage('DialogCrafter_IDE', @Register);
 end.

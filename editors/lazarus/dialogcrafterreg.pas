@@ -28,6 +28,14 @@ const
 
 var
   DialogCrafterCommand: TIDECommand;
+  Running: Boolean = False;
+
+{ While the program's window is open, the IDE's stay painted but take no
+  input, as under a modal dialog: nothing may change the text meanwhile. }
+procedure KeepPainted;
+begin
+  Application.ProcessMessages;
+end;
 
 procedure EditWithDialogCrafter({%H-}Sender: TObject);
 var
@@ -35,8 +43,9 @@ var
   StartPos, EndPos: TPoint;
   FirstLine, LastLine, I, Status: Integer;
   Text, Output, Errors: string;
+  Disabled: TList;
 begin
-  if SourceEditorManagerIntf = nil then
+  if Running or (SourceEditorManagerIntf = nil) then
     Exit;
   Editor := SourceEditorManagerIntf.ActiveEditor;
   if Editor = nil then
@@ -68,13 +77,14 @@ begin
       Text := Text + LineEnding + Editor.Lines[I];
   end;
 
-  // The IDE waits while the user composes the dialog in DialogCrafter's
-  // window: nothing may change the text in the meantime.
-  Screen.BeginWaitCursor;
+  Running := True;
+  Disabled := Screen.DisableForms(nil);
   try
-    Status := RunFilter(FilterProgramName, ['--filter'], Text, Output, Errors);
+    Status := RunFilter(FilterProgramName, ['--filter'], Text, Output, Errors,
+      @KeepPainted);
   finally
-    Screen.EndWaitCursor;
+    Screen.EnableForms(Disabled);
+    Running := False;
   end;
 
   if Status <> 0 then

@@ -49,6 +49,10 @@ const
   // inserting: the text comes back unchanged.
   StatusUnchanged = 1;
 
+type
+  // Called while the program runs, between looks at its output.
+  TWaitProcedure = procedure;
+
 { The statement at line CursorLine of Lines (both counted from 0): False when
   Lines is empty, else its first and last lines. A CursorLine out of the text
   is taken as its nearest line. }
@@ -77,9 +81,11 @@ function FindProgram(const Name: string): string;
   size of text makes the program and the caller wait on each other.
   StatusNotStarted (with a French reason in Errors) when the program is not
   found or does not start; on Unix, 128 + the signal's number when a signal
-  ended it. }
+  ended it. Waiting, when given, is called every few milliseconds until the
+  program ends (the IDE keeps its windows painted). }
 function RunFilter(const ProgramName: string; const Arguments: array of string;
-  const Input: string; out Output, Errors: string): Integer;
+  const Input: string; out Output, Errors: string;
+  Waiting: TWaitProcedure = nil): Integer;
 
 { What to tell the user when RunFilter gave Status (not 0): the first line
   of Errors, or the reason when there is none. }
@@ -494,7 +500,8 @@ begin
 end;
 
 function RunFilter(const ProgramName: string; const Arguments: array of string;
-  const Input: string; out Output, Errors: string): Integer;
+  const Input: string; out Output, Errors: string;
+  Waiting: TWaitProcedure): Integer;
 var
   Path, Arg: string;
   P: TProcess;
@@ -551,6 +558,8 @@ begin
       begin
         if not P.Running then
           Break;
+        if Assigned(Waiting) then
+          Waiting;
         Sleep(2);
       end;
     until False;

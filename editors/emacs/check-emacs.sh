@@ -50,6 +50,13 @@ else
   bad "this Emacs has no Debian start-up (/usr/share/emacs/site-lisp/debian-startup.el)"
 fi
 
+# A package removed but not purged keeps the site-start file (a conffile)
+# without the library: Emacs starts with no command that cannot load.
+emacs --batch -Q -l /usr/share/emacs/site-lisp/debian-startup.el \
+  --eval "(debian-run-directories \"$root/etc/emacs/site-start.d\")" \
+  --eval "(kill-emacs (if (fboundp 'dialogcrafter-region) 1 0))" 2>/dev/null ||
+  bad "without dialogcrafter.el, the site-start file still declares the commands"
+
 # The expected units: the call's lines through dialogcrafter-gen as the
 # program reads them (UTF-8, line ends kept), in the unit's coding.
 fermeture=$(grep -n "MessageDlg('Le document" "$source/fixtures/Fermeture.pas" | cut -d: -f1)

@@ -61,11 +61,12 @@ The name is looked up in the variable `exec-path'."
       default-directory
     temporary-file-directory))
 
-(defun dialogcrafter--replace-through (start end program args)
-  "Send START..END through PROGRAM with ARGS, and put its output in place.
-The text is replaced, as one change to undo, only when PROGRAM ends
-with status 0; otherwise it is left as it was and a `user-error'
-gives PROGRAM's standard error.  Point ends at the text's start."
+(defun dialogcrafter--replace-through (start end option args)
+  "Send START..END through the program OPTION names, with ARGS.
+The text is replaced by the program's output, as one change to undo,
+only when the program ends with status 0; otherwise it is left as it
+was and a `user-error' gives the program's standard error.  Point ends
+at the text's start."
   (barf-if-buffer-read-only)
   (when (> start end)
     (setq start (prog1 end (setq end start))))
@@ -74,6 +75,7 @@ gives PROGRAM's standard error.  Point ends at the text's start."
          ;; buffer; a unibyte buffer (a file visited literally) sends and
          ;; gets back its bytes, which the program answers in kind.
          (coding (if enable-multibyte-characters 'utf-8-unix 'binary))
+         (program (symbol-value option))
          (output (generate-new-buffer " *dialogcrafter-output*"))
          (errors (make-temp-file "dialogcrafter-errors-"))
          status)
@@ -88,10 +90,7 @@ gives PROGRAM's standard error.  Point ends at the text's start."
                              nil (list output errors) nil args)
                     (file-missing
                      (user-error "DialogCrafter : programme « %s » introuvable (voir `%s')"
-                                 program
-                                 (if (equal args '("--filter"))
-                                     'dialogcrafter-program
-                                   'dialogcrafter-gen-program))))))
+                                 program option)))))
           (unless (eql status 0)
             (let ((reason (string-trim
                            (with-temp-buffer
@@ -133,7 +132,7 @@ The window opens on the MessageDlg or Application.MessageBox call of
 the text, else with the text as the message; \"Insérer\" (Alt+I) in its
 source window replaces the text.  Any other way out leaves it as it was."
   (interactive (progn (barf-if-buffer-read-only) (dialogcrafter--bounds)))
-  (dialogcrafter--replace-through start end dialogcrafter-program '("--filter")))
+  (dialogcrafter--replace-through start end 'dialogcrafter-program '("--filter")))
 
 ;;;###autoload
 (defun dialogcrafter-form-region (start end form)
@@ -152,7 +151,7 @@ one, stays as it was."
                                     'dialogcrafter-form-history "if")))))
   (unless (member form dialogcrafter-forms)
     (user-error "DialogCrafter : forme inconnue « %s » (standart, if ou case)" form))
-  (dialogcrafter--replace-through start end dialogcrafter-gen-program
+  (dialogcrafter--replace-through start end 'dialogcrafter-gen-program
                                   (list "read" "--form" form)))
 
 (provide 'dialogcrafter)

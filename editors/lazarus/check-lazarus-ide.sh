@@ -6,8 +6,9 @@
 # CR LF line ends opened, and the keys a user presses:
 # - Ctrl+Alt+M with the cursor on the second line of a call over two lines
 #   opens DialogCrafter's window on that statement; Alt+C, Alt+I insert it
-#   and the saved unit has the call rewritten, its line ends kept;
-# - one Ctrl+Z gives the unit back byte for byte;
+#   and the saved unit has the call rewritten, its line ends kept; one
+#   Ctrl+Z gives the unit back byte for byte;
+# - the same with the statement's lines selected;
 # - Ctrl+Alt+M then Escape in DialogCrafter's window changes nothing and the
 #   IDE says so in a window of its own.
 # Not run (77) without Xvfb, xdotool, lazbuild or the IDE's sources.
@@ -73,13 +74,14 @@ for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
 xdpyinfo >/dev/null 2>&1 || die "Xvfb did not start"
 
 # CR LF, as a unit written on Windows.
-# shellcheck disable=SC2016  # Pascal's $ directives
 unit=$scratch/project/essai.pas
+# shellcheck disable=SC2016  # Pascal's $ directives
 printf '%s\r\n' 'unit Essai;' '' '{$mode objfpc}{$H+}' '' 'interface' '' 'uses' '  Dialogs;' '' \
   'procedure Demander;' '' 'implementation' '' 'procedure Demander;' 'begin' "  ShowMessage('Début');" \
   "  if MessageDlg('Voulez-vous enregistrer ?'," '       mtConfirmation, [mbYes, mbNo], 0) = mrYes then' \
   "    ShowMessage('Oui');" 'end;' '' 'end.' >"$unit"
 cp "$unit" "$scratch/original.pas"
+# shellcheck disable=SC2016
 printf '%s\r\n' 'unit Essai;' '' '{$mode objfpc}{$H+}' '' 'interface' '' 'uses' '  Dialogs;' '' \
   'procedure Demander;' '' 'implementation' '' 'procedure Demander;' 'begin' "  ShowMessage('Début');" \
   "  if MessageDlg('Voulez-vous enregistrer ?', mtConfirmation, [mbYes, mbNo], 0) = mrYes then" \
@@ -145,33 +147,49 @@ done
 wait_window "^EDI Lazarus" 30 >/dev/null || die "the IDE's main window did not open"
 sleep 2
 
-# The second line of the call.
-goto_line 18
-xdotool key ctrl+alt+m
-for _ in $(seq 50); do [ -n "$(filter_pid)" ] && break; sleep 0.2; done
-child=$(filter_pid)
-[ -n "$child" ] || die "Ctrl+Alt+M did not run dialogcrafter --filter"
-main=$(xdotool search --sync --onlyvisible --pid "$child" --name "^DialogCrafter" 2>/dev/null | head -n1)
-[ -n "$main" ] || die "DialogCrafter's window did not open"
-# DialogCrafter tells that the branch holds the user's code.
-w=$(wait_window "^Avertissement" 5) && { xdotool windowfocus --sync "$w" key Return; sleep 0.5; }
-shot 1-window
-xdotool windowfocus --sync "$main" key alt+c
-source_window=$(wait_window "^Construction du message" 15) || die "Alt+C did not open the generated source"
-sleep 0.5
-shot 2-source
-xdotool windowfocus --sync "$source_window" key alt+i
-wait_filter_end || die "Alt+I did not end DialogCrafter"
-sleep 1
-shot 3-inserted
-save_unit
-cmp -s "$unit" "$scratch/inserted.pas" ||
-  { bad "the inserted call:"; diff "$scratch/inserted.pas" "$unit" | cat -A | head -20; }
+# Runs DialogCrafter by its key and inserts what it composes on the
+# statement it was given; $1 names the step's pictures.
+insert_by_keys() {
+  xdotool key ctrl+alt+m
+  for _ in $(seq 50); do [ -n "$(filter_pid)" ] && break; sleep 0.2; done
+  child=$(filter_pid)
+  [ -n "$child" ] || die "Ctrl+Alt+M did not run dialogcrafter --filter"
+  main=$(xdotool search --sync --onlyvisible --pid "$child" --name "^DialogCrafter" 2>/dev/null | head -n1)
+  [ -n "$main" ] || die "DialogCrafter's window did not open"
+  # DialogCrafter tells that the branch holds the user's code.
+  w=$(wait_window "^Avertissement" 5) && { xdotool windowfocus --sync "$w" key Return; sleep 0.5; }
+  shot "$1-window"
+  xdotool windowfocus --sync "$main" key alt+c
+  source_window=$(wait_window "^Construction du message" 15) || die "Alt+C did not open the generated source"
+  sleep 0.5
+  shot "$1-source"
+  xdotool windowfocus --sync "$source_window" key alt+i
+  wait_filter_end || die "Alt+I did not end DialogCrafter"
+  sleep 1
+  shot "$1-inserted"
+  save_unit
+}
+undo_once() {
+  xdotool windowfocus --sync "$editor" key ctrl+z
+  save_unit
+  cmp -s "$unit" "$scratch/original.pas" ||
+    { bad "$1: one Ctrl+Z does not give the unit back:"; diff "$scratch/original.pas" "$unit" | cat -A | head -20; }
+}
 
-xdotool windowfocus --sync "$editor" key ctrl+z
-save_unit
-cmp -s "$unit" "$scratch/original.pas" ||
-  { bad "one Ctrl+Z does not give the unit back:"; diff "$scratch/original.pas" "$unit" | cat -A | head -20; }
+# No selection, the cursor on the second line of the call: the statement.
+goto_line 18
+insert_by_keys 1-cursor
+cmp -s "$unit" "$scratch/inserted.pas" ||
+  { bad "the statement at the cursor:"; diff "$scratch/inserted.pas" "$unit" | cat -A | head -20; }
+undo_once "the statement at the cursor"
+
+# The statement's three lines selected with their line end.
+goto_line 17
+xdotool key shift+Down shift+Down shift+Down
+insert_by_keys 2-selection
+cmp -s "$unit" "$scratch/inserted.pas" ||
+  { bad "the selection:"; diff "$scratch/inserted.pas" "$unit" | cat -A | head -20; }
+undo_once "the selection"
 
 goto_line 16
 xdotool key ctrl+alt+m
@@ -186,7 +204,7 @@ wait_filter_end || die "Escape did not end DialogCrafter"
 # The IDE's message, titled DialogCrafter as well, once the program ended.
 message=$(wait_window "^DialogCrafter$" 10) || bad "the IDE did not say that nothing changed"
 sleep 0.5
-shot 4-unchanged
+shot 3-unchanged
 [ -n "$message" ] && xdotool windowfocus --sync "$message" key Return
 save_unit
 cmp -s "$unit" "$scratch/original.pas" ||

@@ -32,6 +32,14 @@ cases=(
   "Unite.pas Autre.pas|64||argument inattendu « Autre.pas »"
   "-- -x Autre.pas|64||argument inattendu « Autre.pas »"
   "-platform|64||l'option « -platform » demande une valeur"
+  "--filter Unite.pas|64||« --filter » lit la sélection sur l'entrée standard : argument inattendu « Unite.pas »"
+  "--filter --edit U.pas --line 2|64||« --filter » et « --edit » ne vont pas ensemble"
+  "--edit U.pas|64||l'option « --edit » demande « --line N »"
+  "--edit U.pas --line 0|64||l'option « --line » demande un numéro (1 ou plus), pas « 0 »"
+  "--edit U.pas --line 3 --column x|64||l'option « --column » demande un numéro (1 ou plus), pas « x »"
+  "--edit U.pas --line 3 Autre.pas|64||« --edit » nomme le fichier : argument inattendu « Autre.pas »"
+  "--line 3|64||l'option « --line » ne va qu'avec « --edit »"
+  "--edit|64||l'option « --edit » demande une valeur"
 )
 for case in "${cases[@]}"; do
   IFS='|' read -r arguments status out err <<<"$case"

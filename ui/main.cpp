@@ -234,8 +234,21 @@ void holdOrStop(QtMsgType type, const QMessageLogContext& context, const QString
   std::_Exit(noDisplay);
 }
 
+// For an editor, standard error holds the program's own messages alone:
+// some editors refuse a filter's text when anything else is there (Qt's
+// notes on a session without XDG_RUNTIME_DIR, say).
+void keepOwnMessages(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (type == QtFatalMsg) qtHandler(type, context, text);
+}
+
 // The messages held back, given to Qt's handler now that the display is open.
-void releaseHeld() {
+void releaseHeld(bool forEditor) {
+  if (forEditor) {
+    qInstallMessageHandler(keepOwnMessages);
+    delete held;
+    held = nullptr;
+    return;
+  }
   qInstallMessageHandler(qtHandler);
   for (const HeldMessage& message : *held) {
     const QMessageLogContext context(nullptr, 0, nullptr, message.category.constData());
@@ -298,7 +311,7 @@ int main(int argc, char* argv[]) {
   held = new QList<HeldMessage>;
   qtHandler = qInstallMessageHandler(holdOrStop);
   QApplication application(argc, argv);
-  releaseHeld();
+  releaseHeld(launch.filter || launch.edit);
   prepareApplication();
   createMainWindow();
   selectionBack = nullptr;

@@ -179,6 +179,7 @@ class EditorTest : public QObject {
   void filterInserts();
   void filterWaysOut_data();
   void filterWaysOut();
+  void filterPlainText();
   void filterTextNotRead();
   void filterNotUtf8();
   void editRewritesTheUnit_data();
@@ -329,6 +330,19 @@ void EditorTest::filterWaysOut() {
   QVERIFY(output.bytes.empty());  // until the program ends
   QCOMPARE(finishEditorSession(), 1);
   QCOMPARE(output.bytes, selection);
+}
+
+// Lines of code become the message without the indentation they share,
+// and the call takes their place at it.
+void EditorTest::filterPlainText() {
+  startFilterSession("    Bonjour\r\n      le monde\r\n", output.streams);
+  QVERIFY(showAnswering());
+  QCOMPARE(control<QPlainTextEdit>(FormGenerale, "Memo1")->toPlainText(),
+           QString("Bonjour\n  le monde"));
+  QVERIFY(build({pressInsert()}));
+  QCOMPARE(finishEditorSession(), 0);
+  QCOMPARE(output.bytes,
+           std::string("    MessageDlg('Bonjour'+#13+'  le monde', mtWarning, [mbOk], 0);\r\n"));
 }
 
 // A selection the window could not read is replaced whole only once the

@@ -173,7 +173,7 @@ void startFilterSession(std::string selection, const StandardStreams& output) {
                           "limite de DialogCrafter")
             .arg(QString::number(MaxSourceBytes)));
   else
-    session->text.opened = FormGenerale->openSource(session->text.bytes, origin);
+    session->text.opened = FormGenerale->openSource(session->text.bytes, origin, 0, 1, true);
   offer(QString::fromUtf8("Ins\u00E9rer dans\nl'\u00E9diteur"));
 }
 

@@ -102,6 +102,24 @@ QStringList textLines(const QString& text) {
   return lines;
 }
 
+// Lines of code without the blanks they all start with (empty lines apart):
+// the indentation is the code's, not the message's.
+QStringList withoutCommonIndentation(QStringList lines) {
+  qsizetype common = -1;
+  for (const QString& line : lines) {
+    qsizetype blanks = 0;
+    while (blanks < line.size() && (line.at(blanks) == u' ' || line.at(blanks) == u'\t')) ++blanks;
+    if (blanks == line.size()) continue;
+    if (common < 0 || blanks < common) common = blanks;
+    // The same blanks: a tab and spaces are no common indentation.
+    if (common > 0 && line.left(common) != lines.constFirst().left(common)) common = 0;
+  }
+  if (common > 0)
+    for (QString& line : lines)
+      if (line.size() >= common) line.remove(0, common);
+  return lines;
+}
+
 // The user's choices, in the user's configuration folder
 // (~/.config/DialogCrafter/DialogCrafter.ini, %APPDATA% on Windows). Opening
 // them reads the file: they are opened only when a choice is needed.
@@ -371,7 +389,7 @@ TAppelBOX TFormGenerale::LireAppelBOX() const {
 // ---- Calls read
 
 OpenedSource TFormGenerale::openSource(std::string_view bytes, const SourceOrigin& origin,
-                                       std::size_t line, std::size_t column) {
+                                       std::size_t line, std::size_t column, bool editorText) {
   OpenedSource opened;
   // Text, not a picture or a program: plain text holds no NUL.
   if (const std::size_t nul = bytes.find('\0'); nul != std::string_view::npos) {
@@ -401,7 +419,7 @@ OpenedSource TFormGenerale::openSource(std::string_view bytes, const SourceOrigi
     notices = placeCall(*call);
     opened.call = *call;
   } else if (const auto& refusal = std::get<ReadRefusal>(result); refusal.noCall) {
-    if (!line) notices = placeText(text);
+    if (!line) notices = placeText(text, editorText);
   } else {
     tell(QString::fromUtf8("Ne peut lire l'appel %1, %2")
              .arg(origin.of, QString::fromStdString(placedReason(refusal))),
@@ -534,10 +552,11 @@ QStringList TFormGenerale::placeBOX(const TAppelBOX& call) {
   return notices;
 }
 
-QStringList TFormGenerale::placeText(const QString& text) {
+QStringList TFormGenerale::placeText(const QString& text, bool code) {
   QStringList notices;
   // Composed, as the field holds it.
-  const QStringList shown = textLines(composedText(text));
+  QStringList shown = textLines(composedText(text));
+  if (code) shown = withoutCommonIndentation(std::move(shown));
   const std::vector<std::string> lines = utf8Lines(shown);
   {
     const QScopedValueRollback placing(placing_, true);

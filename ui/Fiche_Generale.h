@@ -73,9 +73,10 @@ class TFormGenerale : public QMainWindow, private Ui::TFormGenerale {
   //
   // With a line (from 1), the bytes are a whole unit and the call is the one
   // at that line (readCallAt); a line with no call leaves the window in its
-  // initial state, untold.
+  // initial state, untold. Plain text that is an editor's selection loses
+  // the indentation all its lines share, which is the code's.
   OpenedSource openSource(std::string_view bytes, const SourceOrigin& origin, std::size_t line = 0,
-                          std::size_t column = 1);
+                          std::size_t column = 1, bool editorText = false);
   // Tells, once the window is up, why a source could not be read.
   void cannotOpen(const QString& reason);
 
@@ -124,7 +125,7 @@ class TFormGenerale : public QMainWindow, private Ui::TFormGenerale {
   QStringList placeCall(const ReadCall& read);
   QStringList placeDLG(const TAppelDLG& call);
   QStringList placeBOX(const TAppelBOX& call);
-  QStringList placeText(const QString& text);
+  QStringList placeText(const QString& text, bool code = false);
   void tell(const QString& text, bool failure);
   void tellPending();
   void chooseTarget(Target target);

@@ -69,6 +69,14 @@ std::string inserted(const EditorText& text, const BuiltCall& built) {
   return std::get<std::string>(result);
 }
 
+// The text with `length` bytes from the first `what` on replaced.
+std::string replaced(const std::string& text, std::string_view what, std::size_t length,
+                     std::string_view with) {
+  const std::size_t at = text.find(what);
+  if (at == std::string::npos) return "(not found: " + std::string(what) + ")";
+  return text.substr(0, at) + std::string(with) + text.substr(at + length);
+}
+
 std::string crlf(const std::string& lf) {
   std::string out;
   for (const char c : lf) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
@@ -243,8 +251,8 @@ void EditorTest::insertion_data() {
       << QByteArray(Unit.c_str()) << 13 << int(soStandart) << QByteArray("Au revoir")
       << int(Target::Delphi)
       << QByteArray::fromStdString(
-             std::string(Unit).replace(Unit.find("  MessageDlg('Ferm"), 49,
-                                       "  MessageDlg('Au revoir', mtInformation, [mbOk], 0);"));
+             replaced(Unit, "  MessageDlg('Ferm", 49,
+                      "  MessageDlg('Au revoir', mtInformation, [mbOk], 0);"));
 }
 
 void EditorTest::insertion() {
@@ -390,21 +398,18 @@ void EditorTest::filterNotUtf8() {
 void EditorTest::editRewritesTheUnit_data() {
   QTest::addColumn<QByteArray>("unit");
   QTest::addColumn<QByteArray>("expected");
-  const std::string cp1252 = crlf(std::string(Unit).replace(Unit.find("\xC3\xA9"), 2, "\xE9"));
-  std::string cp1252After = cp1252;
-  cp1252After.replace(cp1252After.find("MessageDlg('Ferm"), 45,
-                      "MessageDlg('Ferm\xE9 ?', mtInformation, [mbOk], 0)");
+  const std::string cp1252 = crlf(replaced(Unit, "\xC3\xA9", 2, "\xE9"));
+  const std::string cp1252After = replaced(cp1252, "MessageDlg('Ferm", 45,
+                                           "MessageDlg('Ferm\xE9 ?', mtInformation, [mbOk], 0)");
   QTest::newRow("Windows-1252, CR LF")
       << QByteArray::fromStdString(cp1252) << QByteArray::fromStdString(cp1252After);
   const std::string marked = "\xEF\xBB\xBF" + crlf(Unit);
-  std::string markedAfter = marked;
-  markedAfter.replace(markedAfter.find("MessageDlg('Ferm"), 46,
-                      "MessageDlg('Ferm\xC3\xA9 ?', mtInformation, [mbOk], 0)");
+  const std::string markedAfter = replaced(
+      marked, "MessageDlg('Ferm", 46, "MessageDlg('Ferm\xC3\xA9 ?', mtInformation, [mbOk], 0)");
   QTest::newRow("UTF-8 with a byte-order mark, CR LF")
       << QByteArray::fromStdString(marked) << QByteArray::fromStdString(markedAfter);
-  std::string lfAfter = Unit;
-  lfAfter.replace(lfAfter.find("MessageDlg('Ferm"), 46,
-                  "MessageDlg('Ferm\xC3\xA9 ?', mtInformation, [mbOk], 0)");
+  const std::string lfAfter = replaced(Unit, "MessageDlg('Ferm", 46,
+                                       "MessageDlg('Ferm\xC3\xA9 ?', mtInformation, [mbOk], 0)");
   QTest::newRow("UTF-8, LF") << QByteArray::fromStdString(Unit)
                              << QByteArray::fromStdString(lfAfter);
 }
@@ -437,9 +442,8 @@ void EditorTest::editInsertsAtALineWithoutCall() {
   QCOMPARE(FormGenerale->LireAppelDLG(), initialCallDLG());
   QVERIFY(build({pressInsert()}));
   QCOMPARE(finishEditorSession(), 0);
-  std::string expected = Unit;
-  expected.insert(expected.find("  Close;"),
-                  "  " + std::string(GenererSourceDLG(initialCallDLG()).text()));
+  const std::string expected =
+      replaced(Unit, "  Close;", 0, "  " + std::string(GenererSourceDLG(initialCallDLG()).text()));
   QCOMPARE(fileContents(file), QByteArray::fromStdString(expected));
 }
 

@@ -122,8 +122,10 @@ goto_line() {
   for _ in $(seq $(($1 - 1))); do xdotool key Down; done
 }
 
-HOME=$scratch/home XDG_CONFIG_HOME=$scratch/home/.config DIALOGCRAFTER=$dialogcrafter \
-  "$scratch/lazarus/lazarus" --pcp="$scratch/config" --language=fr "$unit" >"$scratch/ide.log" 2>&1 &
+# Its temporary files too (the instance's channel, left when it is killed).
+mkdir -p "$scratch/tmp"
+HOME=$scratch/home XDG_CONFIG_HOME=$scratch/home/.config TMPDIR=$scratch/tmp DIALOGCRAFTER=$dialogcrafter \
+  "$scratch/lazarus/lazarus" --pcp="$scratch/config" --language=fr --force-new-instance "$unit" >"$scratch/ide.log" 2>&1 &
 ide=$!
 # The first start asks to take the configuration lazbuild wrote, and shows
 # the setup window when the system's fppkg has no RTL (Debian's).

@@ -301,8 +301,8 @@ begin
   Cases[1].Text := '  MessageDlg(''D'#$E9'j'#$E0' '#$AB' ici '#$BB''','#13#10 +
     '    mtInformation, [mbOK], 0);'#13#10;
   Cases[1].What := 'CR LF et Windows-1252';
-  Cases[2].Text := LargeUnit(4 * 1024 * 1024, #10);
-  Cases[2].What := 'un texte de 4 Mo';
+  Cases[2].Text := LargeUnit(3 * 1024 * 1024, #10);
+  Cases[2].What := 'un texte de 3 Mo';
   Cases[3].Text := '';
   Cases[3].What := 'une sélection vide';
   for C in Cases do

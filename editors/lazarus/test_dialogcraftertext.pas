@@ -190,7 +190,7 @@ type
     What: string;
   end;
 const
-  Cases: array[0..8] of TFragmentCase = (
+  Cases: array[0..9] of TFragmentCase = (
     (Text: ''; Cursor: 1; Expected: ''; What: 'un texte vide'),
     (Text: '  MessageDlg(''a'','#13#10'    mtInformation, [mbOK], 0);';
      Cursor: 2; Expected: '  MessageDlg(''a'','#13#10'    mtInformation, [mbOK], 0);';
@@ -215,7 +215,10 @@ const
      What: 'la dernière instruction d''un try'),
     (Text: '  (* case A of *) MessageDlg(''(* pas un commentaire'','#10'    mtInformation, [mbOK], 0); (* fin'#10'  then *)';
      Cursor: 2; Expected: '  (* case A of *) MessageDlg(''(* pas un commentaire'','#10'    mtInformation, [mbOK], 0); (* fin';
-     What: 'des commentaires (* *) et une chaîne qui en ouvre un'));
+     What: 'des commentaires (* *) et une chaîne qui en ouvre un'),
+    (Text: '  X := 1;'#10'  MessageDlg(''Voir http://exemple.fr { ; '','#10'    mtInformation, [mbOK], 0);'#10'  Y := 2;';
+     Cursor: 3; Expected: '  MessageDlg(''Voir http://exemple.fr { ; '','#10'    mtInformation, [mbOK], 0);';
+     What: 'une chaîne qui contient //, { et ;'));
 var
   C: TFragmentCase;
   Got: string;

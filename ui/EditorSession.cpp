@@ -89,9 +89,7 @@ struct Session {
 
 Session* session = nullptr;
 
-void report(const QString& text) {
-  MessageBox(text, QCoreApplication::applicationName(), MB_OK | MB_ICONSTOP);
-}
+void report(const QString& text) { MessageDlg(text, mtError, mbSet({mbOK}), 0); }
 
 void insert() {
   const std::optional<BuiltCall>& built = FormGenerale->builtCall();

@@ -17,7 +17,7 @@ implementation
 
 uses
   Classes, SysUtils, Types, LCLType, Controls, Forms, Dialogs,
-  IDECommands, MenuIntf, SrcEditorIntf, IDEDialogs,
+  IDECommands, MenuIntf, SrcEditorIntf, IDEDialogs, PackageIntf,
   DialogCrafterText;
 
 const
@@ -35,6 +35,20 @@ var
 procedure KeepPainted;
 begin
   Application.ProcessMessages;
+end;
+
+{ The folder of this package's .lpk, under which the Windows folder holds
+  the program; '' when the IDE does not say. }
+function PackageDir: string;
+var
+  Package: TIDEPackage;
+begin
+  Result := '';
+  if PackageEditingInterface = nil then
+    Exit;
+  Package := PackageEditingInterface.FindPackageWithName('DialogCrafter_IDE');
+  if Package <> nil then
+    Result := ExtractFilePath(Package.Filename);
 end;
 
 procedure EditWithDialogCrafter({%H-}Sender: TObject);
@@ -80,7 +94,7 @@ begin
   Running := True;
   Disabled := Screen.DisableForms(nil);
   try
-    Status := RunFilter(FilterProgramName, ['--filter'], Text, Output, Errors,
+    Status := RunFilter(FilterProgramName(PackageDir), ['--filter'], Text, Output, Errors,
       @KeepPainted);
   finally
     Screen.EnableForms(Disabled);

@@ -66,9 +66,15 @@ function FindStatement(Lines: TStrings; CursorLine: Integer;
 function StatementAt(const Text: string; CursorLine: Integer;
   out Start: SizeInt): string;
 
-{ The program to run: the variable DIALOGCRAFTER when set, else
-  dialogcrafter (dialogcrafter.exe on Windows). }
-function FilterProgramName: string;
+{ The program to run: FromVariable (the variable DIALOGCRAFTER's value) when
+  set; else dialogcrafter (dialogcrafter.exe on Windows) when PATH has it;
+  else the one two folders above PackageDir when there is one there, as
+  DialogCrafter's Windows folder holds it beside editors\lazarus\ (which
+  PATH seldom names); else dialogcrafter, which is not found. }
+function ChooseProgram(const FromVariable, PackageDir: string): string;
+
+{ ChooseProgram with the variable DIALOGCRAFTER. }
+function FilterProgramName(const PackageDir: string = ''): string;
 
 { Name as a path to a file: as it is when it holds a directory, else looked
   up in PATH (on Windows, with .exe added when it has no extension). '' when
@@ -392,11 +398,25 @@ begin
   end;
 end;
 
-function FilterProgramName: string;
+function ChooseProgram(const FromVariable, PackageDir: string): string;
+var
+  Beside: string;
 begin
-  Result := GetEnvironmentVariable(ProgramVariable);
-  if Result = '' then
-    Result := DefaultProgram;
+  if FromVariable <> '' then
+    Exit(FromVariable);
+  Result := DefaultProgram;
+  if (FindProgram(Result) = '') and (PackageDir <> '') then
+  begin
+    Beside := ExpandFileName(IncludeTrailingPathDelimiter(PackageDir) + '..' +
+      PathDelim + '..' + PathDelim + DefaultProgram);
+    if FileExists(Beside) then
+      Result := Beside;
+  end;
+end;
+
+function FilterProgramName(const PackageDir: string): string;
+begin
+  Result := ChooseProgram(GetEnvironmentVariable(ProgramVariable), PackageDir);
 end;
 
 function FindProgram(const Name: string): string;

@@ -362,7 +362,7 @@ end;
 
 procedure TestFindingTheProgram(const Scratch: string);
 var
-  Dir, Fake, Output, Errors, Previous: string;
+  Dir, Fake, Output, Errors, Previous, Root, Expected: string;
   Status: Integer;
   F: TextFile;
 begin
@@ -398,8 +398,27 @@ begin
     Format('programme introuvable : état %d, message [%s]', [Status, FailureMessage(Status, Errors)]));
 
   // The variable names the program under test, which is on no PATH.
-  Check(FilterProgramName = GetEnvironmentVariable(ProgramVariable),
+  Check(FilterProgramName(Dir) = GetEnvironmentVariable(ProgramVariable),
     'DIALOGCRAFTER donne le programme');
+
+  // Unset, the program on PATH, else the one of the Windows folder the
+  // package lies in: DialogCrafter\dialogcrafter, DialogCrafter\editors\lazarus.
+  Root := IncludeTrailingPathDelimiter(Scratch) + 'DialogCrafter';
+  ForceDirectories(Root + '/editors/lazarus');
+  AssignFile(F, Root + '/' + DefaultProgram);
+  Rewrite(F);
+  CloseFile(F);
+  if FindProgram(DefaultProgram) <> '' then
+    Expected := DefaultProgram
+  else
+    Expected := Root + '/' + DefaultProgram;
+  Check(ChooseProgram('', Root + '/editors/lazarus/') = Expected,
+    Format('sans DIALOGCRAFTER : attendu %s, obtenu %s',
+    [Expected, ChooseProgram('', Root + '/editors/lazarus/')]));
+  Check(ChooseProgram('', Dir) = DefaultProgram,
+    'sans DIALOGCRAFTER ni programme près du paquet : ' + ChooseProgram('', Dir));
+  Check(ChooseProgram('/opt/dc/dialogcrafter', Root + '/editors/lazarus/') = '/opt/dc/dialogcrafter',
+    'DIALOGCRAFTER passe avant tout : ' + ChooseProgram('/opt/dc/dialogcrafter', Root));
   Check(FindProgram(FilterProgramName) <> '', 'le programme de DIALOGCRAFTER existe : ' +
     FilterProgramName);
 end;

@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: MIT
 # The package in the Lazarus IDE itself, as a user has it: an IDE rebuilt
 # with the package (from a copy of the system's Lazarus, in French, with a
-# configuration folder of its own) on an X server of its own, a unit with
-# CR LF line ends opened, and the keys a user presses:
+# configuration folder of its own) on an X server of its own, the package
+# lying in a copy of DialogCrafter's Windows folder whose program it finds,
+# a unit with CR LF line ends opened, and the keys a user presses:
 # - Ctrl+Alt+M with the cursor on the second line of a call over two lines
 #   opens DialogCrafter's window on that statement; Alt+C, Alt+I insert it
 #   and the saved unit has the call rewritten, its line ends kept; one
@@ -43,7 +44,9 @@ die() {
 }
 
 rm -rf "$scratch"
-mkdir -p "$scratch/home" "$scratch/pkg" "$scratch/project"
+# The package as DialogCrafter's Windows folder holds it, beside the program.
+pkg=$scratch/DialogCrafter/editors/lazarus
+mkdir -p "$scratch/home" "$pkg" "$scratch/project"
 xvfb='' ide=''
 cleanup() {
   [ -n "$ide" ] && kill "$ide" 2>/dev/null
@@ -55,12 +58,13 @@ trap cleanup EXIT
 # The IDE is built into the copy, so that nothing of the system's changes.
 cp -a "$lazdir" "$scratch/lazarus"
 cp "$package"/dialogcrafter_ide.lpk "$package"/dialogcrafter_ide.pas "$package"/dialogcrafterreg.pas \
-  "$package"/dialogcraftertext.pas "$scratch/pkg/"
+  "$package"/dialogcraftertext.pas "$pkg/"
+ln -s "$dialogcrafter" "$scratch/DialogCrafter/dialogcrafter"
 lazbuild=(lazbuild --pcp="$scratch/config" --lazarusdir="$scratch/lazarus" --max-process-count=3)
-"${lazbuild[@]}" --add-package-link "$scratch/pkg/dialogcrafter_ide.lpk" >"$scratch/link.log" 2>&1 ||
+"${lazbuild[@]}" --add-package-link "$pkg/dialogcrafter_ide.lpk" >"$scratch/link.log" 2>&1 ||
   { cat "$scratch/link.log"; die "lazbuild did not register the package"; }
 start=$SECONDS
-"${lazbuild[@]}" --add-package "$scratch/pkg/dialogcrafter_ide.lpk" --build-ide= >"$scratch/build-ide.log" 2>&1 ||
+"${lazbuild[@]}" --add-package "$pkg/dialogcrafter_ide.lpk" --build-ide= >"$scratch/build-ide.log" 2>&1 ||
   { tail -30 "$scratch/build-ide.log"; die "the IDE did not build with the package"; }
 echo "the IDE was rebuilt with the package in $((SECONDS - start)) s"
 
@@ -124,7 +128,11 @@ goto_line() {
 
 # Its temporary files too (the instance's channel, left when it is killed).
 mkdir -p "$scratch/tmp"
-HOME=$scratch/home XDG_CONFIG_HOME=$scratch/home/.config TMPDIR=$scratch/tmp DIALOGCRAFTER=$dialogcrafter \
+# No DIALOGCRAFTER: the package finds the program two folders above it,
+# unless PATH has one, which the variable then overrides.
+variable=()
+command -v dialogcrafter >/dev/null && variable=(DIALOGCRAFTER="$dialogcrafter")
+env -u DIALOGCRAFTER "${variable[@]}" HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/home/.config" TMPDIR="$scratch/tmp" \
   "$scratch/lazarus/lazarus" --pcp="$scratch/config" --language=fr --force-new-instance "$unit" >"$scratch/ide.log" 2>&1 &
 ide=$!
 # The first start asks to take the configuration lazbuild wrote, and shows

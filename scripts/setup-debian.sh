@@ -26,6 +26,13 @@ tests=(
   lintian mandoc
   locales libc-l10n
   acl
+  # The editors' integrations, each tried in its real editor: Vim, Neovim,
+  # Emacs; the Lazarus IDE's package built with lazbuild and tried in the
+  # IDE rebuilt with it; Kate's and Geany's settings read back with KConfig
+  # and GLib.
+  vim neovim emacs-nox
+  lcl-utils-2.2 lazarus-src-2.2 lazarus-ide-2.2 lazarus-ide-gtk2-2.2
+  libkf5config-bin libglib2.0-dev
 )
 
 # The Windows build (scripts/windows.sh): MinGW-w64 with POSIX threads, as Qt

@@ -20,6 +20,7 @@
 
 #include "Generator.h"
 #include "Reader.h"
+#include "Splice.h"
 
 namespace {
 
@@ -216,12 +217,49 @@ void checkCall(std::string_view source, const ReadCall& read, const Record& reco
   checkRewriteAs(utf8, fresh, otherPage, true);
 }
 
+// The call at a line of the source, as an editor's cursor asks for it: the
+// one read there spans that line, and written back unchanged it changes
+// nothing but its own text; where the whole source holds one call, that
+// call from any of its lines.
+void checkCallAtLine(std::string_view source, const ReadResult& whole) {
+  std::size_t lines = 1;
+  for (std::size_t i = 0; i < source.size(); ++i)
+    if (source[i] == '\n' ||
+        (source[i] == '\r' && (i + 1 == source.size() || source[i + 1] != '\n')))
+      ++lines;
+  const std::size_t line = 1 + (source.empty() ? 0 : std::uint8_t(source[0]) % lines);
+  const std::size_t column = 1 + (source.empty() ? 0 : std::uint8_t(source.back()) % 64);
+  const ReadResult result = readCallAt(source, line, column);
+  if (const auto* refusal = std::get_if<ReadRefusal>(&result)) {
+    checkRefusal(*refusal, source);
+    return;
+  }
+  const ReadCall& read = std::get<ReadCall>(result);
+  checkSpans(read, source);
+  const LineSpan span = lineAt(source, line);
+  require(read.statement.begin <= span.end && read.statement.end >= span.begin,
+          "a call read at a line that its statement does not cover");
+  const auto same = read.page == CallPage::DLG ? rewriteCall(source, read, read.dlg)
+                                               : rewriteCall(source, read, read.box);
+  if (const auto* text = std::get_if<std::string>(&same)) {
+    require(text->starts_with(source.substr(0, read.call.begin)) &&
+                text->ends_with(source.substr(read.call.end)),
+            "a call at a line rewritten unchanged that changes more than the call");
+  } else {
+    broken("the call at a line refused unchanged", placedReason(std::get<ReadRefusal>(same)));
+  }
+  if (const auto* one = std::get_if<ReadCall>(&whole))
+    require(one->call == read.call || !(one->call.begin <= span.end && one->call.end >= span.begin),
+            "the one call of the source not the one read at its line");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > MaxSourceBytes) return 0;
   const std::string_view source(reinterpret_cast<const char*>(data), size);
   const ReadResult result = readCall(source);
+  checkCallAtLine(source, result);
   if (const auto* refusal = std::get_if<ReadRefusal>(&result)) {
     checkRefusal(*refusal, source);
     return 0;

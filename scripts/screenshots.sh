@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup-debian.sh
 cmake --preset default >/dev/null
-cmake --build --preset default --target screenshots
+cmake --build --preset default --target screenshots dialogcrafter dialogcrafter-gen
 
 # Headless, at scale 1, on a screen of a usual size: the preview dialogs wrap
 # their text at half the screen's width.
@@ -43,3 +43,6 @@ awk -v begin="$begin" -v end="$end" -v forms="$forms" '
 ' README.md >README.md.new
 mv README.md.new README.md
 echo "README.md: output forms"
+
+# The round trip from Vim, on an X server of its own: the programs as users see them.
+bash docs/editor-round-trip.sh build/default

@@ -31,6 +31,8 @@ tests=(
   # IDE rebuilt with it; Kate's and Geany's settings read back with KConfig
   # and GLib.
   vim neovim emacs-nox
+  # and the README's picture of the round trip from Vim, in a terminal.
+  xterm
   lcl-utils-2.2 lazarus-src-2.2 lazarus-ide-2.2 lazarus-ide-gtk2-2.2
   libkf5config-bin libglib2.0-dev
 )

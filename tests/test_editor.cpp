@@ -473,7 +473,10 @@ void EditorTest::editLeftUntouched() {
   startEditSession(QFile::encodeName(file).toStdString(), 11, 1);
   QString notice;
   QVERIFY(showAnswering({answer(&notice, "OK")}));
-  QVERIFY2(notice.contains("mrYes (ligne 11)"), qPrintable(notice));
+  // Insérer keeps the branch while the form and the buttons stay.
+  QVERIFY2(notice.contains(QString::fromUtf8("mrYes (ligne 11) contient votre code : \u00AB "
+                                             "Ins\u00E9rer \u00BB la garde")),
+           qPrintable(notice));
   QVERIFY(build({[](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Escape); }}));
   FormGenerale->activateWindow();
   QVERIFY(QTest::qWaitForWindowActive(FormGenerale));

@@ -416,7 +416,7 @@ OpenedSource TFormGenerale::openSource(std::string_view bytes, const SourceOrigi
   const ReadResult result = line ? readCallAt(opened.text, line, column) : readCall(opened.text);
   QStringList notices;
   if (const auto* call = std::get_if<ReadCall>(&result)) {
-    notices = placeCall(*call);
+    notices = placeCall(*call, editorText || line);
     opened.call = *call;
   } else if (const auto& refusal = std::get<ReadRefusal>(result); refusal.noCall) {
     if (!line) notices = placeText(text, editorText);
@@ -470,29 +470,46 @@ void TFormGenerale::readClipboardCall() {
   if (!notices.isEmpty()) tell(notices.join(QStringLiteral("\n\n")), false);
 }
 
-QStringList TFormGenerale::placeCall(const ReadCall& read) {
+QStringList TFormGenerale::placeCall(const ReadCall& read, bool forEditor) {
   QStringList notices = read.page == CallPage::DLG ? placeDLG(read.dlg) : placeBOX(read.box);
   PageControl1->setCurrentIndex(read.page == CallPage::DLG ? 0 : 1);
   if (!read.standalone)
-    notices << QString::fromUtf8(
-        "L'appel fait partie d'une expression de votre code : \u00AB Construire \u00BB "
-        "\u00E9crit l'appel seul, sans cette expression.");
+    notices << (forEditor
+                    ? QString::fromUtf8(
+                          "L'appel fait partie d'une expression de votre code : "
+                          "\u00AB Ins\u00E9rer \u00BB n'y r\u00E9\u00E9crit que l'appel, "
+                          "dans sa forme et sur sa page.")
+                    : QString::fromUtf8(
+                          "L'appel fait partie d'une expression de votre code : \u00AB Construire "
+                          "\u00BB \u00E9crit l'appel seul, sans cette expression."));
   QStringList branches;
   for (const ReadBranch& branch : read.branches)
     if (!branch.ours)
       branches << QString::fromUtf8("%1 (ligne %2)")
                       .arg(QString::fromStdString(branch.label),
                            QString::number(branch.place.line));
+  // For an editor, the branches stay while the form and the buttons do:
+  // only the call is written again.
+  const QString kept = QString::fromUtf8(
+      " : \u00AB Ins\u00E9rer \u00BB %1 tant que la forme et les boutons restent ceux de "
+      "l'appel.");
   if (branches.size() == 1)
-    notices << QString::fromUtf8(
-                   "La branche %1 contient votre code : \u00AB Construire \u00BB l'\u00E9crit "
-                   "vide, avec le seul commentaire de DialogCrafter.")
-                   .arg(branches.constFirst());
+    notices << (forEditor ? QString::fromUtf8("La branche %1 contient votre code")
+                                    .arg(branches.constFirst()) +
+                                kept.arg(QString::fromUtf8("la garde"))
+                          : QString::fromUtf8(
+                                "La branche %1 contient votre code : \u00AB Construire \u00BB "
+                                "l'\u00E9crit vide, avec le seul commentaire de DialogCrafter.")
+                                .arg(branches.constFirst()));
   else if (!branches.isEmpty())
-    notices << QString::fromUtf8(
-                   "Les branches %1 contiennent votre code : \u00AB Construire \u00BB les "
-                   "\u00E9crit vides, avec le seul commentaire de DialogCrafter.")
-                   .arg(branches.join(QStringLiteral(", ")));
+    notices << (forEditor ? QString::fromUtf8("Les branches %1 contiennent votre code")
+                                    .arg(branches.join(QStringLiteral(", "))) +
+                                kept.arg(QString::fromUtf8("les garde"))
+                          : QString::fromUtf8(
+                                "Les branches %1 contiennent votre code : \u00AB Construire "
+                                "\u00BB les \u00E9crit vides, avec le seul commentaire de "
+                                "DialogCrafter.")
+                                .arg(branches.join(QStringLiteral(", "))));
   return notices;
 }
 

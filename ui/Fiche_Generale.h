@@ -122,7 +122,8 @@ class TFormGenerale : public QMainWindow, private Ui::TFormGenerale {
 
   // Each sets its page from the call and gives what the page cannot show
   // exactly.
-  QStringList placeCall(const ReadCall& read);
+  // For an editor's text, the notices say what "Insérer" keeps.
+  QStringList placeCall(const ReadCall& read, bool forEditor = false);
   QStringList placeDLG(const TAppelDLG& call);
   QStringList placeBOX(const TAppelBOX& call);
   QStringList placeText(const QString& text, bool code = false);

@@ -54,7 +54,7 @@ constexpr const char* help =
     "quelle (sans\n"
     "              affichage aussi, avec le code 69)\n"
     "  --edit FICHIER --line N [--column C]\n"
-    "              ouvre sur l'appel de la ligne N (et de la colonne C) de l'unit\u00E9 "
+    "              ouvre sur l'appel de la ligne N (colonne C) de l'unit\u00E9 "
     "FICHIER ;\n"
     "              \u00AB Ins\u00E9rer \u00BB l'y r\u00E9\u00E9crit, ou ajoute l'appel "
     "construit \u00E0 cette ligne,\n"

@@ -71,6 +71,15 @@ window_named() {
   local window
   window=$(timeout 60 xdotool search --sync --onlyvisible --name "^$1\$" | head -n1) || true
   [ -n "$window" ] || return 1
+  # Where it settles: the program centres each window as it shows it, and a
+  # click by position must not land where it stood before (a slow machine).
+  local at='' now
+  for _ in $(seq 50); do
+    now=$(xdotool getwindowgeometry "$window" 2>/dev/null) || true
+    [ -n "$now" ] && [ "$now" = "$at" ] && break
+    at=$now
+    sleep 0.1
+  done
   xdotool windowfocus --sync "$window"
   echo "$window"
 }

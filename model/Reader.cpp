@@ -210,7 +210,7 @@ class Reader {
     struct Candidate {
       std::size_t name, begin, end;
     };
-    std::optional<Candidate> best, before;
+    std::optional<Candidate> best;
     std::vector<Candidate> preceding;
     for (std::optional<std::size_t> name = findCall(0); name; name = findCall(*name + 1)) {
       const std::size_t first = qualified(is(*name, "MessageBox") ? *name - 2 : *name).first;

@@ -194,6 +194,7 @@ class EditorTest : public QObject {
   void editRewritesTheUnit();
   void editInsertsAtALineWithoutCall();
   void editLeavesAChangedFile();
+  void editNoText();
   void editLeftUntouched();
 };
 
@@ -463,6 +464,30 @@ void EditorTest::editLeavesAChangedFile() {
   FormGenerale->close();
   QCOMPARE(finishEditorSession(), 1);
   QCOMPARE(fileContents(file), changed);
+}
+
+// A file that is no text (or cannot be read) is opened on, told, and not
+// offered to write into.
+void EditorTest::editNoText() {
+  QTemporaryDir dir;
+  const QString file = dir.filePath("Fichiers.pas");
+  const QByteArray binary("MessageDlg('a', mtWarning, [mbOK], 0);\0\x01", 41);
+  QVERIFY(writeBytes(file, binary));
+  for (const QString& name : {file, dir.filePath("absent.pas")}) {
+    startEditSession(QFile::encodeName(name).toStdString(), 1, 1);
+    QString told;
+    QVERIFY(showAnswering({answer(&told, "OK")}));
+    QVERIFY2(told.startsWith("Ne peut lire le fichier"), qPrintable(told));
+    QVERIFY(build({[](QWidget* modal) {
+      QVERIFY(!insertButton()->isVisible());
+      modal->close();
+    }}));
+    FormGenerale->close();
+    QCOMPARE(finishEditorSession(), 1);
+    delete FormGenerale;
+    createWindows();
+  }
+  QCOMPARE(fileContents(file), binary);
 }
 
 // Left any other way, the unit is not touched.

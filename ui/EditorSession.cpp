@@ -189,6 +189,8 @@ void startEditSession(const std::string& name, std::size_t line, std::size_t col
   session->text.bytes = std::get<std::string>(std::move(read));
   session->text.opened =
       FormGenerale->openSource(session->text.bytes, fileOrigin(name), line, column);
+  // Bytes that are no text (a NUL among them) are no unit to write a call into.
+  if (!session->text.opened.read && !session->text.opened.refused) return;
   const QString file = QFileInfo(QString::fromUtf8(name)).fileName();
   offer(session->text.opened.call
             ? QString::fromUtf8("R\u00E9\u00E9crire l'appel\ndans %1").arg(file)

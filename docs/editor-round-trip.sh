@@ -80,15 +80,10 @@ highlight Visual ctermbg=153 ctermfg=NONE cterm=NONE
 let g:dialogcrafter_program = '$dialogcrafter'
 EOF
 
-# The window named $1 (an extended regular expression on its title), once
-# shown and given the keyboard: there is no window manager to give it.
-window_named() {
-  local window
-  window=$(timeout 30 xdotool search --sync --onlyvisible --name "$1" | head -n1) || true
-  [ -n "$window" ] || die "no window named $1 shows"
-  xdotool windowfocus --sync "$window"
-  echo "$window"
-}
+# shellcheck source=../tests/support/window-named.sh
+source "$(dirname "$0")/../tests/support/window-named.sh"
+# The window, or the end of the script.
+window_or_die() { window_named "$1" || die "no window named $1 shows"; }
 
 # Waits until the screen stays the same for a moment (Vim and the window
 # draw in their own time), then keeps it as $work/$1.png.
@@ -116,7 +111,7 @@ xterm -geometry 106x23+0+0 -fa 'DejaVu Sans Mono' -fs 11 -bg white -fg black -b 
   -e vim -N -i NONE -u NONE --cmd "set rtp^=$repo/editors/vim" --cmd "source $work/vimrc" \
   -c 'runtime plugin/dialogcrafter.vim' "$unit" &
 term=$!
-terminal=$(window_named '^Documents\.pas$')
+terminal=$(window_or_die '^Documents\.pas$')
 read -r tx ty tw th < <(geometry "$terminal")
 
 # 1. The call's line selected, the command typed.
@@ -127,13 +122,13 @@ capture select
 # the source window moved over the main window's lower right, below the
 # choices made.
 xdotool key Return
-main=$(window_named '^DialogCrafter')
+main=$(window_or_die '^DialogCrafter')
 xdotool windowmove --sync "$main" 0 0
 xdotool mousemove --window "$main" 440 302 click 1
 # Out of the way: a pointer over a button lights it.
 xdotool mousemove 1279 1023
 xdotool key --clearmodifiers alt+c
-source=$(window_named '^Construction du message$')
+source=$(window_or_die '^Construction du message$')
 xdotool windowmove --sync "$source" 240 352
 capture source
 read -r mx my mw mh < <(geometry "$main")

@@ -58,19 +58,10 @@ start() {
   ) &
   runner=$!
 }
+# shellcheck source=../tests/support/window-named.sh
+source "$(dirname "$0")/../tests/support/window-named.sh"
 # The window of that title, up and given the keyboard; its id in $window.
-window_up() {
-  window=
-  for _ in $(seq 300); do
-    window=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1) || true
-    [ -n "$window" ] && break
-    [ -s "$scratch/status" ] && break
-    sleep 0.1
-  done
-  [ -n "$window" ] || return 1
-  xdotool windowfocus --sync "$window" 2>/dev/null || true
-  sleep 0.3
-}
+window_up() { window=$(window_named "$1"); }
 keys() { xdotool key --clearmodifiers "$@"; }
 finished() {
   for _ in $(seq 300); do [ -s "$scratch/status" ] && break; sleep 0.1; done

@@ -83,35 +83,19 @@ finish() {
   return $status
 }
 
-# The window named $1 (an exact title), once shown and given the keyboard
-# (there is no window manager to give it).
-window_named() {
-  local window
-  window=$(timeout 60 xdotool search --sync --onlyvisible --name "^$1\$" | head -n1) || true
-  [ -n "$window" ] || return 1
-  # Where it settles: the program centres each window as it shows it, and a
-  # click by position must not land where it stood before (a slow machine).
-  local at='' now
-  for _ in $(seq 50); do
-    now=$(xdotool getwindowgeometry "$window" 2>/dev/null) || true
-    [ -n "$now" ] && [ "$now" = "$at" ] && break
-    at=$now
-    sleep 0.1
-  done
-  xdotool windowfocus --sync "$window"
-  echo "$window"
-}
+# shellcheck source=../../tests/support/window-named.sh
+source "$(dirname "$0")/../../tests/support/window-named.sh"
 
 # "Oui Non" among the buttons, then the if..then..else form that two
 # buttons allow, both clicked where the fixed layout puts them; then
 # Construire and Insérer from the keyboard.
 drive_insert() {
   local main
-  main=$(window_named DialogCrafter) || { bad "$1: no DialogCrafter window"; return 1; }
+  main=$(window_named '^DialogCrafter$') || { bad "$1: no DialogCrafter window"; return 1; }
   xdotool mousemove --window "$main" 229 224 click 1
   xdotool mousemove --window "$main" 436 302 click 1
   xdotool key --clearmodifiers alt+c
-  window_named 'Construction du message' >/dev/null || { bad "$1: Alt+C shows no source window"; return 1; }
+  window_named '^Construction du message$' >/dev/null || { bad "$1: Alt+C shows no source window"; return 1; }
   xdotool key --clearmodifiers alt+i
 }
 
@@ -144,7 +128,7 @@ fi
 
 out=$work/escape
 start_emacs "$out"
-if window_named DialogCrafter >/dev/null; then
+if window_named '^DialogCrafter$' >/dev/null; then
   xdotool key --clearmodifiers Escape
 else
   bad "Escape: dialogcrafter-region shows no window"

@@ -78,6 +78,8 @@ cleanup() {
 trap cleanup EXIT
 # shellcheck source=/dev/null
 source "$xvfb_script"
+# shellcheck source=../../tests/support/window-named.sh
+source "$(dirname "$0")/../../tests/support/window-named.sh"
 # Runs the command on the selection in the background, presses the keys
 # given in the window each title names, and leaves its status in $status.
 drive() { # name, then title key pairs
@@ -86,9 +88,7 @@ drive() { # name, then title key pairs
   printf %s "$selection" | "${geany_command[@]}" >"$work/$name.out" 2>"$work/$name.err" &
   child=$!
   while [ $# -gt 1 ]; do
-    window=$(timeout 60 xdotool search --sync --onlyvisible --name "^$1\$" | head -n1) || true
-    [ -n "$window" ] || { bad "$name: no window '$1'"; break; }
-    xdotool windowfocus --sync "$window"
+    window=$(window_named "^$1\$") || { bad "$name: no window '$1'"; break; }
     xdotool key --clearmodifiers "$2"
     shift 2
   done

@@ -65,24 +65,8 @@ EOF
   editor=$!
 }
 
-# The window named $1 (an exact title), once shown and given the keyboard
-# (there is no window manager to give it).
-window_named() {
-  local window
-  window=$(timeout 60 xdotool search --sync --onlyvisible --name "^$1\$" | head -n1) || true
-  [ -n "$window" ] || return 1
-  # Where it settles: the program centres each window as it shows it, and a
-  # click by position must not land where it stood before (a slow machine).
-  local at='' now
-  for _ in $(seq 50); do
-    now=$(xdotool getwindowgeometry "$window" 2>/dev/null) || true
-    [ -n "$now" ] && [ "$now" = "$at" ] && break
-    at=$now
-    sleep 0.1
-  done
-  xdotool windowfocus --sync "$window"
-  echo "$window"
-}
+# shellcheck source=../../tests/support/window-named.sh
+source "$(dirname "$0")/../../tests/support/window-named.sh"
 
 # Waits for Vim to end (the program ended before it) and checks what it
 # wrote: the cursor on line $3.
@@ -106,14 +90,14 @@ finish_vim() {
 # changed, in the unit's encoding and line ends.
 out=$scratch/insert
 start_vim "$out"
-if main=$(window_named DialogCrafter); then
+if main=$(window_named '^DialogCrafter$'); then
   # The message field, below its label at the top of the MessageDlg page:
   # clicked, then the word typed at the end of the text.
   xdotool mousemove --window "$main" 260 100 click 1
   xdotool key --clearmodifiers ctrl+End
   xdotool type --delay 20 ' Merci.'
   xdotool key --clearmodifiers alt+c
-  if window_named 'Construction du message' >/dev/null; then
+  if window_named '^Construction du message$' >/dev/null; then
     xdotool key --clearmodifiers alt+i
   else
     bad "Insérer: Alt+C shows no source window"
@@ -137,7 +121,7 @@ fi
 # Escape in the main window: the unit as it was, and Vim says why.
 out=$scratch/escape
 start_vim "$out"
-if window_named DialogCrafter >/dev/null; then
+if window_named '^DialogCrafter$' >/dev/null; then
   xdotool key --clearmodifiers Escape
 else
   bad "Escape: :DialogCrafter shows no window:"

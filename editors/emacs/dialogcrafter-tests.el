@@ -33,9 +33,9 @@
   (cl-loop for symbol in '(dialogcrafter-region dialogcrafter-form-region)
            when (autoloadp (symbol-function symbol)) collect symbol))
 
-(defun dc-test-lines (spec)
-  "The first and last line numbers SPEC (\"N\" or \"N M\") names."
-  (let ((numbers (mapcar #'string-to-number (split-string spec))))
+(defun dc-test-lines (range)
+  "The first and last line numbers RANGE (\"N\" or \"N M\") names."
+  (let ((numbers (mapcar #'string-to-number (split-string range))))
     (list (car numbers) (car (last numbers)))))
 
 (defvar dc-test-counter 0)

@@ -36,12 +36,10 @@ if ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null; then
   [ $fail -eq 0 ] && exit 77
   exit $fail
 fi
-exec 3>"$scratch/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 300); do [ -s "$scratch/display" ] && break; sleep 0.1; done
-[ -s "$scratch/display" ] || { echo "Xvfb did not start"; exit $((fail ? 1 : 77)); }
-export DISPLAY=:$(head -1 "$scratch/display")
+# shellcheck disable=SC2034  # work is the sourced script's
+work=$scratch
+# shellcheck source=../bench/xvfb.sh
+source "$(dirname "$0")/../bench/xvfb.sh"
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 
 # The program started in the background on standard input from the file

@@ -27,6 +27,10 @@ GeneratedSource generated(const Call& call, Target target) {
     return GenererSourceBOX(call, target);
 }
 
+// Whether the window read the bytes as text (a call, plain text, or a
+// call it refused), in the encoding it found.
+bool decoded(const OpenedSource& opened) { return opened.read || opened.refused; }
+
 template <typename Call>
 std::variant<std::string, QString> spliced(const EditorText& text, const Call& call,
                                            Target target) {
@@ -40,7 +44,7 @@ std::variant<std::string, QString> spliced(const EditorText& text, const Call& c
   }
   // A text that was not read (too large, not text) is replaced as it came.
   const std::string_view what =
-      opened.read || opened.refused ? std::string_view(opened.text) : std::string_view(text.bytes);
+      decoded(opened) ? std::string_view(opened.text) : std::string_view(text.bytes);
   if (text.line) return insertAtLine(what, text.line, generated(call, target));
   return replaceSelection(what, generated(call, target));
 }
@@ -58,8 +62,7 @@ std::variant<std::string, QString> insertionBytes(const EditorText& text, const 
                                           : spliced(text, built.box, target);
   if (std::holds_alternative<QString>(utf8)) return utf8;
   std::string& result = std::get<std::string>(utf8);
-  const bool decoded = text.opened.read || text.opened.refused;
-  switch (decoded ? text.opened.encoding : SourceEncoding::Utf8) {
+  switch (decoded(text.opened) ? text.opened.encoding : SourceEncoding::Utf8) {
     case SourceEncoding::Utf8: return utf8;
     case SourceEncoding::Utf8WithMark: return std::string(ByteOrderMark) + result;
     case SourceEncoding::Windows1252: {
@@ -190,7 +193,7 @@ void startEditSession(const std::string& name, std::size_t line, std::size_t col
   session->text.opened =
       FormGenerale->openSource(session->text.bytes, fileOrigin(name), line, column);
   // Bytes that are no text (a NUL among them) are no unit to write a call into.
-  if (!session->text.opened.read && !session->text.opened.refused) return;
+  if (!decoded(session->text.opened)) return;
   const QString file = QFileInfo(QString::fromUtf8(name)).fileName();
   offer(session->text.opened.call
             ? QString::fromUtf8("R\u00E9\u00E9crire l'appel\ndans %1").arg(file)

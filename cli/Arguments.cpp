@@ -140,17 +140,35 @@ struct TargetWord {
   std::string_view word;
   Target target;
   Encoding encoding;
-  std::string_view encodingWord;
 };
 
 constexpr std::array<TargetWord, 2> targets{{
-    {"delphi", Target::Delphi, Encoding::Windows1252, "windows-1252"},
-    {"lazarus", Target::Lazarus, Encoding::Utf8, "utf-8"},
+    {"delphi", Target::Delphi, Encoding::Windows1252},
+    {"lazarus", Target::Lazarus, Encoding::Utf8},
 }};
 
 const TargetWord& wordOf(Target target) {
-  return target == Target::Delphi ? targets[0] : targets[1];
+  return *std::find_if(targets.begin(), targets.end(),
+                       [target](const TargetWord& t) { return t.target == target; });
 }
+
+// A target's encoding gives that target back when --encoding alone names it.
+constexpr bool targetsMatchEncodings() {
+  for (const TargetWord& t : targets)
+    for (const EncodingName& e : Encodings)
+      if (e.encoding == t.encoding && e.target != t.target) return false;
+  return true;
+}
+static_assert(targetsMatchEncodings());
+
+// The encoding --encoding names, in any case, by its name or its alias.
+const EncodingName* encodingNamed(std::string_view value) {
+  for (const EncodingName& e : Encodings)
+    if (pascal::sameWord(e.name, value) || pascal::sameWord(e.alias, value)) return &e;
+  return nullptr;
+}
+
+std::string encodingName(Encoding encoding) { return std::string(entryOf(encoding).name); }
 
 constexpr std::string_view commands = "dlg, box ou read";
 
@@ -209,10 +227,9 @@ class Parser {
     if (request_.printOptions && request_.outputFile)
       return UsageError{
           "--options écrit la commande sur la sortie standard : -o ne s'y applique pas"};
-    if (request_.printOptions && request_.encoding == Encoding::Windows1252)
-      return UsageError{
-          "--options écrit la commande en UTF-8, pour le shell : --encoding windows-1252 ne s'y "
-          "applique pas"};
+    if (request_.printOptions && request_.encoding != Encoding::Utf8)
+      return UsageError{"--options écrit la commande en UTF-8, pour le shell : --encoding " +
+                        encodingName(request_.encoding) + " ne s'y applique pas"};
     if (request_.printOptions && targetGiven_)
       return UsageError{
           "--options écrit la commande en UTF-8, pour le shell : --target ne s'y applique pas"};
@@ -349,12 +366,10 @@ class Parser {
 
   std::optional<UsageError> optionOfBoth(std::string_view name, const std::string& value) {
     if (name == "--encoding") {
-      if (pascal::sameWord(value, "utf-8") || pascal::sameWord(value, "utf8"))
-        request_.encoding = Encoding::Utf8;
-      else if (pascal::sameWord(value, "windows-1252") || pascal::sameWord(value, "cp1252"))
-        request_.encoding = Encoding::Windows1252;
-      else
-        return UsageError{unknownValue(name, value, "utf-8, windows-1252")};
+      const EncodingName* named = encodingNamed(value);
+      if (!named)
+        return UsageError{unknownValue(name, value, list(Encodings, &EncodingName::name))};
+      request_.encoding = named->encoding;
       encodingGiven_ = true;
     } else if (name == "--target") {
       const auto found = std::find_if(targets.begin(), targets.end(), [&](const TargetWord& t) {
@@ -378,16 +393,14 @@ class Parser {
       const TargetWord& target = wordOf(request_.target);
       if (encodingGiven_ && request_.encoding != target.encoding)
         return UsageError{"--target " + std::string(target.word) + " écrit le source en " +
-                          std::string(target.encodingWord) + " : --encoding " +
-                          (request_.encoding == Encoding::Utf8 ? "utf-8" : "windows-1252") +
-                          " le contredit"};
+                          encodingName(target.encoding) + " : --encoding " +
+                          encodingName(request_.encoding) + " le contredit"};
       request_.encoding = target.encoding;
       return std::nullopt;
     }
-    // A file is saved as "Sauver" saves it unless asked otherwise.
     if (!encodingGiven_)
-      request_.encoding = request_.outputFile ? Encoding::Windows1252 : Encoding::Utf8;
-    request_.target = request_.encoding == Encoding::Windows1252 ? Target::Delphi : Target::Lazarus;
+      request_.encoding = request_.outputFile ? OutputFileEncoding : StandardOutputEncoding;
+    request_.target = entryOf(request_.encoding).target;
     return std::nullopt;
   }
 
@@ -412,6 +425,11 @@ class Parser {
 };
 
 }  // namespace
+
+const EncodingName& entryOf(Encoding encoding) {
+  return *std::find_if(Encodings.begin(), Encodings.end(),
+                       [encoding](const EncodingName& e) { return e.encoding == encoding; });
+}
 
 std::string shownText(std::string_view bytes) { return pascal::visibleText(bytes); }
 

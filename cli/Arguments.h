@@ -6,6 +6,7 @@
 // "read" takes its call from standard input, so only how to write it again.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,9 +15,37 @@
 
 #include "Calls.h"
 #include "Generator.h"
+#include "TextFile.h"
 
 enum class Command { Dlg, Box, Read, Help, Version };
 enum class Encoding { Utf8, Windows1252 };
+
+// The encodings the source is written in, one entry each, read by the
+// parser, the help, the messages and the tests: the name they give it and
+// another spelling --encoding takes (both in any case), the compiler whose
+// source it gives when --target is not given and what that source is, as
+// the help says it, and how -o saves it.
+struct EncodingName {
+  Encoding encoding;
+  std::string_view name;
+  std::string_view alias;
+  Target target;
+  std::string_view source;
+  FileEncoding file;
+};
+
+inline constexpr std::array<EncodingName, 2> Encodings{{
+    {Encoding::Utf8, "utf-8", "utf8", Target::Lazarus, "source pour Lazarus", FileEncoding::Utf8},
+    {Encoding::Windows1252, "windows-1252", "cp1252", Target::Delphi,
+     "source pour Delphi, avec CR LF", FileEncoding::Windows1252},
+}};
+
+// What is written when neither --encoding nor --target is given: UTF-8 on
+// standard output, and a file as "Sauver" saves it.
+inline constexpr Encoding StandardOutputEncoding = Encoding::Utf8;
+inline constexpr Encoding OutputFileEncoding = Encoding::Windows1252;
+
+const EncodingName& entryOf(Encoding encoding);
 
 struct Request {
   Command command = Command::Help;
@@ -31,7 +60,7 @@ struct Request {
   // Settled together once every option is read: --target sets both; else
   // the encoding (--encoding, or windows-1252 for -o, utf-8 for standard
   // output) gives the form, Delphi's for windows-1252, Lazarus' for utf-8.
-  Encoding encoding = Encoding::Utf8;
+  Encoding encoding = StandardOutputEncoding;
   Target target = Target::Lazarus;
   // read: the form to write the call in (none keeps the one read), and
   // whether to print the dlg or box command line that makes it instead.

@@ -280,7 +280,10 @@ std::optional<Failure> put(const GeneratorStreams& streams, const std::string& t
 // The Delphi form, which windows-1252 asks for, holds only characters the
 // code page has (the others are #$XXXX codes).
 std::variant<std::string, Failure> encoded(const GeneratedSource& source, Encoding encoding) {
-  if (encoding == Encoding::Utf8) return withSystemLineEnds(source.text());
+  switch (encoding) {
+    case Encoding::Utf8: return withSystemLineEnds(source.text());
+    case Encoding::Windows1252: break;
+  }
   std::string text, line;
   text.reserve(source.text().size() + source.size());
   for (const std::string_view utf8 : source) {
@@ -293,10 +296,6 @@ std::variant<std::string, Failure> encoded(const GeneratedSource& source, Encodi
   return text;
 }
 
-FileEncoding fileEncodingOf(Encoding encoding) {
-  return encoding == Encoding::Utf8 ? FileEncoding::Utf8 : FileEncoding::Windows1252;
-}
-
 // Saves the text, whose lines end with '\n', as "Sauver" saves the
 // generated-source field, at the name exactly as given: its bytes, resolved
 // by the system.
@@ -304,7 +303,7 @@ std::optional<Failure> save(const std::string& fileName, const QString& text, En
   const QString shown = absoluteFileName(QString::fromStdString(shownText(fileName)));
   TextFileError error = TextFileError::None;
   QString reason = writeTextFile(QByteArray::fromStdString(fileName), shown, text, &error,
-                                 fileEncodingOf(encoding));
+                                 entryOf(encoding).file);
   if (reason.isEmpty()) return std::nullopt;
   // Inside the program's sentence, as its other reasons.
   reason[0] = reason.at(0).toLower();
@@ -557,10 +556,14 @@ int runRead(const Request& request, const GeneratorStreams& streams) {
   }
   QString text = QString::fromUtf8(written);
   std::string bytes;
-  if (request.encoding == Encoding::Windows1252) {
-    auto converted = inCp1252(text, written, source);
-    if (auto* failure = std::get_if<Failure>(&converted)) return fail(streams, *failure);
-    bytes = std::move(std::get<std::string>(converted));
+  switch (request.encoding) {
+    case Encoding::Utf8: break;  // the file is saved from the text
+    case Encoding::Windows1252: {
+      auto converted = inCp1252(text, written, source);
+      if (auto* failure = std::get_if<Failure>(&converted)) return fail(streams, *failure);
+      bytes = std::move(std::get<std::string>(converted));
+      break;
+    }
   }
   std::optional<Failure> failure;
   if (request.outputFile)
@@ -588,9 +591,9 @@ std::size_t characters(std::string_view utf8) {
       std::count_if(utf8.begin(), utf8.end(), [](char c) { return (c & 0xC0) != 0x80; }));
 }
 
-// The words of a description, as many on each line as it holds, the lines
-// after the first under the description column.
-std::string wrapped(std::string_view text) {
+// The words of a description, as many on each line as `width` holds, the
+// lines after the first under the description column.
+std::string wrapped(std::string_view text, std::size_t width = HelpWidth) {
   std::string out;
   std::size_t column = DescriptionColumn;
   bool first = true;
@@ -598,7 +601,7 @@ std::string wrapped(std::string_view text) {
     const std::size_t blank = text.find(' ');
     const std::string_view word = text.substr(0, blank);
     text.remove_prefix(blank == std::string_view::npos ? text.size() : blank + 1);
-    if (!first && column + 1 + characters(word) > HelpWidth) {
+    if (!first && column + 1 + characters(word) > width) {
       out += "\n" + std::string(DescriptionColumn, ' ');
       column = DescriptionColumn;
     } else if (!first) {
@@ -614,10 +617,11 @@ std::string wrapped(std::string_view text) {
 
 // An option's line: its name, then its description from the column, its
 // words wrapped unless it is to stay on one line.
-std::string optionLine(std::string_view option, std::string_view description, bool wrap = true) {
+std::string optionLine(std::string_view option, std::string_view description, bool wrap = true,
+                       std::size_t width = HelpWidth) {
   std::string line = "  " + std::string(option);
   line.resize(std::max(line.size() + 1, DescriptionColumn), ' ');
-  return line + (wrap ? wrapped(description) : std::string(description)) + "\n";
+  return line + (wrap ? wrapped(description, width) : std::string(description)) + "\n";
 }
 
 // "a (par défaut), b ou c": the words in order, the notes of each after it.
@@ -690,6 +694,32 @@ std::string optionsText() {
          "\nOptions communes :\n" + optionLine("--form F", "la forme : " + alternatives(forms));
 }
 
+// The lines of -o and --encoding: each encoding, the one each destination
+// takes unless asked otherwise noted.
+std::string encodingsText() {
+  std::vector<std::pair<std::string, std::string>> words;
+  for (const EncodingName& e : Encodings) {
+    const bool out = e.encoding == StandardOutputEncoding, file = e.encoding == OutputFileEncoding;
+    const std::string_view where = out && file ? "sur la sortie standard et avec -o"
+                                   : out       ? "sur la sortie standard"
+                                   : file      ? "avec -o"
+                                               : "";
+    words.emplace_back(e.name, where.empty() ? std::string(e.source)
+                                             : "par d\u00e9faut " + std::string(where) + " : " +
+                                                   std::string(e.source));
+  }
+  // Two columns short of the help's width, as the lines of --target written
+  // out beside them.
+  constexpr std::size_t width = HelpWidth - 2;
+  return "  -o, --output FICHIER\n" + std::string(DescriptionColumn, ' ') +
+         wrapped(
+             "\u00e9crit FICHIER comme \u00ab Sauver \u00bb (CR LF apr\u00e8s chaque ligne, en " +
+                 std::string(entryOf(OutputFileEncoding).name) +
+                 " par d\u00e9faut) au lieu de la sortie standard",
+             width) +
+         "\n" + optionLine("--encoding E", alternatives(words), true, width);
+}
+
 }  // namespace
 
 std::string helpText() {
@@ -728,14 +758,8 @@ dans les branches reste tel quel.
          R"(  --target C          delphi : Windows-1252, les autres caractères écrits
                       #$xxxx (Delphi 2009 ou plus récent) ; lazarus : UTF-8,
                       chaque caractère tel quel ; fixe aussi l'encodage
-  -o, --output FICHIER
-                      écrit FICHIER comme « Sauver » (CR LF après chaque
-                      ligne, en windows-1252 par défaut) au lieu de la sortie
-                      standard
-  --encoding E        utf-8 (par défaut sur la sortie standard : source pour
-                      Lazarus) ou windows-1252 (par défaut avec -o : source
-                      pour Delphi, avec CR LF)
-  -h, --help          affiche cette aide
+)" + encodingsText() +
+         R"(  -h, --help          affiche cette aide
   --version           affiche la version
 
 Les valeurs s'écrivent en majuscules ou en minuscules, au choix.

@@ -32,6 +32,7 @@
 #include <cstring>
 #include <optional>
 
+#include "Arguments.h"
 #include "Calls.h"
 #include "CodePage.h"
 #include "Command.h"
@@ -57,8 +58,6 @@ struct Description {
   }
 };
 
-enum class Encoding { Utf8, Windows1252 };
-
 // The text, whose lines end with '\n', as the program writes it to its
 // standard streams: CR LF on Windows.
 QByteArray systemLines(const QByteArray& text) {
@@ -68,19 +67,27 @@ QByteArray systemLines(const QByteArray& text) {
 // What the program must print for the description: the Lazarus form in
 // UTF-8, the Delphi form in Windows-1252 with CR LF.
 QByteArray printed(const Description& description, Encoding encoding) {
-  const bool utf8 = encoding == Encoding::Utf8;
   QByteArray bytes;
-  for (const std::string_view line :
-       description.generated(utf8 ? Target::Lazarus : Target::Delphi)) {
-    const QByteArray text(line.data(), static_cast<qsizetype>(line.size()));
-    if (utf8) {
-      bytes += systemLines(text + "\n");
-    } else {
-      const auto encoded = toCp1252(QString::fromUtf8(text));
-      bytes += (encoded ? QByteArray::fromStdString(*encoded) : "<beyond Windows-1252>") + "\r\n";
-    }
+  const auto text = [](std::string_view line) {
+    return QByteArray(line.data(), static_cast<qsizetype>(line.size()));
+  };
+  switch (encoding) {
+    case Encoding::Utf8:
+      for (const std::string_view line : description.generated(Target::Lazarus))
+        bytes += systemLines(text(line) + "\n");
+      break;
+    case Encoding::Windows1252:
+      for (const std::string_view line : description.generated(Target::Delphi)) {
+        const auto encoded = toCp1252(QString::fromUtf8(text(line)));
+        bytes += (encoded ? QByteArray::fromStdString(*encoded) : "<beyond Windows-1252>") + "\r\n";
+      }
+      break;
   }
   return bytes;
+}
+
+QString nameOf(const EncodingName& encoding) {
+  return QString::fromLatin1(encoding.name.data(), static_cast<qsizetype>(encoding.name.size()));
 }
 
 struct Result {
@@ -198,17 +205,20 @@ Description box(std::vector<std::string> lines = {"x"}) {
   return d;
 }
 
-// One row in each encoding: as given, and asking for Windows-1252 right after
-// the command.
+// One row in each encoding: as given, and asking for each other encoding
+// right after the command.
 void row(const QString& name, const QStringList& args, const Description& expected,
          const QByteArray& input = {}) {
   QTest::newRow(qPrintable(name)) << args << input << QVariant::fromValue(expected)
                                   << int(Encoding::Utf8);
-  QStringList cp1252 = args;
-  cp1252.insert(1, "--encoding");
-  cp1252.insert(2, "windows-1252");
-  QTest::newRow(qPrintable(name + " [windows-1252]"))
-      << cp1252 << input << QVariant::fromValue(expected) << int(Encoding::Windows1252);
+  for (const EncodingName& encoding : Encodings) {
+    if (encoding.encoding == Encoding::Utf8) continue;
+    QStringList asked = args;
+    asked.insert(1, "--encoding");
+    asked.insert(2, nameOf(encoding));
+    QTest::newRow(qPrintable(name + " [" + nameOf(encoding) + "]"))
+        << asked << input << QVariant::fromValue(expected) << int(encoding.encoding);
+  }
 }
 
 }  // namespace
@@ -517,6 +527,14 @@ void CliTest::encodingSpellings_data() {
   QTest::newRow("windows-1252") << "windows-1252" << int(Encoding::Windows1252);
   QTest::newRow("Windows-1252") << "Windows-1252" << int(Encoding::Windows1252);
   QTest::newRow("cp1252") << "cp1252" << int(Encoding::Windows1252);
+  // Every name and alias --encoding takes, in capitals.
+  for (const EncodingName& encoding : Encodings)
+    for (const std::string_view word : {encoding.name, encoding.alias}) {
+      const QString upper =
+          QString::fromLatin1(word.data(), static_cast<qsizetype>(word.size())).toUpper();
+      QTest::newRow(qPrintable(upper + " (" + nameOf(encoding) + ")"))
+          << upper << int(encoding.encoding);
+    }
 }
 
 void CliTest::encodingSpellings() {
@@ -1298,10 +1316,15 @@ RandomCase randomCase(QRandomGenerator& random) {
   }
   // The target by its encoding, by --target, or both.
   switch (random.bounded(6)) {
-    case 0:
-      c.encoding = Encoding::Windows1252;
-      add("--encoding", "windows-1252");
+    case 0: {
+      // Any encoding, by any of its spellings.
+      const EncodingName& encoding = Encodings[random.bounded(int(Encodings.size()))];
+      const std::string_view word = random.bounded(2) ? encoding.alias : encoding.name;
+      c.encoding = encoding.encoding;
+      add("--encoding",
+          anyCase(random, QString::fromLatin1(word.data(), static_cast<qsizetype>(word.size()))));
       break;
+    }
     case 1:
       c.encoding = Encoding::Windows1252;
       add("--target", anyCase(random, "delphi"));

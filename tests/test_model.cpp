@@ -144,41 +144,55 @@ class ModelTest : public QObject {
 
 // What the tables' readers count on, rather than their entries again.
 void ModelTest::tables() {
-  // An index outside a table reads as the plainest entry.
-  for (const long long outside : {-1LL, 6LL, 99LL, (long long)std::numeric_limits<int>::min(),
-                                  (long long)std::numeric_limits<int>::max()}) {
-    const std::string row = std::to_string(outside);
-    QVERIFY2(MessageTypesDLG[outside].picture == TypePicture::None, row.c_str());
-    QVERIFY2(IconsBOX[outside].constant.empty() && IconsBOX[outside].flag == 0, row.c_str());
-    QVERIFY2(ButtonSetsDLG[outside].count == 1 && ButtonSetsDLG[outside].buttons[0] == Button::OK,
-             row.c_str());
-    QVERIFY2(ButtonSetsBOX[outside].constant == "MB_OK", row.c_str());
-    QVERIFY2(OutputForms[outside].form == soStandart, row.c_str());
-    QVERIFY2(DefaultButtons[outside].flag == 0, row.c_str());
-  }
+  // An index outside a table reads as the plainest entry: just past each
+  // table's own end as well as far from it.
+  const auto outside = [](std::size_t size) {
+    return std::vector<long long>{-1LL, static_cast<long long>(size), 99LL,
+                                  (long long)std::numeric_limits<int>::min(),
+                                  (long long)std::numeric_limits<int>::max()};
+  };
+  for (const long long i : outside(MessageTypesDLG.size()))
+    QVERIFY2(MessageTypesDLG[i].picture == TypePicture::None, std::to_string(i).c_str());
+  for (const long long i : outside(IconsBOX.size()))
+    QVERIFY2(IconsBOX[i].constant.empty() && IconsBOX[i].flag == 0, std::to_string(i).c_str());
+  for (const long long i : outside(ButtonSetsDLG.size()))
+    QVERIFY2(ButtonSetsDLG[i].count == 1 && ButtonSetsDLG[i].buttons[0] == Button::OK,
+             std::to_string(i).c_str());
+  for (const long long i : outside(ButtonSetsBOX.size()))
+    QVERIFY2(ButtonSetsBOX[i].constant == "MB_OK", std::to_string(i).c_str());
+  for (const long long i : outside(OutputForms.size()))
+    QVERIFY2(OutputForms[i].form == soStandart, std::to_string(i).c_str());
+  for (const long long i : outside(DefaultButtons.size()))
+    QVERIFY2(DefaultButtons[i].flag == 0, std::to_string(i).c_str());
   QCOMPARE(defaultButton(std::numeric_limits<int>::min()).constant, "MB_DEFBUTTON1");
   QCOMPARE(defaultButton(3).constant, "MB_DEFBUTTON3");
   // Each table read by position or by its own key gives that entry.
   for (std::size_t i = 0; i < OutputForms.size(); ++i)
     QCOMPARE(int(OutputForms[int(i)].form), int(i));
   for (const ButtonNames& names : ButtonNamesTable) QCOMPARE(&namesOf(names.button), &names);
-  // A set's buttons are its count of different ones; both pages' sets are
-  // the same sizes in the same order, as their handlers' rules are.
-  for (const auto* sets : {&ButtonSetsDLG, &ButtonSetsBOX}) {
+  // A set's buttons are its count of different ones; each page's sets read
+  // alike through their views, whatever each page holds; a view reads as its
+  // table, inside and outside.
+  const auto pageSets = [&](ChoiceView<ButtonSet> sets, const auto& table, bool distinctFlags) {
+    QCOMPARE(sets.size(), table.size());
     std::vector<unsigned> flags;
-    for (const ButtonSet& set : *sets) {
+    for (const ButtonSet& set : sets) {
       QVERIFY(set.count >= 1 && set.count <= 3);
       for (int i = 0; i < set.count; ++i)
         for (int j = 0; j < i; ++j) QVERIFY(set.buttons[i] != set.buttons[j]);
       flags.push_back(set.flag);
     }
-    if (sets == &ButtonSetsBOX) {
+    for (long long i = 0; i < static_cast<long long>(table.size()); ++i)
+      QCOMPARE(&sets[i], &table[i]);
+    for (const long long i : outside(table.size())) QCOMPARE(&sets[i], &table[i]);
+    if (distinctFlags) {
       std::sort(flags.begin(), flags.end());
       QVERIFY(std::adjacent_find(flags.begin(), flags.end()) == flags.end());
     }
-  }
-  for (std::size_t i = 0; i < ButtonSetsDLG.size(); ++i)
-    QCOMPARE(ButtonSetsDLG[int(i)].count, ButtonSetsBOX[int(i)].count);
+  };
+  pageSets(ButtonSetsDLG.view(), ButtonSetsDLG, false);
+  pageSets(ButtonSetsBOX.view(), ButtonSetsBOX, true);
+  if (QTest::currentTestFailed()) return;
   // Forms and default buttons offered by set size.
   QVERIFY(offersOutput(1, soStandart) && !offersOutput(1, soIf) && !offersOutput(1, soCase));
   QVERIFY(offersOutput(2, soIf) && !offersOutput(2, soCase));
@@ -191,6 +205,7 @@ void ModelTest::tables() {
   // The initial calls are choices the windows offer.
   const TAppelDLG d = initialCallDLG();
   QVERIFY(d.Style >= 0 && d.Style < int(MessageTypesDLG.size()));
+  QVERIFY(d.Boutons >= 0 && d.Boutons < int(ButtonSetsDLG.size()));
   QVERIFY(offersOutput(ButtonSetsDLG[d.Boutons].count, d.Sortie));
   QVERIFY(!d.Lignes.empty());
   const TAppelBOX b = initialCallBOX();
@@ -208,8 +223,10 @@ void ModelTest::generateDLG_data() {
   const std::string head = "MessageDlg(" + kInitialText;
   QTest::newRow("first entries") << dlg(0, 0) << Lines{head + ", mtWarning, [mbOk], 0);"};
 
+  // Every entry of each table: an entry added to a table needs its source here.
   const char* types[] = {"mtWarning", "mtError", "mtInformation", "mtConfirmation", "mtCustom"};
-  for (int s = 0; s < 5; ++s)
+  QCOMPARE(std::size(types), MessageTypesDLG.size());
+  for (int s = 0; s < int(MessageTypesDLG.size()); ++s)
     QTest::addRow("type %d", s) << dlg(s, 0) << Lines{head + ", " + types[s] + ", [mbOk], 0);"};
 
   const char* sets[] = {"mbOk",
@@ -218,7 +235,8 @@ void ModelTest::generateDLG_data() {
                         "mbYes, mbNo, mbCancel",
                         "mbAbort, mbRetry",
                         "mbAbort, mbRetry, mbIgnore"};
-  for (int b = 0; b < 6; ++b) {
+  QCOMPARE(std::size(sets), ButtonSetsDLG.size());
+  for (int b = 0; b < int(ButtonSetsDLG.size()); ++b) {
     QTest::addRow("set %d", b) << dlg(0, b, soStandart, false, "12")
                                << Lines{head + ", mtWarning, [" + sets[b] + "], 0);"};
     QTest::addRow("set %d help", b) << dlg(0, b, soStandart, true, "12")
@@ -322,16 +340,18 @@ void ModelTest::generateBOX_data() {
 
   const char* icons[] = {" or MB_ICONEXCLAMATION", " or MB_ICONSTOP", " or MB_ICONINFORMATION",
                          " or MB_ICONQUESTION", ""};
-  for (int s = 0; s < 5; ++s)
+  QCOMPARE(std::size(icons), IconsBOX.size());
+  for (int s = 0; s < int(IconsBOX.size()); ++s)
     QTest::addRow("icon %d", s) << box(s, 0)
                                 << Lines{head + "MB_OK" + icons[s] + " or MB_DEFBUTTON1);"};
   const char* sets[] = {"MB_OK",          "MB_OKCANCEL",    "MB_YESNO",
                         "MB_YESNOCANCEL", "MB_RETRYCANCEL", "MB_ABORTRETRYIGNORE"};
-  for (int b = 0; b < 6; ++b)
+  QCOMPARE(std::size(sets), ButtonSetsBOX.size());
+  for (int b = 0; b < int(ButtonSetsBOX.size()); ++b)
     QTest::addRow("set %d", b) << box(0, b)
                                << Lines{head + sets[b] +
                                         " or MB_ICONEXCLAMATION or MB_DEFBUTTON1);"};
-  for (int d = 1; d <= 3; ++d)
+  for (int d = 1; d <= int(DefaultButtons.size()); ++d)
     QTest::addRow("default %d, no icon", d)
         << box(4, 3, d)
         << Lines{head + "MB_YESNOCANCEL or MB_DEFBUTTON" + std::to_string(d) + ");"};

@@ -2,7 +2,6 @@
 #include "Command.h"
 
 #include <QFile>
-#include <QStringDecoder>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -34,6 +33,8 @@ struct Failure {
 
 // Where the first byte that is not UTF-8 sits, or npos. Overlong forms,
 // surrogates and code points past U+10FFFF are refused, as decoders must.
+// Every text of the command line is decoded by the model's decoder, so
+// that what one part takes as UTF-8 every other does.
 std::size_t invalidUtf8At(std::string_view text) {
   for (std::size_t i = 0; i < text.size();) {
     const std::size_t length = pascal::decodeAt(text, i).second;
@@ -41,6 +42,25 @@ std::size_t invalidUtf8At(std::string_view text) {
     i += length;
   }
   return std::string_view::npos;
+}
+
+// UTF-8 that invalidUtf8At takes, as Qt's string: every U+FEFF kept, as
+// only the very start of standard input may carry a byte-order mark, and
+// readInput takes that one off.
+QString qtString(std::string_view utf8) {
+  QString text;
+  text.reserve(static_cast<qsizetype>(utf8.size()));
+  for (std::size_t i = 0; i < utf8.size();) {
+    const auto [c, length] = pascal::decodeAt(utf8, i);
+    if (QChar::requiresSurrogates(c)) {
+      text += QChar(QChar::highSurrogate(c));
+      text += QChar(QChar::lowSurrogate(c));
+    } else {
+      text += QChar(static_cast<char16_t>(c));
+    }
+    i += length;
+  }
+  return text;
 }
 
 std::string hexByte(unsigned char byte) {
@@ -80,11 +100,7 @@ std::variant<std::string, Failure> toModel(std::string_view utf8, const Where& w
   // ASCII has nothing to compose: most lines cost no conversion.
   if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return (c & 0x80) == 0; }))
     return std::string(utf8);
-  // Every U+FEFF kept: only the very start of standard input may carry a
-  // byte-order mark, and readInput takes that one off.
-  QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
-  const QString text = decoder(QByteArrayView(utf8.data(), static_cast<qsizetype>(utf8.size())));
-  return utf8Text(composedText(text));
+  return utf8Text(composedText(qtString(utf8)));
 }
 
 // The most the message and the title may hold together, from the arguments
@@ -367,16 +383,11 @@ std::string shellWord(std::string_view word) {
   if (word.empty()) return "''";
   if (std::all_of(word.begin(), word.end(), plain)) return std::string(word);
   // The bytes of a character at i that acts on a terminal or on the lines
-  // around it: C0 but the tab, DEL, C1 (U+0080 to U+009F), the line and
-  // paragraph separators, the direction marks; 0 for any other.
+  // around it, but the tab, which the quotes keep as it is; 0 for any other,
+  // and for a byte that is not UTF-8.
   const auto control = [&word](std::size_t i) -> std::size_t {
-    const auto b = static_cast<unsigned char>(word[i]);
-    if ((b < 0x20 && b != '\t') || b == 0x7F) return 1;
     const auto [c, length] = pascal::decodeAt(word, i);
-    const bool acts = (c >= 0x80 && c <= 0x9F) || c == 0x2028 || c == 0x2029 || c == 0x061C ||
-                      c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) ||
-                      (c >= 0x2066 && c <= 0x2069);
-    return acts ? length : 0;
+    return length > 0 && c != '\t' && pascal::actsOnTerminal(c) ? length : 0;
   };
   enum class In { Nothing, Quotes, Printf } in = In::Nothing;
   std::string out;

@@ -238,6 +238,11 @@ bool hexDigit(unsigned char c) {
   return digit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
 }
 
+bool actsOnTerminal(char32_t c) {
+  return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029 || c == 0x061C ||
+         c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
+
 std::string visibleText(std::string_view text) {
   constexpr char hex[] = "0123456789ABCDEF";
   std::string out;
@@ -249,10 +254,7 @@ std::string visibleText(std::string_view text) {
       out += {'<', '0', 'x', hex[byte >> 4], hex[byte & 15], '>'};
       continue;
     }
-    const bool acts = c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029 ||
-                      c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) ||
-                      (c >= 0x2066 && c <= 0x2069);
-    if (acts)
+    if (actsOnTerminal(c))
       out.append("<").append(codePoint(c)).append(">");
     else
       out.append(text.substr(i, length));

@@ -51,9 +51,14 @@ void appendUtf8(std::string& out, char32_t c);
 std::pair<char32_t, std::size_t> decodeAt(std::string_view text, std::size_t at);
 std::string codePoint(char32_t c);
 
-// Text as one line that acts on no terminal: UTF-8 as it is, but a control
-// character, a line or paragraph separator or a direction mark as its code
-// point, "<U+000A>", and a byte that is not UTF-8 as its value, "<0xFF>".
+// Whether the character acts on a terminal or on the lines around it: a
+// control character (C0, DEL, C1), a line or paragraph separator, a
+// direction mark.
+bool actsOnTerminal(char32_t c);
+
+// Text as one line that acts on no terminal: UTF-8 as it is, but a
+// character that acts on it as its code point, "<U+000A>", and a byte that
+// is not UTF-8 as its value, "<0xFF>".
 std::string visibleText(std::string_view text);
 
 }  // namespace pascal

@@ -35,13 +35,7 @@ std::string list(const Table& table, std::string_view Entry::*word) {
 }
 
 // A MessageDlg set as the call writes it: "[mbYes, mbNo]".
-std::string written(const ButtonSet& set) {
-  std::string text = "[";
-  for (int i = 0; i < set.count; ++i)
-    text += std::string(i ? ", " : "") +
-            std::string(namesOf(set.buttons[static_cast<std::size_t>(i)]).member);
-  return text + "]";
-}
+std::string written(const ButtonSet& set) { return "[" + buttonList(set) + "]"; }
 
 // A set of buttons, one bit each by their order in Button.
 unsigned bitsOf(const ButtonSet& set) {

@@ -31,6 +31,10 @@ struct Failure {
   std::string reason;  // UTF-8, one line
 };
 
+// A MessageDlg set as typed on the command line, one word for the shell:
+// "mbYes,mbNo".
+std::string typedButtons(const ButtonSet& set) { return buttonList(set, ","); }
+
 // Where the first byte that is not UTF-8 sits, or npos. Overlong forms,
 // surrogates and code points past U+10FFFF are refused, as decoders must.
 // Every text of the command line is decoded by the model's decoder, so
@@ -444,14 +448,8 @@ std::variant<std::string, Failure> commandLineOf(const ReadCall& read, TSortie f
     const TAppelDLG initial = initialCallDLG();
     line += " dlg";
     if (call.Style != initial.Style) add("--type", MessageTypesDLG[call.Style].argument);
-    if (call.Boutons != initial.Boutons) {
-      const ButtonSet& set = ButtonSetsDLG[call.Boutons];
-      std::string typed;
-      for (int i = 0; i < set.count; ++i)
-        typed += std::string(i ? "," : "") +
-                 std::string(namesOf(set.buttons[static_cast<std::size_t>(i)]).member);
-      add("--buttons", typed);
-    }
+    if (call.Boutons != initial.Boutons)
+      add("--buttons", typedButtons(ButtonSetsDLG[call.Boutons]));
     if (call.Aide) {
       TAppelDLG plain = call;
       withPlainHelpContext(plain);
@@ -662,14 +660,6 @@ std::string optionsText() {
   const TAppelBOX box = initialCallBOX();
   const auto argument = [](const auto& entry) { return entry.argument; };
   const auto constant = [](const auto& entry) { return entry.constant; };
-  // A MessageDlg set as typed on the command line: "mbYes,mbNo".
-  const auto typed = [](const ButtonSet& set) {
-    std::string text;
-    for (int i = 0; i < set.count; ++i)
-      text += std::string(i ? "," : "") +
-              std::string(namesOf(set.buttons[static_cast<std::size_t>(i)]).member);
-    return text;
-  };
   auto forms = choices(OutputForms, argument, static_cast<std::size_t>(dlg.Sortie));
   std::string& bareNotes = forms[soStandart].second;
   bareNotes += (bareNotes.empty() ? "" : ", ") + std::string("ou standard");
@@ -679,9 +669,9 @@ std::string optionsText() {
                                                      static_cast<std::size_t>(dlg.Style)))) +
          optionLine("--buttons B", "l'ensemble de boutons, \u00e9crit comme dans l'appel :") +
          std::string(DescriptionColumn, ' ') +
-         wrapped(
-             alternatives(choices(ButtonSetsDLG, typed, static_cast<std::size_t>(dlg.Boutons))) +
-             " ; \u00ab [mbYes, mbNo] \u00bb aussi") +
+         wrapped(alternatives(
+                     choices(ButtonSetsDLG, typedButtons, static_cast<std::size_t>(dlg.Boutons))) +
+                 " ; \u00ab [mbYes, mbNo] \u00bb aussi") +
          "\n" +
          optionLine("--help-context N", "ajoute le bouton Aide, de contexte d'aide N (chiffres)") +
          "\nOptions de box :\n" +

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "Generator.h"
 
-#include "PascalTokens.h"
-
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -15,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "PascalTokens.h"
+
 namespace {
 
 // Results of a set's buttons, left to right.
@@ -23,7 +23,8 @@ using Results = std::array<std::string_view, 3>;
 Results resultsOf(const ButtonSet& set, std::string_view ButtonNames::*result) {
   Results results;
   for (int i = 0; i < set.count; ++i)
-    results[static_cast<std::size_t>(i)] = namesOf(set.buttons[static_cast<std::size_t>(i)]).*result;
+    results[static_cast<std::size_t>(i)] =
+        namesOf(set.buttons[static_cast<std::size_t>(i)]).*result;
   return results;
 }
 
@@ -212,10 +213,9 @@ class Writer {
   // last were made while writing; the last piece goes to a line of its own
   // if the words after it would not fit.
   void endCall(std::string_view after) {
-    if (breaks_.pieces > 0 &&
-        breaks_.lineLength + (size() - breaks_.last) - (breaks_.extra - breaks_.extraAtLast) +
-                after.size() >
-            MaxLineLength)
+    if (breaks_.pieces > 0 && breaks_.lineLength + (size() - breaks_.last) -
+                                      (breaks_.extra - breaks_.extraAtLast) + after.size() >
+                                  MaxLineLength)
       end_ = breakAt(breaks_.last, room(end_, BreakSize));
     add(after);
     endLine();
@@ -227,9 +227,7 @@ class Writer {
     endLine();
   }
 
-  GeneratedSource finish() && {
-    return {std::move(start_), std::move(lineStarts_), codes_};
-  }
+  GeneratedSource finish() && { return {std::move(start_), std::move(lineStarts_), codes_}; }
 
  private:
   static constexpr std::size_t BreakSize = 1 + IndentContinued.size();  // '\n' and the indent
@@ -489,6 +487,15 @@ GeneratedSource wrap(Writer&& source, TSortie form, const Results& results, int 
 
 }  // namespace
 
+std::string buttonList(const ButtonSet& set, std::string_view separator) {
+  std::string list;
+  for (int i = 0; i < set.count; ++i) {
+    if (i > 0) list += separator;
+    list += namesOf(set.buttons[static_cast<std::size_t>(i)]).member;
+  }
+  return list;
+}
+
 GeneratedSource GenererSourceDLG(const TAppelDLG& record, Target target) {
   const ButtonSet& set = ButtonSetsDLG[record.Boutons];
   const auto [bytes, lines] = textSize(record.Lignes);
@@ -498,15 +505,11 @@ GeneratedSource GenererSourceDLG(const TAppelDLG& record, Target target) {
   source.add(", ");
   source.add(MessageTypesDLG[record.Style].constant);
   source.add(", [");
-  for (int i = 0; i < set.count; ++i) {
-    if (i > 0) source.add(", ");
-    source.add(namesOf(set.buttons[static_cast<std::size_t>(i)]).member);
-  }
+  source.add(buttonList(set));
   // An empty help context would leave ", )", which does not compile.
   source.add(record.Aide ? ", mbHelp], " + helpContextValue(record.Contexte) + ")"
                          : std::string("], 0)"));
-  return wrap(std::move(source), record.Sortie, resultsOf(set, &ButtonNames::resultDLG),
-              set.count);
+  return wrap(std::move(source), record.Sortie, resultsOf(set, &ButtonNames::resultDLG), set.count);
 }
 
 GeneratedSource GenererSourceBOX(const TAppelBOX& record, Target target) {
@@ -526,6 +529,5 @@ GeneratedSource GenererSourceBOX(const TAppelBOX& record, Target target) {
     source.add(flag);
   }
   source.add(")");
-  return wrap(std::move(source), record.Sortie, resultsOf(set, &ButtonNames::resultBOX),
-              set.count);
+  return wrap(std::move(source), record.Sortie, resultsOf(set, &ButtonNames::resultBOX), set.count);
 }

@@ -15,6 +15,8 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
+#include <string_view>
 
 #include "Calls.h"
 #include "GeneratedSource.h"
@@ -23,6 +25,11 @@ enum class Target { Delphi, Lazarus };
 
 GeneratedSource GenererSourceDLG(const TAppelDLG& record, Target target = Target::Delphi);
 GeneratedSource GenererSourceBOX(const TAppelBOX& record, Target target = Target::Delphi);
+
+// A MessageDlg set's buttons, left to right, as the call lists them inside
+// its brackets, "mbYes, mbNo", or with another separator: the command line
+// types them "mbYes,mbNo".
+std::string buttonList(const ButtonSet& set, std::string_view separator = ", ");
 
 // Limits older Delphi compilers impose on the text we write.
 inline constexpr std::size_t MaxLineLength = 1023;

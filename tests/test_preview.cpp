@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 #include <limits>
 
 #include "Lines.h"
@@ -25,6 +26,7 @@ class PreviewTest : public QObject {
   void argumentsBOX_data();
   void argumentsBOX();
   void outsideTheTables();
+  void setsInTheDialogsOrder();
   void showsInitialDescriptions();
   void showsEveryCharacter();
 };
@@ -41,8 +43,11 @@ void PreviewTest::argumentsDLG_data() {
 
   const TMsgDlgType types[] = {mtWarning, mtError, mtInformation, mtConfirmation, mtCustom};
   const unsigned sets[] = {4, 12, 3, 11, 48, 112};
-  for (int style = 0; style < 5; ++style)
-    for (int buttons = 0; buttons < 6; ++buttons)
+  // Every entry of both tables: an entry added to one needs its value here.
+  QCOMPARE(std::size(types), MessageTypesDLG.size());
+  QCOMPARE(std::size(sets), ButtonSetsDLG.size());
+  for (int style = 0; style < int(MessageTypesDLG.size()); ++style)
+    for (int buttons = 0; buttons < int(ButtonSetsDLG.size()); ++buttons)
       for (bool help : {false, true})
         QTest::addRow("Style %d Boutons %d%s", style, buttons, help ? " Aide" : "")
             << style << buttons << help << "12" << types[style]
@@ -132,13 +137,74 @@ void PreviewTest::outsideTheTables() {
 
   TAppelDLG dlg = initialCallDLG();
   dlg.Lignes = {""};
-  dlg.Style = 5;
-  dlg.Boutons = 6;
+  dlg.Style = int(MessageTypesDLG.size());
+  dlg.Boutons = int(ButtonSetsDLG.size());
   dlg.Aide = true;
   const MessageDlgArguments d = previewArguments(dlg);
   QCOMPARE(d.text, QString());
   QCOMPARE(d.type, mtCustom);
   QCOMPARE(d.buttons, 4u + 1024u);
+}
+
+// Each set's buttons come left to right in the order the set lists them,
+// the order the generated branches are named in (gauche, central, droit):
+// on MessageDlg's page the dialog's own order whatever order the call
+// writes, on MessageBox's the order the box gives its constant.
+void PreviewTest::setsInTheDialogsOrder() {
+  struct Platform {
+    Button button;
+    TMsgDlgBtn member;
+    int resultDLG, resultBOX;
+  };
+  const Platform platform[] = {{Button::OK, mbOK, mrOk, IDOK},
+                               {Button::Cancel, mbCancel, mrCancel, IDCANCEL},
+                               {Button::Yes, mbYes, mrYes, IDYES},
+                               {Button::No, mbNo, mrNo, IDNO},
+                               {Button::Abort, mbAbort, mrAbort, IDABORT},
+                               {Button::Retry, mbRetry, mrRetry, IDRETRY},
+                               {Button::Ignore, mbIgnore, mrIgnore, IDIGNORE}};
+  QCOMPARE(std::size(platform), ButtonCount);
+  // The model's order of MessageDlg's buttons is the platform's.
+  for (const Platform& p : platform)
+    QVERIFY2(dialogPlace(p.button) == std::size_t(p.member), namesOf(p.button).member.data());
+
+  const auto names = [&](const std::vector<DialogButton>& shown, bool box) {
+    QStringList got;
+    for (const DialogButton& b : shown) {
+      const auto p = std::find_if(std::begin(platform), std::end(platform), [&](const Platform& p) {
+        return (box ? p.resultBOX : p.resultDLG) == b.result;
+      });
+      got << (p == std::end(platform) ? QString("result %1").arg(b.result)
+                                      : QString::fromUtf8(namesOf(p->button).member.data(),
+                                                          namesOf(p->button).member.size()));
+    }
+    return got;
+  };
+  const auto check = [](const QStringList& shown, const ButtonSet& set, const char* page) {
+    QStringList listed;
+    for (int i = 0; i < set.count; ++i)
+      listed << QString::fromUtf8(namesOf(set.buttons[std::size_t(i)]).member.data(),
+                                  namesOf(set.buttons[std::size_t(i)]).member.size());
+    QVERIFY2(shown == listed,
+             qPrintable(QString("%1, %2: shown %3, listed %4")
+                            .arg(page, QString::fromUtf8(set.caption.data(), set.caption.size()),
+                                 shown.join(' '), listed.join(' '))));
+  };
+  for (int index = 0; index < int(ButtonSetsDLG.size()); ++index) {
+    TAppelDLG call = initialCallDLG();
+    call.Boutons = index;
+    call.Aide = false;
+    const MessageDlgArguments a = previewArguments(call);
+    const DialogDescription shown = describeMessageDlg(a.text, a.type, a.buttons, a.helpContext);
+    check(names(shown.buttons, false), ButtonSetsDLG[index], "MessageDlg");
+  }
+  for (int index = 0; index < int(ButtonSetsBOX.size()); ++index) {
+    TAppelBOX call = initialCallBOX();
+    call.Boutons = index;
+    const MessageBoxArguments a = previewArguments(call);
+    const DialogDescription shown = describeMessageBox(a.text, a.caption, a.flags);
+    check(names(shown.buttons, true), ButtonSetsBOX[index], "MessageBox");
+  }
 }
 
 void PreviewTest::showsInitialDescriptions() {

@@ -339,18 +339,25 @@ void CliTest::options_data() {
                                "mbAbort,mbRetry,mbIgnore"};
   const char* boxSetNames[] = {"MB_OK",          "MB_OKCANCEL",    "MB_YESNO",
                                "MB_YESNOCANCEL", "MB_RETRYCANCEL", "MB_ABORTRETRYIGNORE"};
-  for (int set = 0; set < 6; ++set) {
+  // Each page's every set: a set added to a table needs its words here.
+  QCOMPARE(std::size(dlgSetNames), ButtonSetsDLG.size());
+  QCOMPARE(std::size(boxSetNames), ButtonSetsBOX.size());
+  for (int set = 0; set < int(std::max(ButtonSetsDLG.size(), ButtonSetsBOX.size())); ++set) {
     for (const auto& [name, form] : forms) {
-      Description d = dlg();
-      d.dlg.Boutons = set;
-      d.dlg.Sortie = form;
-      row(QString("dlg %1 --form %2").arg(dlgSetNames[set], name),
-          {"dlg", "--buttons", dlgSetNames[set], "--form", name, "x"}, d);
-      Description b = box();
-      b.boxCall.Boutons = set;
-      b.boxCall.Sortie = form;
-      row(QString("box %1 --form %2").arg(boxSetNames[set], name),
-          {"box", "--buttons", boxSetNames[set], "--form", name, "x"}, b);
+      if (set < int(ButtonSetsDLG.size())) {
+        Description d = dlg();
+        d.dlg.Boutons = set;
+        d.dlg.Sortie = form;
+        row(QString("dlg %1 --form %2").arg(dlgSetNames[set], name),
+            {"dlg", "--buttons", dlgSetNames[set], "--form", name, "x"}, d);
+      }
+      if (set < int(ButtonSetsBOX.size())) {
+        Description b = box();
+        b.boxCall.Boutons = set;
+        b.boxCall.Sortie = form;
+        row(QString("box %1 --form %2").arg(boxSetNames[set], name),
+            {"box", "--buttons", boxSetNames[set], "--form", name, "x"}, b);
+      }
     }
   }
   const std::pair<const char*, TSortie> formSpellings[] = {
@@ -1260,7 +1267,7 @@ RandomCase randomCase(QRandomGenerator& random) {
   // given or not.
   const TAppelDLG initialDLG = initialCallDLG();
   const TAppelBOX initialBOX = initialCallBOX();
-  const int set = random.bounded(6);
+  const int set = random.bounded(int(isBox ? ButtonSetsBOX.size() : ButtonSetsDLG.size()));
   const TSortie form = TSortie(random.bounded(3));
   const QString forms[] = {random.bounded(2) ? "standart" : "standard", "if", "case"};
   if (form != (isBox ? initialBOX.Sortie : initialDLG.Sortie) || random.bounded(2))
@@ -1268,7 +1275,8 @@ RandomCase randomCase(QRandomGenerator& random) {
   if (!isBox) {
     TAppelDLG& call = c.expected.dlg;
     const char* types[] = {"mtWarning", "mtError", "mtInformation", "mtConfirmation", "mtCustom"};
-    call.Style = random.bounded(5);
+    static_assert(std::size(types) == MessageTypesDLG.size(), "a word for each type");
+    call.Style = random.bounded(int(MessageTypesDLG.size()));
     if (call.Style != initialDLG.Style || random.bounded(2))
       add("--type", anyCase(random, types[call.Style]));
     const QStringList members[] = {{"mbOk"},
@@ -1277,6 +1285,7 @@ RandomCase randomCase(QRandomGenerator& random) {
                                    {"mbYes", "mbNo", "mbCancel"},
                                    {"mbAbort", "mbRetry"},
                                    {"mbAbort", "mbRetry", "mbIgnore"}};
+    static_assert(std::size(members) == ButtonSetsDLG.size(), "the words of each set");
     call.Boutons = set;
     if (set != initialDLG.Boutons || random.bounded(2)) {
       QStringList names = members[set];
@@ -1298,7 +1307,9 @@ RandomCase randomCase(QRandomGenerator& random) {
                            "MB_ICONQUESTION", "none"};
     const char* sets[] = {"MB_OK",          "MB_OKCANCEL",    "MB_YESNO",
                           "MB_YESNOCANCEL", "MB_RETRYCANCEL", "MB_ABORTRETRYIGNORE"};
-    call.Style = random.bounded(5);
+    static_assert(std::size(icons) == IconsBOX.size(), "a word for each icon");
+    static_assert(std::size(sets) == ButtonSetsBOX.size(), "a word for each set");
+    call.Style = random.bounded(int(IconsBOX.size()));
     if (call.Style != initialBOX.Style || random.bounded(2))
       add("--icon", anyCase(random, icons[call.Style]));
     call.Boutons = set;

@@ -708,22 +708,26 @@ void MainWindowTest::buttonSetRules_data() {
   QTest::addColumn<bool>("secondEnabled");
   QTest::addColumn<bool>("thirdEnabled");
 
-  // What each set offers: the if-form and a second default for two buttons,
-  // the case-form and three defaults for three.
+  // What a set offers by its count of buttons: the if-form and a second
+  // default for two, the case-form and three defaults for three. Each page's
+  // every set, as many as its own table holds.
   struct Offer {
     bool ifForm, caseForm, second, third;
   };
-  const Offer offers[] = {{false, false, false, false}, {true, false, true, false},
-                          {true, false, true, false},   {false, true, true, true},
-                          {true, false, true, false},   {false, true, true, true}};
+  const Offer offers[] = {// one button, two, three
+                          {false, false, false, false},
+                          {true, false, true, false},
+                          {false, true, true, true}};
   const char* forms[] = {"Standart", "If", "Case"};
-  for (bool box : {false, true})
+  for (bool box : {false, true}) {
+    const ChoiceView<ButtonSet> sets = box ? ButtonSetsBOX.view() : ButtonSetsDLG.view();
     for (int form = 0; form < 3; ++form)
-      for (int set = 0; set < 6; ++set) {
-        const Offer& o = offers[set];
+      for (int set = 0; set < int(sets.size()); ++set) {
+        const Offer& o = offers[sets[set].count - 1];
         QTest::addRow("%s, %s checked, set %d", box ? "MessageBox" : "MessageDlg", forms[form], set)
             << box << form << set << o.ifForm << o.caseForm << o.second << o.third;
       }
+  }
 }
 
 // Whatever output form and default button were checked, picking another set
@@ -741,13 +745,16 @@ void MainWindowTest::buttonSetRules() {
   const QStringList formNames = boxPage ? QStringList{"Standart", "IF_", "Case_"}
                                         : QStringList{"StandartDLG", "If_DLG", "Case_DLG"};
 
-  // A set offering the prior form, other than the one to pick.
-  const QList<int> offering[] = {{0, 1}, {1, 2}, {3, 5}};
-  const int prior = offering[priorForm].at(offering[priorForm].at(0) == set ? 1 : 0);
+  // A set of the page offering the prior form, other than the one to pick.
+  const ChoiceView<ButtonSet> table = boxPage ? ButtonSetsBOX.view() : ButtonSetsDLG.view();
+  int prior = -1;
+  for (int other = 0; other < int(table.size()) && prior < 0; ++other)
+    if (other != set && offersOutput(table[other].count, TSortie(priorForm))) prior = other;
+  QVERIFY2(prior >= 0, "no other set of the page offers the prior form");
   clickItem(sets, prior);
   clickIndicator(button(formNames[priorForm]));
   QVERIFY(button(formNames[priorForm])->isChecked());
-  const int priorCount = ButtonSetsBOX[prior].count;
+  const int priorCount = table[prior].count;
   const QString priorDefault = priorCount == 3   ? "Troisieme"
                                : priorCount == 2 ? "Second"
                                                  : "Premier";

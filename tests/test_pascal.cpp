@@ -844,7 +844,7 @@ QByteArray runFaults(const std::vector<Snippet>& table, const Execution& e,
     QByteArray fault;
     if (const auto unwritten = e.unwritten.find(i); unwritten != e.unwritten.end())
       fault = QByteArray::fromStdString(unwritten->second);
-    const int count = (call.box ? ButtonSetsBOX : ButtonSetsDLG)[call.set].count;
+    const int count = (call.box ? ButtonSetsBOX.view() : ButtonSetsDLG.view())[call.set].count;
     for (int press = 0; fault.isEmpty() && press < count; ++press) {
       const auto run = e.runs.find({i, press});
       fault = run == e.runs.end() ? "it did not run" : checkRun(call, press, run->second, printing);

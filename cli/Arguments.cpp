@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <string_view>
 
 #include "Console.h"
@@ -91,17 +90,17 @@ std::variant<int, UsageError> dlgButtons(std::string_view value) {
                     " pour --buttons ; ensembles possibles : " + sets};
 }
 
-// A help context is a Pascal integer constant: digits, within a Longint,
-// written without the zeros it may be typed with (a line has its limit).
+// A help context as the generator takes it, written without the zeros it
+// may be typed with (a line has its limit).
 std::variant<std::string, UsageError> helpContext(std::string_view value) {
-  if (value.empty() ||
-      !std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; }))
-    return UsageError{"le contexte d'aide " + quoted(value) + " doit s'écrire en chiffres"};
-  long long number = 0;
-  const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
-  if (error != std::errc() || end != value.data() + value.size() || number > 2147483647)
-    return UsageError{"le contexte d'aide " + quoted(value) + " dépasse 2147483647"};
-  return std::to_string(number);
+  switch (helpContextOf(value)) {
+    case HelpContext::Valid: return plainHelpContext(value);
+    case HelpContext::NotDigits:
+      return UsageError{"le contexte d'aide " + quoted(value) + " doit s'écrire en chiffres"};
+    case HelpContext::OutOfRange: break;
+  }
+  return UsageError{"le contexte d'aide " + quoted(value) + " dépasse " +
+                    std::string(MaxHelpContext)};
 }
 
 // The commands an option belongs to: Both is dlg and box; read takes only
@@ -419,6 +418,12 @@ class Parser {
 };
 
 }  // namespace
+
+std::string plainHelpContext(std::string_view digits) {
+  const std::size_t significant = digits.find_first_not_of('0');
+  return std::string(
+      digits.substr(significant == std::string_view::npos ? digits.size() - 1 : significant));
+}
 
 const EncodingName& entryOf(Encoding encoding) {
   return *std::find_if(Encodings.begin(), Encodings.end(),

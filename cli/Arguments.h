@@ -68,6 +68,10 @@ struct Request {
   bool printOptions = false;
 };
 
+// A help context's digits as --help-context writes them: without the zeros
+// in front, so that read writes what dlg does for the same choices.
+std::string plainHelpContext(std::string_view digits);
+
 // A command line that makes no sense: the one-line reason, in French.
 struct UsageError {
   std::string reason;

@@ -364,15 +364,10 @@ Failure unreadable(const ReadRefusal& refusal) {
   return Failure{EX_DATAERR, shownText(placedReason(refusal))};
 }
 
-// The help context as --help-context writes it, without the zeros it may
-// be written with, so that read writes what dlg does for the same choices.
+// The help context as --help-context writes it.
 void withPlainHelpContext(TAppelDLG& call) {
-  std::string& context = call.Contexte;
-  if (!call.Aide || context.empty() ||
-      !std::all_of(context.begin(), context.end(), [](char c) { return c >= '0' && c <= '9'; }))
-    return;
-  const std::size_t significant = context.find_first_not_of('0');
-  context.erase(0, significant == std::string::npos ? context.size() - 1 : significant);
+  if (call.Aide && helpContextOf(call.Contexte) == HelpContext::Valid)
+    call.Contexte = plainHelpContext(call.Contexte);
 }
 
 // A word as a POSIX shell reads it back: as it is when it holds nothing the

@@ -428,23 +428,6 @@ std::pair<std::size_t, std::size_t> textSize(const std::vector<std::string>& lin
   return {bytes, lines.size() + 1};
 }
 
-// The help context written with Help on: its digits (the field may hold
-// blanks between them), or 0 when there are none or they do not make a
-// help-context value.
-std::string helpContextValue(const std::string& context) {
-  std::string digits;
-  std::copy_if(context.begin(), context.end(), std::back_inserter(digits),
-               [](char c) { return c >= '0' && c <= '9'; });
-  // Within a Longint, the type of the argument.
-  const auto significant = digits.find_first_not_of('0');
-  const std::size_t length = significant == std::string::npos ? 0 : digits.size() - significant;
-  if (digits.empty() || length > 10 ||
-      (length == 10 && digits.compare(significant, 10, "2147483647") > 0)) {
-    return "0";
-  }
-  return digits;
-}
-
 void addBranch(Writer& source, std::string_view indent, std::string_view position, bool end) {
   source.addLine({indent, "{ici le code pour le bouton ", position, " enfonc\u00E9}"});
   source.addLine({indent, end ? "end;" : "end"});
@@ -486,6 +469,23 @@ GeneratedSource wrap(Writer&& source, TSortie form, const Results& results, int 
 }
 
 }  // namespace
+
+HelpContext helpContextOf(std::string_view digits) {
+  if (digits.empty() || !std::all_of(digits.begin(), digits.end(), pascal::digit))
+    return HelpContext::NotDigits;
+  const std::size_t significant = digits.find_first_not_of('0');
+  if (significant == std::string_view::npos) return HelpContext::Valid;
+  const std::string_view number = digits.substr(significant);
+  const bool within = number.size() < MaxHelpContext.size() ||
+                      (number.size() == MaxHelpContext.size() && number <= MaxHelpContext);
+  return within ? HelpContext::Valid : HelpContext::OutOfRange;
+}
+
+std::string helpContextValue(std::string_view context) {
+  std::string digits;
+  std::copy_if(context.begin(), context.end(), std::back_inserter(digits), pascal::digit);
+  return helpContextOf(digits) == HelpContext::Valid ? digits : "0";
+}
 
 std::string buttonList(const ButtonSet& set, std::string_view separator) {
   std::string list;

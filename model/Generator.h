@@ -26,6 +26,17 @@ enum class Target { Delphi, Lazarus };
 GeneratedSource GenererSourceDLG(const TAppelDLG& record, Target target = Target::Delphi);
 GeneratedSource GenererSourceBOX(const TAppelBOX& record, Target target = Target::Delphi);
 
+// A MessageDlg call's help context is a Longint, the type of its argument,
+// written in digits (zeros in front taken): what the command line takes and
+// the generator writes. The generator writes 0 for a field whose digits are
+// none or out of range; the command line refuses them.
+inline constexpr std::string_view MaxHelpContext = "2147483647";
+enum class HelpContext { Valid, NotDigits, OutOfRange };
+HelpContext helpContextOf(std::string_view digits);
+// What the generator writes for the field's text: its digits (the field may
+// hold blanks between them), or 0 when they make no help context.
+std::string helpContextValue(std::string_view context);
+
 // A MessageDlg set's buttons, left to right, as the call lists them inside
 // its brackets, "mbYes, mbNo", or with another separator: the command line
 // types them "mbYes,mbNo".

@@ -261,6 +261,8 @@ class CommandTest : public QObject {
   void decomposedAccents();
   void everyCharacter_data();
   void everyCharacter();
+  void helpContextAsTheWindowPassesIt_data();
+  void helpContextAsTheWindowPassesIt();
   void targetAndEncoding_data();
   void targetAndEncoding();
   void standardInputEncodings_data();
@@ -695,6 +697,37 @@ void CommandTest::everyCharacter() {
     QCOMPARE(run.out, std::string());
     QCOMPARE(fileContents(file), expected);
   }
+}
+
+// --help-context takes a context exactly when the window's field holding it
+// would have the call pass it rather than 0, and the call then passes the
+// same number: one rule for both, a Longint in digits.
+void CommandTest::helpContextAsTheWindowPassesIt_data() {
+  QTest::addColumn<QString>("context");
+  for (const char* context :
+       {"0", "000", "7", "0007", "2147483647", "000000000002147483647", "2147483648", "2147483650",
+        "3000000000", "9999999999", "10000000000", "21474836470", "18446744073709551616"})
+    QTest::newRow(context) << context;
+}
+
+void CommandTest::helpContextAsTheWindowPassesIt() {
+  QFETCH(QString, context);
+  // The number the call passes, without the zeros in front.
+  const auto passed = [](std::string_view source) {
+    const std::size_t from = source.find("mbHelp], ") + 9, to = source.find(')', from);
+    const std::string_view digits = source.substr(from, to - from);
+    return digits.substr(std::min(digits.find_first_not_of('0'), digits.size() - 1));
+  };
+  const std::string typed = context.toStdString();
+  const std::string number = typed.substr(std::min(typed.find_first_not_of('0'), typed.size() - 1));
+  TAppelDLG call = initialCallDLG();
+  call.Lignes = {"x"};
+  call.Aide = true;
+  call.Contexte = typed;
+  const bool windowPasses = passed(GenererSourceDLG(call, Target::Lazarus).text()) == number;
+  const GeneratorRun run = runGenerator({"dlg", "--help-context", typed, "x"});
+  QCOMPARE(run.status, windowPasses ? EX_OK : EX_USAGE);
+  if (windowPasses) QCOMPARE(std::string(passed(run.out)), number);
 }
 
 // --target sets the form and the encoding at once; an --encoding that says

@@ -58,32 +58,51 @@ void refuse(QDropEvent* event) {
 }
 }  // namespace
 
+bool TextDrops::refuses(QDropEvent* event) {
+  const QString& text = dragged_.of(event->mimeData());
+  return text.isEmpty() || (takes_ && !takes_(text, event->position()));
+}
+
+bool TextDrops::entered(QDragEnterEvent* event) {
+  dragged_.forget();  // a new drag
+  if (!refuses(event)) return true;
+  refuse(event);
+  return false;
+}
+
+bool TextDrops::moved(QDragMoveEvent* event) {
+  if (!refuses(event)) return true;
+  refuse(event);
+  return false;
+}
+
+std::optional<QString> TextDrops::dropped(QDropEvent* event) {
+  const bool refused = refuses(event);
+  const QString text = dragged_.of(event->mimeData());
+  dragged_.forget();
+  if (!refused) return text;
+  refuse(event);
+  return std::nullopt;
+}
+
 TextMemo::TextMemo(QWidget* parent) : QPlainTextEdit(parent) {}
 
-bool TextMemo::refuses(QDropEvent* event) { return dragged_.of(event->mimeData()).isEmpty(); }
-
 void TextMemo::dragEnterEvent(QDragEnterEvent* event) {
-  dragged_.forget();  // a new drag
-  if (refuses(event)) return refuse(event);
-  QPlainTextEdit::dragEnterEvent(event);
+  if (drops_.entered(event)) QPlainTextEdit::dragEnterEvent(event);
 }
 
 void TextMemo::dragMoveEvent(QDragMoveEvent* event) {
-  if (refuses(event)) return refuse(event);
-  QPlainTextEdit::dragMoveEvent(event);
+  if (drops_.moved(event)) QPlainTextEdit::dragMoveEvent(event);
 }
 
 void TextMemo::dragLeaveEvent(QDragLeaveEvent* event) {
-  dragged_.forget();
+  drops_.left();
   QPlainTextEdit::dragLeaveEvent(event);
 }
 
 void TextMemo::dropEvent(QDropEvent* event) {
-  const bool refused = refuses(event);
-  const QString text = dragged_.of(event->mimeData());
-  dragged_.forget();
-  if (refused) return refuse(event);
-  dropText(event, text, [this](QDropEvent* given) { QPlainTextEdit::dropEvent(given); });
+  if (const auto text = drops_.dropped(event))
+    dropText(event, *text, [this](QDropEvent* given) { QPlainTextEdit::dropEvent(given); });
 }
 
 bool TextMemo::canInsertFromMimeData(const QMimeData* source) const {
@@ -117,7 +136,10 @@ void TextMemo::mouseMoveEvent(QMouseEvent* event) {
   QPlainTextEdit::mouseReleaseEvent(&release);
 }
 
-TextLine::TextLine(QWidget* parent) : QLineEdit(parent) {}
+TextLine::TextLine(QWidget* parent)
+    : QLineEdit(parent), drops_([this](const QString& text, QPointF position) {
+        return takesWhole(text, cursorPositionAt(position.toPoint()));
+      }) {}
 
 void TextLine::insertPasted(const QString& text) { insert(text); }
 
@@ -178,31 +200,20 @@ void TextLine::contextMenuEvent(QContextMenuEvent* event) {
   event->accept();
 }
 
-bool TextLine::refuses(QDropEvent* event) {
-  const QString& text = dragged_.of(event->mimeData());
-  return text.isEmpty() || !takesWhole(text, cursorPositionAt(event->position().toPoint()));
-}
-
 void TextLine::dragEnterEvent(QDragEnterEvent* event) {
-  dragged_.forget();  // a new drag
-  if (refuses(event)) return refuse(event);
-  QLineEdit::dragEnterEvent(event);
+  if (drops_.entered(event)) QLineEdit::dragEnterEvent(event);
 }
 
 void TextLine::dragMoveEvent(QDragMoveEvent* event) {
-  if (refuses(event)) return refuse(event);
-  QLineEdit::dragMoveEvent(event);
+  if (drops_.moved(event)) QLineEdit::dragMoveEvent(event);
 }
 
 void TextLine::dragLeaveEvent(QDragLeaveEvent* event) {
-  dragged_.forget();
+  drops_.left();
   QLineEdit::dragLeaveEvent(event);
 }
 
 void TextLine::dropEvent(QDropEvent* event) {
-  const bool refused = refuses(event);
-  const QString text = dragged_.of(event->mimeData());
-  dragged_.forget();
-  if (refused) return refuse(event);
-  dropText(event, text, [this](QDropEvent* given) { QLineEdit::dropEvent(given); });
+  if (const auto text = drops_.dropped(event))
+    dropText(event, *text, [this](QDropEvent* given) { QLineEdit::dropEvent(given); });
 }

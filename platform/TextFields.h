@@ -8,8 +8,13 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <functional>
 #include <optional>
+#include <utility>
 
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
 class QMimeData;
 
 // The text the data offers; empty when there is no data, no format or no text.
@@ -37,9 +42,33 @@ class DraggedText {
   std::optional<QString> text_;
 };
 
-// A multi-line field. A drop whose text does not arrive (the other program
-// refuses to send it, or never does) is refused, so that a move leaves the
+// A drag over a field, as both fields take it: a drag whose text does not
+// arrive (the other program refuses to send it, or never does), or that the
+// field would not take where it is, is refused, so that a move leaves the
 // other program's text where it was.
+class TextDrops {
+ public:
+  // Whether the field takes the text dropped at the position; without it,
+  // the field takes any text.
+  using Takes = std::function<bool(const QString& text, QPointF position)>;
+  explicit TextDrops(Takes takes = {}) : takes_(std::move(takes)) {}
+
+  // Whether the field's own handler is to have the event; when not, it has
+  // been refused.
+  bool entered(QDragEnterEvent* event);
+  bool moved(QDragMoveEvent* event);
+  void left() { dragged_.forget(); }
+  // The text to drop, the drag over; none when the drop has been refused.
+  std::optional<QString> dropped(QDropEvent* event);
+
+ private:
+  bool refuses(QDropEvent* event);
+
+  DraggedText dragged_;
+  Takes takes_;
+};
+
+// A multi-line field; it refuses a drop whose text does not arrive.
 class TextMemo : public QPlainTextEdit {
   Q_OBJECT
 
@@ -58,13 +87,11 @@ class TextMemo : public QPlainTextEdit {
   void dropEvent(QDropEvent* event) override;
 
  private:
-  bool refuses(QDropEvent* event);
-
-  DraggedText dragged_;
+  TextDrops drops_;
 };
 
 // A single-line field; it refuses a drop whose text does not arrive, as the
-// multi-line field does.
+// multi-line field does, or that it would not take whole.
 class TextLine : public QLineEdit {
   Q_OBJECT
 
@@ -88,7 +115,5 @@ class TextLine : public QLineEdit {
   void dropEvent(QDropEvent* event) override;
 
  private:
-  bool refuses(QDropEvent* event);
-
-  DraggedText dragged_;
+  TextDrops drops_;
 };

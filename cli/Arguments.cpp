@@ -145,11 +145,21 @@ const TargetWord& wordOf(Target target) {
                        [target](const TargetWord& t) { return t.target == target; });
 }
 
-// A target's encoding gives that target back when --encoding alone names it.
+// Every encoding a request may hold has its entry: entryOf finds it.
+constexpr bool listed(Encoding encoding) {
+  return std::any_of(Encodings.begin(), Encodings.end(),
+                     [encoding](const EncodingName& e) { return e.encoding == encoding; });
+}
+static_assert(listed(StandardOutputEncoding) && listed(OutputFileEncoding));
+
+// A target's encoding is listed, and gives that target back when --encoding
+// alone names it.
 constexpr bool targetsMatchEncodings() {
-  for (const TargetWord& t : targets)
+  for (const TargetWord& t : targets) {
+    if (!listed(t.encoding)) return false;
     for (const EncodingName& e : Encodings)
       if (e.encoding == t.encoding && e.target != t.target) return false;
+  }
   return true;
 }
 static_assert(targetsMatchEncodings());

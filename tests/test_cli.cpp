@@ -339,19 +339,19 @@ void CliTest::options_data() {
                                "mbAbort,mbRetry,mbIgnore"};
   const char* boxSetNames[] = {"MB_OK",          "MB_OKCANCEL",    "MB_YESNO",
                                "MB_YESNOCANCEL", "MB_RETRYCANCEL", "MB_ABORTRETRYIGNORE"};
-  // Each page's every set: a set added to a table needs its words here.
-  QCOMPARE(std::size(dlgSetNames), ButtonSetsDLG.size());
-  QCOMPARE(std::size(boxSetNames), ButtonSetsBOX.size());
-  for (int set = 0; set < int(std::max(ButtonSetsDLG.size(), ButtonSetsBOX.size())); ++set) {
+  // Each page's every set; the counts are compared at the end.
+  const int dlgRows = int(std::min(std::size(dlgSetNames), ButtonSetsDLG.size()));
+  const int boxRows = int(std::min(std::size(boxSetNames), ButtonSetsBOX.size()));
+  for (int set = 0; set < std::max(dlgRows, boxRows); ++set) {
     for (const auto& [name, form] : forms) {
-      if (set < int(ButtonSetsDLG.size())) {
+      if (set < dlgRows) {
         Description d = dlg();
         d.dlg.Boutons = set;
         d.dlg.Sortie = form;
         row(QString("dlg %1 --form %2").arg(dlgSetNames[set], name),
             {"dlg", "--buttons", dlgSetNames[set], "--form", name, "x"}, d);
       }
-      if (set < int(ButtonSetsBOX.size())) {
+      if (set < boxRows) {
         Description b = box();
         b.boxCall.Boutons = set;
         b.boxCall.Sortie = form;
@@ -513,6 +513,10 @@ void CliTest::options_data() {
       "\xEF\xBB\xBF\xEF\xBB\xBFun\n");
   row("stdin, beyond 16 bits and a line separator", {"box"}, box({"un", "trois 😀 a\u2028b"}),
       "un\ntrois 😀 a\u2028b\n");
+  // Every set of each page has its rows above: a set added to a table needs
+  // its words there. Compared last, when the other rows are in.
+  QCOMPARE(std::size(dlgSetNames), ButtonSetsDLG.size());
+  QCOMPARE(std::size(boxSetNames), ButtonSetsBOX.size());
 }
 
 void CliTest::options() {

@@ -223,10 +223,8 @@ void ModelTest::generateDLG_data() {
   const std::string head = "MessageDlg(" + kInitialText;
   QTest::newRow("first entries") << dlg(0, 0) << Lines{head + ", mtWarning, [mbOk], 0);"};
 
-  // Every entry of each table: an entry added to a table needs its source here.
   const char* types[] = {"mtWarning", "mtError", "mtInformation", "mtConfirmation", "mtCustom"};
-  QCOMPARE(std::size(types), MessageTypesDLG.size());
-  for (int s = 0; s < int(MessageTypesDLG.size()); ++s)
+  for (int s = 0; s < int(std::min(std::size(types), MessageTypesDLG.size())); ++s)
     QTest::addRow("type %d", s) << dlg(s, 0) << Lines{head + ", " + types[s] + ", [mbOk], 0);"};
 
   const char* sets[] = {"mbOk",
@@ -235,8 +233,7 @@ void ModelTest::generateDLG_data() {
                         "mbYes, mbNo, mbCancel",
                         "mbAbort, mbRetry",
                         "mbAbort, mbRetry, mbIgnore"};
-  QCOMPARE(std::size(sets), ButtonSetsDLG.size());
-  for (int b = 0; b < int(ButtonSetsDLG.size()); ++b) {
+  for (int b = 0; b < int(std::min(std::size(sets), ButtonSetsDLG.size())); ++b) {
     QTest::addRow("set %d", b) << dlg(0, b, soStandart, false, "12")
                                << Lines{head + ", mtWarning, [" + sets[b] + "], 0);"};
     QTest::addRow("set %d help", b) << dlg(0, b, soStandart, true, "12")
@@ -321,6 +318,10 @@ void ModelTest::generateDLG_data() {
       << dlg(9, -3) << Lines{head + ", mtCustom, [mbOk], 0);"};
   QTest::newRow("form out of range")
       << dlg(0, 0, static_cast<TSortie>(3)) << Lines{head + ", mtWarning, [mbOk], 0);"};
+  // Every entry of the tables has its rows above: an entry added to a table
+  // needs its expected source there. Compared last, when the other rows are in.
+  QCOMPARE(std::size(types), MessageTypesDLG.size());
+  QCOMPARE(std::size(sets), ButtonSetsDLG.size());
 }
 
 void ModelTest::generateDLG() {
@@ -340,14 +341,12 @@ void ModelTest::generateBOX_data() {
 
   const char* icons[] = {" or MB_ICONEXCLAMATION", " or MB_ICONSTOP", " or MB_ICONINFORMATION",
                          " or MB_ICONQUESTION", ""};
-  QCOMPARE(std::size(icons), IconsBOX.size());
-  for (int s = 0; s < int(IconsBOX.size()); ++s)
+  for (int s = 0; s < int(std::min(std::size(icons), IconsBOX.size())); ++s)
     QTest::addRow("icon %d", s) << box(s, 0)
                                 << Lines{head + "MB_OK" + icons[s] + " or MB_DEFBUTTON1);"};
   const char* sets[] = {"MB_OK",          "MB_OKCANCEL",    "MB_YESNO",
                         "MB_YESNOCANCEL", "MB_RETRYCANCEL", "MB_ABORTRETRYIGNORE"};
-  QCOMPARE(std::size(sets), ButtonSetsBOX.size());
-  for (int b = 0; b < int(ButtonSetsBOX.size()); ++b)
+  for (int b = 0; b < int(std::min(std::size(sets), ButtonSetsBOX.size())); ++b)
     QTest::addRow("set %d", b) << box(0, b)
                                << Lines{head + sets[b] +
                                         " or MB_ICONEXCLAMATION or MB_DEFBUTTON1);"};
@@ -391,6 +390,10 @@ void ModelTest::generateBOX_data() {
       << Lines{head + "MB_OK or MB_DEFBUTTON1);"};
   QTest::newRow("default out of range")
       << box(0, 0, 0) << Lines{head + "MB_OK or MB_ICONEXCLAMATION or MB_DEFBUTTON1);"};
+  // Every entry of the tables has its rows above: an entry added to a table
+  // needs its expected source there. Compared last, when the other rows are in.
+  QCOMPARE(std::size(icons), IconsBOX.size());
+  QCOMPARE(std::size(sets), ButtonSetsBOX.size());
 }
 
 void ModelTest::generateBOX() {

@@ -43,16 +43,17 @@ void PreviewTest::argumentsDLG_data() {
 
   const TMsgDlgType types[] = {mtWarning, mtError, mtInformation, mtConfirmation, mtCustom};
   const unsigned sets[] = {4, 12, 3, 11, 48, 112};
-  // Every entry of both tables: an entry added to one needs its value here.
-  QCOMPARE(std::size(types), MessageTypesDLG.size());
-  QCOMPARE(std::size(sets), ButtonSetsDLG.size());
-  for (int style = 0; style < int(MessageTypesDLG.size()); ++style)
-    for (int buttons = 0; buttons < int(ButtonSetsDLG.size()); ++buttons)
+  for (int style = 0; style < int(std::min(std::size(types), MessageTypesDLG.size())); ++style)
+    for (int buttons = 0; buttons < int(std::min(std::size(sets), ButtonSetsDLG.size())); ++buttons)
       for (bool help : {false, true})
         QTest::addRow("Style %d Boutons %d%s", style, buttons, help ? " Aide" : "")
             << style << buttons << help << "12" << types[style]
             << (sets[buttons] + (help ? 1024u : 0u));
   QTest::newRow("empty help context") << 3 << 3 << true << "" << mtConfirmation << 1035u;
+  // Every entry of both tables has its rows above: an entry added to a table
+  // needs its value there. Compared last, when the other rows are in.
+  QCOMPARE(std::size(types), MessageTypesDLG.size());
+  QCOMPARE(std::size(sets), ButtonSetsDLG.size());
 }
 
 // Every type and set of the page; the help context is 0 whatever is typed.

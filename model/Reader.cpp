@@ -82,6 +82,15 @@ constexpr DlgButton DlgButtons[] = {
 };
 constexpr unsigned HelpBit = 1u << 10;  // mbHelp's place above
 
+// The buttons DialogCrafter composes stand first, in the order its tables
+// and its dialog give them.
+constexpr bool inDialogOrder() {
+  for (std::size_t k = 0; k < DialogButtonOrder.size(); ++k)
+    if (DlgButtons[k].button != static_cast<int>(DialogButtonOrder[k])) return false;
+  return true;
+}
+static_assert(inDialogOrder(), "the reader's buttons in another order than the dialog's");
+
 // Delphi's predefined sets, as bits of DlgButtons.
 constexpr unsigned bit(std::string_view name) {
   for (std::size_t i = 0; i < std::size(DlgButtons); ++i)

@@ -34,7 +34,14 @@ std::string list(const Table& table, std::string_view Entry::*word) {
 }
 
 // A MessageDlg set as the call writes it: "[mbYes, mbNo]".
-std::string written(const ButtonSet& set) { return "[" + buttonList(set) + "]"; }
+// Appended piece by piece: GCC 12 warns, wrongly, of an overlap in
+// "[" + list at -O2.
+std::string written(const ButtonSet& set) {
+  std::string text = "[";
+  text += buttonList(set);
+  text += ']';
+  return text;
+}
 
 // A set of buttons, one bit each by their order in Button.
 unsigned bitsOf(const ButtonSet& set) {
@@ -84,7 +91,8 @@ std::variant<int, UsageError> dlgButtons(std::string_view value) {
   std::string sets;
   for (std::size_t i = 0; i < ButtonSetsDLG.size(); ++i) {
     if (wellFormed && bitsOf(ButtonSetsDLG.entries[i]) == set) return static_cast<int>(i);
-    sets += (i ? ", " : "") + written(ButtonSetsDLG.entries[i]);
+    if (i) sets += ", ";
+    sets += written(ButtonSetsDLG.entries[i]);
   }
   return UsageError{"ensemble de boutons inconnu " + quoted(value) +
                     " pour --buttons ; ensembles possibles : " + sets};

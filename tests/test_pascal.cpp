@@ -593,6 +593,24 @@ end;
 
 const char* const kPositions[] = {"gauche", "central", "droit"};
 
+// The position a branch's comment names, as a word of its own whatever the
+// wording around it, or an empty string.
+QByteArray positionNamed(const QByteArray& comment) {
+  const auto letter = [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c & 0x80);
+  };
+  for (const char* position : kPositions) {
+    const QByteArray word(position);
+    for (qsizetype at = comment.indexOf(word); at >= 0; at = comment.indexOf(word, at + 1)) {
+      const qsizetype after = at + word.size();
+      if ((at == 0 || !letter(comment[at - 1])) &&
+          (after == comment.size() || !letter(comment[after])))
+        return word;
+    }
+  }
+  return {};
+}
+
 // The program that runs the snippets' bodies, after `header`, which names
 // the stand-ins and TSnippet, and `start`, the statements before the runs.
 QByteArray programSource(const QByteArray& header, const QByteArray& start,
@@ -601,17 +619,17 @@ QByteArray programSource(const QByteArray& header, const QByteArray& start,
   for (std::size_t i = 0; i < bodies.size(); ++i) {
     src += "procedure Snippet" + QByteArray::number(i) + ";\r\nbegin\r\n";
     for (QByteArray l : bodies[i]) {
-      // A branch's comment, whatever its wording, names the button's position
-      // as a word of its own.
-      const qsizetype open = l.indexOf('{'), close = l.indexOf('}');
-      if (open >= 0 && close > open)
-        for (const char* position : kPositions) {
-          const QByteArray comment = l.mid(open, close + 1 - open);
-          if (comment.contains(QByteArray(" ") + position + " ")) {
-            l.replace(open, comment.size(), QByteArray("Branch('") + position + "');");
-            break;
-          }
-        }
+      // A branch's comment, a line of its own, names the button's position
+      // as a word, whatever its wording; one that names none is reported as
+      // it stands. Braces within a text are no comment.
+      if (const QByteArray comment = l.trimmed();
+          comment.startsWith('{') && comment.endsWith('}')) {
+        QByteArray position = positionNamed(comment);
+        if (position.isEmpty())
+          position =
+              "(un commentaire sans position : " + QByteArray(comment).replace('\'', "''") + ")";
+        l.replace(l.indexOf('{'), comment.size(), "Branch('" + position + "');");
+      }
       src += l + "\r\n";
     }
     src += "end;\r\n";
@@ -682,8 +700,8 @@ Execution compileAndRun(const QByteArray& src, const QStringList& args, const QS
       current = &e.runs[{words[1].toULongLong(), words[2].toInt()}];
     } else if (current && (words[0] == "D" || words[0] == "B")) {
       current->calls.push_back(words);
-    } else if (current && words[0] == "G" && words.size() == 2) {
-      current->branches.push_back(words[1]);
+    } else if (current && words[0] == "G" && words.size() >= 2) {
+      current->branches.push_back(line.trimmed().mid(2));  // a comment with no position too
     }
   }
   e.ran = true;
@@ -820,9 +838,12 @@ QByteArray checkRun(const Call& call, int press, const Run& run, const Printing&
   if (call.form == soCase)
     branch = {press == 0 ? "gauche" : (press == count - 1 ? "droit" : "central")};
   if (run.branches != branch) {
-    QByteArray ran;
+    QByteArray ran, wanted;
     for (const auto& b : run.branches) ran += " " + b;
-    return "button " + QByteArray::number(press) + " ran the branches:" + ran;
+    for (const auto& b : branch) wanted += " " + b;
+    return "button " + QByteArray::number(press) +
+           " ran the branches:" + (ran.isEmpty() ? QByteArray(" none") : ran) +
+           "\n  instead of:" + (wanted.isEmpty() ? QByteArray(" none") : wanted);
   }
   return {};
 }

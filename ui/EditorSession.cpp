@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
-
 template <typename Call>
 GeneratedSource generated(const Call& call, Target target) {
   if constexpr (std::is_same_v<Call, TAppelDLG>)
@@ -64,7 +62,7 @@ std::variant<std::string, QString> insertionBytes(const EditorText& text, const 
   std::string& result = std::get<std::string>(utf8);
   switch (decoded(text.opened) ? text.opened.encoding : SourceEncoding::Utf8) {
     case SourceEncoding::Utf8: return utf8;
-    case SourceEncoding::Utf8WithMark: return std::string(ByteOrderMark) + result;
+    case SourceEncoding::Utf8WithMark: return std::string(Utf8ByteOrderMark) + result;
     case SourceEncoding::Windows1252: {
       std::string bytes;
       if (!windows1252FromUtf8(result, bytes))

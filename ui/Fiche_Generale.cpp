@@ -406,9 +406,8 @@ OpenedSource TFormGenerale::openSource(std::string_view bytes, const SourceOrigi
     opened.encoding = SourceEncoding::Windows1252;
     text = fromCp1252(bytes);
   } else {
-    constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
-    if (bytes.starts_with(byteOrderMark)) {
-      bytes.remove_prefix(byteOrderMark.size());
+    if (bytes.starts_with(Utf8ByteOrderMark)) {
+      bytes.remove_prefix(Utf8ByteOrderMark.size());
       opened.encoding = SourceEncoding::Utf8WithMark;
     }
     opened.text = bytes;

@@ -31,6 +31,7 @@ struct SourceOrigin {
 
 // How the bytes of a source were read: what its text is written back in.
 enum class SourceEncoding { Utf8, Utf8WithMark, Windows1252 };
+inline constexpr std::string_view Utf8ByteOrderMark = "\xEF\xBB\xBF";
 
 // What openSource made of a source.
 struct OpenedSource {
